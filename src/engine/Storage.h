@@ -1,0 +1,42 @@
+// The persistent data folder: whole-file read, write, append and delete of small text files.
+// Every whole-file write goes to a temporary file that is flushed and renamed over the old one,
+// so a crash never leaves a half-written file. Failures are return values, never exceptions.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kolbrisk::engine {
+
+class Storage {
+public:
+    // Uses `folder` as the data folder, creating it when missing (a failure shows in later calls).
+    explicit Storage(std::filesystem::path folder);
+
+    // The per-user default: $XDG_DATA_HOME/kolbrisk, else ~/.local/share/kolbrisk.
+    static std::filesystem::path DefaultFolder();
+
+    const std::filesystem::path& Folder() const { return _folder; }
+
+    // The path of a file in the folder. `name` must be a plain file name (no separators, not
+    // "." or ".."); anything else is a programming error and throws.
+    std::filesystem::path PathOf(std::string_view name) const;
+
+    bool Exists(std::string_view name) const;
+    // The whole file, or none when it is missing, unreadable or larger than `maxBytes`.
+    std::optional<std::string> Read(std::string_view name, size_t maxBytes = 16 << 20) const;
+    // Replaces the file atomically (temporary file, flush, rename). False when it failed; the
+    // old content then stays as it was.
+    bool Write(std::string_view name, std::string_view text);
+    // Appends to the file (created when missing), flushed. False when it failed.
+    bool Append(std::string_view name, std::string_view text);
+    // Deletes the file; true when it is gone afterwards (also when it never existed).
+    bool Delete(std::string_view name);
+
+private:
+    std::filesystem::path _folder;
+};
+
+}  // namespace kolbrisk::engine
