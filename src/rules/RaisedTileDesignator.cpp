@@ -1,0 +1,150 @@
+// The raised-tile rules: crossing, preference, column top, then the row pattern table with its
+// computed fallback.
+#include "rules/RaisedTileDesignator.h"
+
+#include <algorithm>
+#include <optional>
+#include <stdexcept>
+
+namespace kolbrisk::rules {
+
+namespace {
+
+struct PatternIndex {
+    const char* pattern;
+    int index;
+};
+
+// The choices players have learned. Ten of them differ from the computed rule (for example
+// "###" raises the middle tile, where the rule would take the leftmost) and the table wins.
+constexpr PatternIndex HLINE_TABLE[] = {
+    {"+##", 0},    {"##+", 2},    {"++#", 0},    {"#++", 2},    {"###", 1},    {"+#+", 1},
+    {"#+#", 1},    {"+++", 1},    {"#++#", 1},   {"+##+", 1},   {"++++", 1},   {"#+##", 1},
+    {"##+#", 2},   {"+#+#", 0},   {"#+#+", 3},   {"++##", 0},   {"##++", 3},   {"+++#", 0},
+    {"#+++", 3},   {"++#+", 0},   {"+#++", 3},   {"++++#", 0},  {"#++++", 4},  {"+++##", 0},
+    {"##+++", 4},  {"+##+#", 0},  {"#+##+", 4},  {"+#+##", 0},  {"##+#+", 4},  {"++##+", 0},
+    {"+##++", 4},  {"#++##", 1},  {"##++#", 3},  {"##+##", 2},  {"+#+#+", 2},  {"#+#+#", 2},
+    {"#+++#", 2},  {"++#++", 2},  {"++#+#", 0},  {"#+#++", 4},  {"+#++#", 0},  {"#++#+", 4},
+    {"+#+#+#", 0}, {"#+#+#+", 5}, {"++#+##", 0}, {"##+#++", 5}, {"##++##", 2}, {"++##++", 0},
+    {"#++++#", 2}, {"#+##+#", 1}, {"#++#+#", 1}, {"#+#++#", 4}, {"#+#+##", 1}, {"##+#+#", 4},
+    {"+##+##", 0}, {"##+##+", 5}, {"+#++##", 0}, {"##++#+", 5},
+};
+
+bool Contains(std::span<const Cell> cells, Cell cell) {
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+// The first cell with a group neighbour beside it and another above or below it.
+std::optional<Cell> GetCrossPosition(std::span<const Cell> cells) {
+    for (Cell c : cells) {
+        bool inRow = Contains(cells, {c.x - 1, c.y}) || Contains(cells, {c.x + 1, c.y});
+        bool inColumn = Contains(cells, {c.x, c.y + 1}) || Contains(cells, {c.x, c.y - 1});
+        if (inRow && inColumn) {
+            return c;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Cell> GetPreferredPosition(std::span<const Cell> cells,
+                                         std::span<const Cell> preferred) {
+    for (Cell p : preferred) {
+        if (Contains(cells, p)) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+bool IsVLine(std::span<const Cell> cells) {
+    if (cells.empty()) {
+        return false;
+    }
+    return std::all_of(cells.begin(), cells.end(), [&](Cell c) { return c.x == cells[0].x; });
+}
+
+Cell Topmost(std::span<const Cell> cells) {
+    return *std::max_element(cells.begin(), cells.end(), [](Cell a, Cell b) { return a.y < b.y; });
+}
+
+}  // namespace
+
+RaisedTileDesignator::RaisedTileDesignator() {
+    for (const PatternIndex& entry : HLINE_TABLE) {
+        _hlinePositions.emplace(entry.pattern, entry.index);
+    }
+}
+
+Cell RaisedTileDesignator::Designate(std::span<const Cell> tilePositions,
+                                     std::span<const Cell> preferredTilePositions,
+                                     std::span<const Cell> droppedTilePositions) {
+    if (countStats) {
+        totalCount += 1;
+    }
+    if (std::optional<Cell> cross = GetCrossPosition(tilePositions)) {
+        return *cross;
+    }
+    if (std::optional<Cell> preferred =
+            GetPreferredPosition(tilePositions, preferredTilePositions)) {
+        return *preferred;
+    }
+    if (IsVLine(tilePositions)) {
+        return Topmost(tilePositions);  // fallen tiles play no part in a column
+    }
+    return GetPositionForHLine(tilePositions, droppedTilePositions);
+}
+
+Cell RaisedTileDesignator::GetPositionForHLine(std::span<const Cell> tilePositions,
+                                               std::span<const Cell> droppedTilePositions) {
+    GetHLine(tilePositions, droppedTilePositions);
+    auto found = _hlinePositions.find(_pattern);
+    if (found == _hlinePositions.end()) {
+        found = _hlinePositions.emplace(_pattern, CalculatePositionForHLine(_pattern)).first;
+    }
+    if (countStats) {
+        auto stat = hLineStats.find(_pattern);
+        if (stat == hLineStats.end()) {
+            stat = hLineStats.emplace(_pattern, 0).first;
+        }
+        stat->second += 1;
+    }
+    return _sortedLine[found->second];
+}
+
+void RaisedTileDesignator::GetHLine(std::span<const Cell> tilePositions,
+                                    std::span<const Cell> droppedTilePositions) {
+    bool oneRow =
+        !tilePositions.empty() && std::all_of(tilePositions.begin(), tilePositions.end(),
+                                              [&](Cell c) { return c.y == tilePositions[0].y; });
+    if (!oneRow) {
+        throw std::logic_error("Not horizontal line");
+    }
+    _sortedLine.assign(tilePositions.begin(), tilePositions.end());
+    std::sort(_sortedLine.begin(), _sortedLine.end(), [](Cell a, Cell b) { return a.x < b.x; });
+    _pattern.clear();
+    for (Cell c : _sortedLine) {
+        _pattern += Contains(droppedTilePositions, c) ? '+' : '#';
+    }
+}
+
+int RaisedTileDesignator::CalculatePositionForHLine(std::string_view line) {
+    size_t first = line.find('+');
+    if (first == std::string_view::npos) {
+        return 0;
+    }
+    size_t last = line.rfind('+');
+    // Compare the mean index of the fallen tiles with the centre, (length - 1) / 2, in whole
+    // numbers: mean <= centre is 2 * sum <= (length - 1) * count.
+    size_t sum = 0;
+    size_t count = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '+') {
+            sum += i;
+            count += 1;
+        }
+    }
+    // Lean toward the side where most tiles fell; a tie keeps the left.
+    return static_cast<int>(2 * sum <= (line.size() - 1) * count ? first : last);
+}
+
+}  // namespace kolbrisk::rules
