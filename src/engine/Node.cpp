@@ -86,6 +86,14 @@ void Node::SetWorldPosition(Vec3 world) {
 
 void Node::Register(Component& component) { _scene->_components.push_back(&component); }
 
+void Node::AwakeOrDefer(Component& component) {
+    if (_world->_buildingScene > 0) {
+        _world->_pendingAwake.push_back(&component);
+    } else {
+        component.Awake();
+    }
+}
+
 void Node::Destroy() {
     if (IsDestroyed()) {
         return;

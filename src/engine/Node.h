@@ -69,6 +69,7 @@ private:
     friend class World;
     friend class Scene;
     void Register(Component& component);
+    void AwakeOrDefer(Component& component);
     void MarkDestroyed();
 
     World* _world;
@@ -90,7 +91,7 @@ T& Node::AddComponent(Args&&... args) {
     ref._fixedUpdates = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     _components.push_back(std::move(component));
     Register(ref);
-    ref.Awake();
+    AwakeOrDefer(ref);
     return ref;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -54,7 +55,21 @@ Scene& World::CreateScene(std::string_view name) {
     _scenes.push_back(std::make_unique<Scene>(*this, std::string(name)));
     Scene& scene = *_scenes.back();
     if (auto it = _builders.find(name); it != _builders.end()) {
-        it->second(scene);
+        ++_buildingScene;
+        try {
+            it->second(scene);
+        } catch (...) {
+            --_buildingScene;
+            throw;
+        }
+        --_buildingScene;
+        if (_buildingScene == 0) {
+            std::vector<Component*> waking;
+            waking.swap(_pendingAwake);
+            for (Component* component : waking) {
+                component->Awake();
+            }
+        }
     }
     return scene;
 }
@@ -171,6 +186,9 @@ void World::Step(double dt, double realDt) {
 
     RunSceneOperations();
     _input.BeginFrame();
+    if (http) {
+        http->Step();  // finished transfers are seen by this frame's components
+    }
     StartPending();
 
     _fixedAccumulator += std::min(dt, Time::MAXIMUM_DELTA_TIME);

@@ -62,6 +62,9 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     } else {
         spawnController->GameStarted();
     }
+    // A finished game must be reproducible from its seed and moves alone, and a submission
+    // carries no barrier count: a new game starts with no raised barrier.
+    barrier->LoadGame(0);
     barrierPoints->score = 0;
     barrierPoints->maxNumber = 3;
     barrierPoints->Empty();
@@ -133,7 +136,7 @@ void GameController::Playing() {
 }
 
 void GameController::SaveGame() {
-    if (scoreController->score == 0) {
+    if (!saveGames || scoreController->score == 0) {
         return;
     }
     GameSave save;

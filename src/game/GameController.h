@@ -50,6 +50,8 @@ public:
 
     int turn = 0;
     bool debugTurn = false;
+    // Whether each turn is saved; replays and self-play turn it off, they need no save file.
+    bool saveGames = true;
     bool isGameOver = false;
 
     void Awake() override;

@@ -163,7 +163,9 @@ engine::Routine MoveController::SwapTiles(Tile* tile1, Tile* tile2) {
     const Vec3 t2 = n2.Parent()->InverseTransformPoint(o1);
     engine::Tween m1 = engine::DOLocalMove(n1, {t1.x, t1.y, -2}, 0.25).SetEase(Ease::OutExpo);
     engine::Tween m2 = engine::DOLocalMove(n2, {t2.x, t2.y, -1}, 0.25).SetEase(Ease::OutExpo);
-    co_await engine::WaitUntil{[m1, m2] { return !m1.IsActiveAndPlaying() && !m2.IsActiveAndPlaying(); }};
+    engine::WaitUntil moved{
+        [m1, m2] { return !m1.IsActiveAndPlaying() && !m2.IsActiveAndPlaying(); }};
+    co_await moved;
     std::swap(tile1->position, tile2->position);
     n1.localPosition = grid->CalculateLocalPosition(*tile1);
     n2.localPosition = grid->CalculateLocalPosition(*tile2);

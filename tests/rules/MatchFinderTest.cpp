@@ -3,7 +3,7 @@
 
 #include "support/BoardFixture.h"
 
-using kolbrisk::testing::BoardFixture;
+using kolbrisk::test::BoardFixture;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "support/BoardFixture.h"
 
-namespace kolbrisk::testing {
+namespace kolbrisk::test {
 
 BoardFixture::BoardFixture()
     : scene(h.world.CreateScene("Board")), gridNode(scene.CreateRoot("Grid")) {
@@ -31,4 +31,4 @@ rules::Tile* BoardFixture::At(int x, int y) const {
     return grid->GetTile({static_cast<float>(x), static_cast<float>(y)});
 }
 
-}  // namespace kolbrisk::testing
+}  // namespace kolbrisk::test

@@ -12,7 +12,7 @@
 #include "rules/MatchFinder.h"
 #include "rules/Tile.h"
 
-namespace kolbrisk::testing {
+namespace kolbrisk::test {
 
 class BoardFixture {
 public:
@@ -33,4 +33,4 @@ public:
     rules::MatchFinder* matchFinder;
 };
 
-}  // namespace kolbrisk::testing
+}  // namespace kolbrisk::test
