@@ -1,6 +1,6 @@
-// A small headless game-flow scene for the score, combo-point and barrier tests: the
-// board, the score with its texts and banner, the combo-point row and the barrier, linked as the
-// game scene links them, plus a component that runs the routines under test.
+// A small headless game-flow scene for the score, combo-point, barrier and advance tests: the
+// board, the score with its texts and banner, the combo-point row, the barrier and the advance,
+// linked as the game scene links them, plus a component that runs the routines under test.
 #pragma once
 
 #include <functional>
@@ -12,6 +12,8 @@
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/headless/Harness.h"
+#include "game/AdvanceController.h"
+#include "game/AdvanceParticles.h"
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
 #include "game/ComboIndicator.h"
@@ -42,6 +44,10 @@ struct GameFlowScene {
     ScoreController& score = scene.CreateRoot("ScoreController").AddComponent<ScoreController>();
     rules::SpawnController& spawn =
         scene.CreateRoot("SpawnController").AddComponent<rules::SpawnController>();
+    AdvanceParticles& particles =
+        grid.node().CreateChild("Particles").AddComponent<AdvanceParticles>();
+    AdvanceController& advance =
+        scene.CreateRoot("AdvanceController").AddComponent<AdvanceController>();
 
     GameFlowScene() {
         score.scoreText = &scoreText;
@@ -52,6 +58,10 @@ struct GameFlowScene {
         score.grid = &grid;
         score.playerStats = &stats;
         spawn.grid = &grid;
+        advance.spawnController = &spawn;
+        advance.scoreController = &score;
+        advance.grid = &grid;
+        advance.advanceParticles = &particles;
         grid.tileLook.colors = {
             {0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.9f, 0.3f, 1}, {0.3f, 0.3f, 0.9f, 1}};
     }
