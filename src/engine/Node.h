@@ -86,6 +86,8 @@ T& Node::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     ref._node = this;
+    ref._updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    ref._fixedUpdates = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     _components.push_back(std::move(component));
     Register(ref);
     ref.Awake();

@@ -132,14 +132,14 @@ void World::Guard(Component& component, const char* step, void (Component::*meth
 // Runs `call` for every started, active component, scene by scene in creation order. Components
 // created during the pass wait for the next frame.
 template <class F>
-void World::ForEachActive(F&& call) {
+void World::ForEachActive(bool Component::*wants, F&& call) {
     const size_t sceneCount = _scenes.size();
     for (size_t s = 0; s < sceneCount; ++s) {
         Scene& scene = *_scenes[s];
         const size_t count = scene._components.size();
         for (size_t i = 0; i < count; ++i) {
             Component* c = scene._components[i];
-            if (c && c->_started && c->IsActiveAndEnabled()) {
+            if (c && c->*wants && c->_started && c->IsActiveAndEnabled()) {
                 call(*c);
             }
         }
@@ -177,9 +177,11 @@ void World::Step(double dt, double realDt) {
     while (_fixedAccumulator + 1e-9 >= Time::FIXED_DELTA_TIME) {
         _fixedAccumulator -= Time::FIXED_DELTA_TIME;
         _time.fixedTime += Time::FIXED_DELTA_TIME;
-        ForEachActive([this](Component& c) { Guard(c, "FixedUpdate", &Component::FixedUpdate); });
+        ForEachActive(&Component::_fixedUpdates,
+                      [this](Component& c) { Guard(c, "FixedUpdate", &Component::FixedUpdate); });
     }
-    ForEachActive([this](Component& c) { Guard(c, "Update", &Component::Update); });
+    ForEachActive(&Component::_updates,
+                  [this](Component& c) { Guard(c, "Update", &Component::Update); });
     _routines.Step();
     _tweens.Step(dt);
     if (renderer) {

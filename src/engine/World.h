@@ -82,7 +82,7 @@ private:
     void RunSceneOperations();
     void StartPending();
     template <class F>
-    void ForEachActive(F&& call);
+    void ForEachActive(bool Component::*wants, F&& call);
     void Guard(Component& component, const char* step, void (Component::*method)());
     void FlushDestroyed();
     void DestroyNow(Node& node);
