@@ -51,6 +51,7 @@ private:
     // Whether the class overrides the per-frame steps; the loop skips the others cheaply.
     bool _updates = true;
     bool _fixedUpdates = true;
+    bool _starts = true;
 };
 
 }  // namespace kolbrisk::engine

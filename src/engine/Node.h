@@ -89,6 +89,7 @@ T& Node::AddComponent(Args&&... args) {
     ref._node = this;
     ref._updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     ref._fixedUpdates = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    ref._starts = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
     _components.push_back(std::move(component));
     Register(ref);
     AwakeOrDefer(ref);

@@ -83,9 +83,10 @@ private:
     void RunSceneOperations();
     void StartPending();
     template <class F>
-    void ForEachActive(bool Component::*wants, F&& call);
+    void ForEachActive(std::vector<Component*> Scene::*list, F&& call);
     void Guard(Component& component, const char* step, void (Component::*method)());
     void FlushDestroyed();
+    void ForgetDying();
     void DestroyNow(Node& node);
 
     Platform& _platform;
@@ -107,6 +108,7 @@ private:
     std::vector<PendingOperation> _pendingOperations;
     std::vector<std::shared_ptr<SceneOperation>> _unloadsFinishing;
     std::vector<Node*> _pendingDestroy;
+    std::vector<Component*> _dying;
     // While a builder runs, Awake waits until the whole scene exists and is linked.
     int _buildingScene = 0;
     std::vector<Component*> _pendingAwake;

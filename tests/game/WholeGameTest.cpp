@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "game/BarrierPoints.h"
 #include "game/GameController.h"
@@ -90,6 +92,29 @@ TEST_F(WholeGameTest, ReplayOfSeedAndMovesGivesTheSameOutcome) {
     EXPECT_EQ(replay.result["maxNumber"], straight.maxNumber);
     EXPECT_EQ(replay.result["board"], straight.board);
     EXPECT_EQ(replay.result["turns"].size(), straight.turns.size());
+}
+
+}  // namespace
+
+namespace {
+
+// The outcome of one long recorded game, pinned: any change to the rules, the random source or
+// the order of draws shows here first. Re-pin only for a deliberate change of the rules.
+TEST(PinnedGame, RecordedGameEndsOnTheSameBoardAndScore) {
+    std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/bench/data/greedy-game-43.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string error;
+    auto input = kolbrisk::scenes::ParseReplayInput(text.str(), error);
+    ASSERT_TRUE(input) << error;
+    ASSERT_EQ(input->moves.size(), 149u);
+    const auto replay = kolbrisk::scenes::Replay(*input);
+    EXPECT_EQ(replay.result["score"], 16655);
+    EXPECT_EQ(replay.result["maxNumber"], 14);
+    EXPECT_EQ(replay.result["gameOver"], true);
+    EXPECT_EQ(replay.result["board"],
+              "......\n1110....\n1011....\n111010...\n10111111..\n111112111110\n"
+              "101312121210\n121013121211\n141012131314\n");
 }
 
 }  // namespace
