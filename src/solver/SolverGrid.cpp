@@ -14,27 +14,18 @@ SolverGrid::SolverGrid(const SolverBoard& board)
         _tiles.emplace_back(static_cast<int>(i), board.tiles[i]);
     }
     _tileGrid.resize(static_cast<size_t>(Width) * Height);
-    Reset();
+    for (SolverTile& tile : _tiles) {
+        Set(tile.position.x, tile.position.y, &tile);
+    }
+    _builtTileGrid = _tileGrid;
 }
 
 void SolverGrid::Reset() {
-    // Cleared in place rather than reallocated: a search resets once per candidate.
-    std::fill(_tileGrid.begin(), _tileGrid.end(), nullptr);
+    // Copied in place rather than reallocated and refilled: a search resets once per candidate.
+    std::copy(_builtTileGrid.begin(), _builtTileGrid.end(), _tileGrid.begin());
     for (SolverTile& tile : _tiles) {
         tile.Reset();
-        Set(tile.position.x, tile.position.y, &tile);
     }
-}
-
-SolverTile* SolverGrid::Get(int x, int y) {
-    if (x < 0 || y < 0 || x > Width - 1 || y > Height - 1) {
-        return nullptr;
-    }
-    return _tileGrid[Index(x, y)];
-}
-
-const SolverTile* SolverGrid::Get(int x, int y) const {
-    return const_cast<SolverGrid*>(this)->Get(x, y);
 }
 
 void SolverGrid::Put(SolverTile& tile) {
@@ -118,20 +109,27 @@ std::string SolverGrid::DumpAsString() const {
 }
 
 void SolverGrid::DumpAsString(std::string& text) const {
-    text.clear();
-    char digits[12];
+    // Written through a pointer into room for the longest numbers, then cut to size; a dump is
+    // made after every simulated candidate, so a reused string never allocates again.
+    constexpr size_t MAX_DIGITS = 11;  // "-2147483648"
+    text.resize(static_cast<size_t>(Width) * Height * MAX_DIGITS + Height);
+    char* const begin = text.data();
+    char* const end = begin + text.size();
+    char* out = begin;
     for (int y = Height - 1; y >= 0; --y) {
         for (int x = 0; x < Width; ++x) {
             const SolverTile* tile = _tileGrid[Index(x, y)];
             if (tile == nullptr) {
-                text += '.';
+                *out++ = '.';
+            } else if (tile->number >= 0 && tile->number <= 9) {
+                *out++ = static_cast<char>('0' + tile->number);
             } else {
-                char* end = std::to_chars(digits, digits + sizeof digits, tile->number).ptr;
-                text.append(digits, end);
+                out = std::to_chars(out, end, tile->number).ptr;
             }
         }
-        text += '\n';
+        *out++ = '\n';
     }
+    text.resize(static_cast<size_t>(out - begin));
 }
 
 }  // namespace kolbrisk::solver

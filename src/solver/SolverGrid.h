@@ -34,8 +34,13 @@ public:
     void Reset();
 
     // The tile in the cell, or null for an empty cell or one outside the grid.
-    SolverTile* Get(int x, int y);
-    const SolverTile* Get(int x, int y) const;
+    SolverTile* Get(int x, int y) { return Contains(x, y) ? _tileGrid[Index(x, y)] : nullptr; }
+    const SolverTile* Get(int x, int y) const {
+        return Contains(x, y) ? _tileGrid[Index(x, y)] : nullptr;
+    }
+
+    // The cell array: cell (x, y) at x + y * Width, null where empty.
+    std::span<SolverTile* const> Cells() const { return _tileGrid; }
 
     // Stores a tile (or null) in a cell inside the grid, unchecked.
     void Set(int x, int y, SolverTile* tile) { _tileGrid[Index(x, y)] = tile; }
@@ -74,9 +79,11 @@ public:
 
 private:
     int Index(int x, int y) const { return x + y * Width; }
+    bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
 
     std::vector<SolverTile> _tiles;  // never resized after construction: cells point into it
     std::vector<SolverTile*> _tileGrid;
+    std::vector<SolverTile*> _builtTileGrid;  // _tileGrid as built, for Reset
 };
 
 }  // namespace kolbrisk::solver

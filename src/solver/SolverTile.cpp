@@ -1,4 +1,4 @@
-// The solver tile's copy and restore of its construction values.
+// The solver tile's copy of a live tile's values.
 #include "solver/SolverTile.h"
 
 namespace kolbrisk::solver {
@@ -11,11 +11,5 @@ SolverTile::SolverTile(int tile, const BoardTile& source)
       _numberCpy(source.number),
       _positionCpy{source.x, source.y},
       _nextTileCpy(source.nextTile) {}
-
-void SolverTile::Reset() {
-    number = _numberCpy;
-    position = _positionCpy;
-    nextTile = _nextTileCpy;
-}
 
 }  // namespace kolbrisk::solver

@@ -21,7 +21,11 @@ public:
     SolverTile(int tile, const BoardTile& source);
 
     // Puts number, position and flag back to the values of construction.
-    void Reset();
+    void Reset() {
+        number = _numberCpy;
+        position = _positionCpy;
+        nextTile = _nextTileCpy;
+    }
 
     int Tile;  // the live tile this copy stands for; a simulation never changes it
     int number;

@@ -5,6 +5,7 @@
 #include "solver/SwapsFinder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -33,17 +34,35 @@ SwapsFinder::SwapsFinder(rules::RaisedTileDesignator& raisedTileDesignator)
 std::vector<SwapResult> SwapsFinder::Find(const SolverBoard& board, const TurnState& state) {
     _state = state;
     _solverGrid = SolverGrid(board);
-    std::vector<SwapResult> swapResults;
+    _matchFinder.FindAll();
+    std::span<const rules::Cell> initialLines = _matchFinder.GetLineCells();
+    _initialLineCells.assign(initialLines.begin(), initialLines.end());
+    _initialLowestEmpty.resize(_solverGrid.Width);
+    for (int x = 0; x < _solverGrid.Width; ++x) {
+        _initialLowestEmpty[x] = LowestEmpty(x, 0);
+    }
+
     const std::vector<SolverTile*> all = _solverGrid.GetAll();
+    _nextTiles.clear();
+    std::copy_if(all.begin(), all.end(), std::back_inserter(_nextTiles),
+                 [](const SolverTile* tile) { return tile->nextTile; });
+    auto isCandidate = [](const SolverTile* tile1, const SolverTile* tile2) {
+        return !tile1->nextTile && !tile2->nextTile && tile1 != tile2 &&
+               (tile1->position.x == tile2->position.x || tile1->position.y == tile2->position.y);
+    };
+    size_t candidates = 0;
+    for (const SolverTile* tile1 : all) {
+        for (const SolverTile* tile2 : all) {
+            candidates += isCandidate(tile1, tile2) ? 1 : 0;
+        }
+    }
+    std::vector<SwapResult> swapResults;
+    swapResults.reserve(candidates);
     for (SolverTile* tile1 : all) {
         for (SolverTile* tile2 : all) {
-            if (tile1->nextTile || tile2->nextTile || tile1 == tile2) {
-                continue;
+            if (isCandidate(tile1, tile2)) {
+                TrySwap(*tile1, *tile2, swapResults.emplace_back(tile1->Tile, tile2->Tile));
             }
-            if (tile1->position.x != tile2->position.x && tile1->position.y != tile2->position.y) {
-                continue;
-            }
-            TrySwap(*tile1, *tile2, swapResults.emplace_back(tile1->Tile, tile2->Tile));
         }
     }
     return swapResults;
@@ -53,8 +72,13 @@ void SwapsFinder::TrySwap(SolverTile& tile1, SolverTile& tile2, SwapResult& resu
     _swappedTile1 = &tile1;
     _swappedTile2 = &tile2;
     _solverGrid.Swap(tile1, tile2);
+    _seeds.assign(_initialLineCells.begin(), _initialLineCells.end());
+    _seeds.push_back(tile1.position);
+    _seeds.push_back(tile2.position);
+    _lowestEmpty.assign(_initialLowestEmpty.begin(), _initialLowestEmpty.end());
     Merge(result);
-    _solverGrid.DumpAsString(result.DumpedGrid);
+    _solverGrid.DumpAsString(_dump);
+    result.DumpedGrid = _dump;  // one allocation of the exact size
     _solverGrid.Reset();
 }
 
@@ -66,12 +90,12 @@ void SwapsFinder::Merge(SwapResult& result) {
     MergeAndDrop();
     result.ComboMultiplier1 = _multiplier;
     result.Score1 = _multiplier * _score;
-    Record(result);  // the next tiles still wait and are not counted
 
     // A standing barrier blocks this turn's drop, and so does one this combo raises: m merges
     // fill m combo points and a full row raises a barrier.
     bool barrierRaised = _multiplier >= 2 && _multiplier + _state.filledPoints >= _state.points;
     if (_state.barriers > 0 || barrierRaised) {
+        Record(result);  // the next tiles still wait and are not counted
         return;
     }
 
@@ -82,7 +106,7 @@ void SwapsFinder::Merge(SwapResult& result) {
     MergeAndDrop();
     result.ComboMultiplier2 = _multiplier;
     result.Score2 = _multiplier * _score;
-    Record(result);
+    Record(result);  // the board after the last simulated phase
 }
 
 void SwapsFinder::Record(SwapResult& result) const {
@@ -112,16 +136,25 @@ void SwapsFinder::MergeAllGroups() {
             // Every merge removes at least two tiles, so the pass still ends; this flags a fault.
             engine::Log("Too many iterations");
         }
-        std::span<const Group> groups = _matchFinder.FindAll();
+        std::span<const Group> groups = _matchFinder.FindAllThrough(_seeds);
         if (groups.empty()) {
             return;
         }
         _mergedSomething = true;
-        MergeGroup(groups[0]);  // the lowest number
+        // A merge changes the raised tile's number and only empties other cells, so any new line
+        // runs through the raised tile or is what is left of a line the search met.
+        SeedWithLastLines();
+        SolverTile& raised = MergeGroup(groups[0]);  // the lowest number
+        _seeds.push_back(raised.position);
     }
 }
 
-void SwapsFinder::MergeGroup(const Group& tiles) {
+void SwapsFinder::SeedWithLastLines() {
+    std::span<const rules::Cell> lines = _matchFinder.GetLineCells();
+    _seeds.assign(lines.begin(), lines.end());
+}
+
+SolverTile& SwapsFinder::MergeGroup(const Group& tiles) {
     _multiplier += 1;
     _score += static_cast<int>(tiles.size()) * tiles[0]->number;
     SolverTile& raised = GetRaisedTile(tiles);
@@ -132,12 +165,13 @@ void SwapsFinder::MergeGroup(const Group& tiles) {
     }
     for (SolverTile* tile : tiles) {
         if (tile != &raised) {
-            _solverGrid.Remove(*tile);
+            RemoveFromGrid(*tile);
         }
     }
     if (raised.number == _state.nextAdvanceAt) {
         RemoveNumbersAtAdvance();
     }
+    return raised;
 }
 
 SolverTile& SwapsFinder::GetRaisedTile(const Group& tiles) {
@@ -172,49 +206,87 @@ void SwapsFinder::RemoveNumbersAtAdvance() {
         for (int x = 0; x < _solverGrid.Width; ++x) {
             const SolverTile* tile = _solverGrid.Get(x, y);
             if (tile != nullptr && tile->number == _state.nextRemoveNumber) {
-                _solverGrid.Remove(*tile);
+                RemoveFromGrid(*tile);
             }
         }
     }
 }
 
-// Sweeps bottom-up moving tiles one row into an empty cell below until nothing moves; a sweep
-// lowers a whole stack above a gap by one row. Only tiles whose next-tile flag is `nextTiles` move.
+// Tiles whose next-tile flag is `nextTiles` fall until they rest on a tile or the bottom row;
+// the others stay and hold up what lands on them. Nothing below a column's lowest empty cell can
+// fall, so each column is settled from there up. The cells are those that sweeping single-row
+// moves until nothing moves would give, and the fallen tiles are listed in the order such sweeps
+// first move them: by their old row, then by column.
 void SwapsFinder::DropTiles(bool nextTiles) {
     _droppedTiles.clear();
-    bool moved = true;
-    while (moved) {
-        moved = false;
-        for (int y = 0; y < _solverGrid.Height - 1; ++y) {
-            for (int x = 0; x < _solverGrid.Width; ++x) {
-                if (_solverGrid.Get(x, y) != nullptr) {
-                    continue;
-                }
-                SolverTile* tile = _solverGrid.Get(x, y + 1);
-                if (tile == nullptr || tile->nextTile != nextTiles) {
-                    continue;
-                }
-                _solverGrid.Remove(*tile);
-                tile->position.y -= 1;
-                _solverGrid.Put(*tile);
-                moved = true;
-                if (std::find(_droppedTiles.begin(), _droppedTiles.end(), tile) ==
-                    _droppedTiles.end()) {
-                    _droppedTiles.push_back(tile);
+    _falls.clear();
+    // The last search found nothing, so new lines run through tiles that fell or landed.
+    _seeds.clear();
+    for (int x = 0; x < _solverGrid.Width; ++x) {
+        int from = _lowestEmpty[x];
+        int landing = from;
+        for (int y = from; y < _solverGrid.Height; ++y) {
+            SolverTile* tile = _solverGrid.Get(x, y);
+            if (tile == nullptr) {
+                continue;
+            }
+            if (tile->nextTile != nextTiles) {
+                landing = y + 1;
+                continue;
+            }
+            if (landing != y) {
+                _solverGrid.Set(x, y, nullptr);
+                tile->position.y = landing;
+                _solverGrid.Set(x, landing, tile);  // the cell is known to be empty
+                _falls.push_back({y, tile});
+                if (!nextTiles) {  // fallen next tiles are seeded with the others below
+                    _seeds.push_back(tile->position);
                 }
             }
+            landing += 1;
         }
+        _lowestEmpty[x] = LowestEmpty(x, from);
+    }
+    // Insertion sort: stable, and no buffer to allocate for the few tiles of a drop.
+    auto before = [](const Fall& a, const Fall& b) {
+        return a.fromRow != b.fromRow ? a.fromRow < b.fromRow
+                                      : a.tile->position.x < b.tile->position.x;
+    };
+    for (size_t i = 1; i < _falls.size(); ++i) {
+        for (size_t j = i; j > 0 && before(_falls[j], _falls[j - 1]); --j) {
+            std::swap(_falls[j], _falls[j - 1]);
+        }
+    }
+    for (const Fall& fall : _falls) {
+        _droppedTiles.push_back(fall.tile);
     }
     if (nextTiles) {
-        // From now on every tile counts as a board tile, also one that found no room.
-        for (int y = 0; y < _solverGrid.Height; ++y) {
-            for (int x = 0; x < _solverGrid.Width; ++x) {
-                if (SolverTile* tile = _solverGrid.Get(x, y)) {
-                    tile->nextTile = false;
-                }
+        // From now on every tile counts as a board tile, also one that found no room. Only the
+        // waiting tiles of the built board can still be next tiles; an advance may have removed
+        // some of them.
+        for (SolverTile* tile : _nextTiles) {
+            if (tile->nextTile && _solverGrid.Get(tile->position.x, tile->position.y) == tile) {
+                tile->nextTile = false;
+                _seeds.push_back(tile->position);
             }
         }
     }
+}
+
+// The lowest empty row of the column at or above `from`, or the grid's height when it is full.
+int SwapsFinder::LowestEmpty(int x, int from) const {
+    int y = from;
+    while (y < _solverGrid.Height && _solverGrid.Get(x, y) != nullptr) {
+        y += 1;
+    }
+    return y;
+}
+
+// Empties the tile's cell and remembers how low its column has a gap now.
+void SwapsFinder::RemoveFromGrid(const SolverTile& tile) {
+    _solverGrid.Remove(tile);
+    int& lowest = _lowestEmpty[tile.position.x];
+    lowest = std::min(lowest, tile.position.y);
 }
 
 void SwapsFinder::LogMerge(const Group& tiles, const SolverTile& raised) const {

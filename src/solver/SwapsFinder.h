@@ -3,6 +3,7 @@
 // merges the drop causes. The game is only read, never changed.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "rules/Cell.h"
@@ -46,11 +47,14 @@ private:
     void Record(SwapResult& result) const;
     void MergeAndDrop();
     void MergeAllGroups();
-    void MergeGroup(const Group& tiles);
+    SolverTile& MergeGroup(const Group& tiles);
     SolverTile& GetRaisedTile(const Group& tiles);
     void RemoveNumbersAtAdvance();
     void DropTiles(bool nextTiles);
+    int LowestEmpty(int x, int from) const;
+    void RemoveFromGrid(const SolverTile& tile);
     void LogMerge(const Group& tiles, const SolverTile& raised) const;
+    void SeedWithLastLines();
 
     rules::RaisedTileDesignator& _raisedTileDesignator;
     TurnState _state;
@@ -66,6 +70,22 @@ private:
     int _multiplier = 0;
     int _score = 0;
     bool _debug = false;
+
+    // Every line of three on the grid passes through one of these cells: the cells changed since
+    // the last search and the lines that search met. Searching only there gives the same groups
+    // as searching the whole grid, at a fraction of the cost.
+    std::vector<rules::Cell> _seeds;
+    std::vector<rules::Cell> _initialLineCells;  // lines of the board before any swap
+    // Per column, the lowest empty row (the height when full): nothing below it can fall.
+    std::vector<int> _lowestEmpty;
+    std::vector<int> _initialLowestEmpty;
+    struct Fall {
+        int fromRow;
+        SolverTile* tile;
+    };
+    std::vector<SolverTile*> _nextTiles;  // the built board's waiting next tiles
+    std::string _dump;                    // reused for every candidate's dump
+    std::vector<Fall> _falls;  // the latest drop's fallen tiles, to be put in sweep order
 
     // Cell lists handed to the designator, kept between merges so that merging does not allocate.
     std::vector<rules::Cell> _groupCells;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,83 @@ TEST(SolverMatchFinderTest, NextSearchSeesTheChangedBoard) {
     EXPECT_EQ(CellsOf(finder.FindAll()), (std::vector<Cells>{{{0, 1}, {1, 1}, {2, 1}}}));
     grid.Reset();
     EXPECT_EQ(finder.FindAll().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kolbrisk::solver
+
+namespace kolbrisk::solver {
+namespace {
+
+using rules::Cell;
+
+// Random small boards changed a few cells at a time, the way a simulation changes them: the
+// search through the changed cells and the last search's lines must find what a search of the
+// whole grid finds.
+TEST(SolverMatchFinderTest, SearchThroughChangedCellsFindsWhatTheWholeSearchFinds) {
+    std::mt19937 random(7);
+    auto draw = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+    int compared = 0;
+    int withGroups = 0;
+    for (int boardNumber = 0; boardNumber < 300; ++boardNumber) {
+        SolverBoard board;
+        board.width = 3 + draw(5);
+        board.height = 3 + draw(5);
+        board.nextTilesHeight = draw(3);
+        for (int x = 0; x < board.width; ++x) {
+            int top = draw(board.height + board.nextTilesHeight + 1);
+            for (int y = 0; y < top; ++y) {
+                board.tiles.push_back({x, y, 1 + draw(3), y >= board.height});
+            }
+        }
+        SolverGrid grid(board);
+        MatchFinder whole(grid);
+        MatchFinder through(grid);
+        std::vector<Cell> seeds;
+        for (const SolverTile* tile : grid.GetAll()) {
+            seeds.push_back(tile->position);  // at first everything is new
+        }
+        std::vector<SolverTile*> tiles = grid.GetAll();
+        for (int step = 0; step < 12 && !tiles.empty(); ++step) {
+            std::vector<Cell> changed;
+            SolverTile& tile = *tiles[draw(static_cast<int>(tiles.size()))];
+            switch (draw(4)) {
+                case 0: {
+                    SolverTile& other = *tiles[draw(static_cast<int>(tiles.size()))];
+                    if (grid.Get(other.position.x, other.position.y) == &other &&
+                        grid.Get(tile.position.x, tile.position.y) == &tile && &other != &tile) {
+                        grid.Swap(tile, other);
+                        changed = {tile.position, other.position};
+                    }
+                    break;
+                }
+                case 1:
+                    if (grid.Get(tile.position.x, tile.position.y) == &tile) {
+                        grid.Remove(tile);
+                        changed = {tile.position};
+                    }
+                    break;
+                case 2:
+                    tile.number += 1;
+                    changed = {tile.position};
+                    break;
+                default:
+                    tile.nextTile = false;
+                    changed = {tile.position};
+                    break;
+            }
+            seeds.insert(seeds.end(), changed.begin(), changed.end());
+            std::vector<Cells> expected = CellsOf(whole.FindAll());
+            EXPECT_EQ(CellsOf(through.FindAllThrough(seeds)), expected)
+                << "board " << boardNumber << " step " << step << "\n"
+                << grid.DumpAsString();
+            std::span<const Cell> lines = through.GetLineCells();
+            seeds.assign(lines.begin(), lines.end());
+            compared += 1;
+            withGroups += expected.empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(withGroups, compared / 10);  // the boards do make groups
 }
 
 }  // namespace
