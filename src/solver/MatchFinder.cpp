@@ -165,8 +165,13 @@ void MatchFinder::AddLinesThrough(rules::Cell cell) {
 // A tile on no line of three yields no group, so only the tiles of lines are visited, in the
 // game's scan order: rows upwards, each from the left.
 std::span<const Group> MatchFinder::GroupLines() {
-    std::sort(_lineCells.begin(), _lineCells.end(),
-              [](rules::Cell a, rules::Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+    // Insertion sort: a search meets a handful of line cells, mostly in order already.
+    auto before = [](rules::Cell a, rules::Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+    for (size_t i = 1; i < _lineCells.size(); ++i) {
+        for (size_t j = i; j > 0 && before(_lineCells[j], _lineCells[j - 1]); --j) {
+            std::swap(_lineCells[j], _lineCells[j - 1]);
+        }
+    }
     // A tile on one straight line only finds exactly that line, which the line's first such
     // tile in scan order has already found: the duplicate it would make is not built at all.
     // Tiles on a crossing find both of their lines and never repeat another group.
@@ -244,7 +249,7 @@ bool MatchFinder::IsDuplicate(const Group& group) const {
 
 // The shorter lines found at the other tiles of a crossing give way to the crossing's group.
 void MatchFinder::RemoveOverlappingGroups() {
-    while (RemoveFirstOverlap()) {
+    while (_count > 1 && RemoveFirstOverlap()) {
     }
 }
 

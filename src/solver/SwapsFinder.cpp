@@ -240,7 +240,7 @@ void SwapsFinder::DropTiles(bool nextTiles) {
                 _solverGrid.Set(x, landing, tile);  // the cell is known to be empty
                 _falls.push_back({y, tile});
                 if (!nextTiles) {  // fallen next tiles are seeded with the others below
-                    _seeds.push_back(tile->position);
+                    _seeds.push_back({x, landing});
                 }
             }
             landing += 1;
