@@ -23,6 +23,10 @@ public:
     // The path of a file in the folder. `name` must be a plain file name (no separators, not
     // "." or ".."); anything else is a programming error and throws.
     std::filesystem::path PathOf(std::string_view name) const;
+    // Where Write() stages the new content of `name` before renaming it into place: the name
+    // with ".tmp" appended, in the same folder. A crash can leave it behind; the next write of
+    // `name` starts it afresh, and Read() never looks at it.
+    std::filesystem::path TempPathOf(std::string_view name) const;
 
     bool Exists(std::string_view name) const;
     // The whole file, or none when it is missing, unreadable or larger than `maxBytes`.

@@ -1,0 +1,47 @@
+// An anchored rectangle of the interface canvas: anchors are fractions of the parent rectangle,
+// the anchored position and size are canvas units, the pivot a fraction of the rectangle itself.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace kolbrisk::engine {
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+    Vec2 pivot{0.5f, 0.5f};
+
+    // The rectangle in canvas units (origin lower left), inside its parent's rectangle or the
+    // canvas.
+    Rect CanvasRect() const;
+    // The rectangle of the parent (another RectTransform, else the canvas).
+    Rect ParentRect() const;
+    Vec2 Size() const { Rect r = CanvasRect(); return {r.width, r.height}; }
+};
+
+// The root of an interface: its size in canvas units follows the screen, scaled so that the
+// reference resolution fits (matching width and height half each, on a log scale).
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1080, 1920};
+    int sortingOrder = 100;
+
+    float ScaleFactor() const;
+    // The whole canvas in canvas units.
+    Rect Bounds() const;
+};
+
+// A plain interface image: a rounded rectangle of a colour filling its RectTransform.
+class Image : public Component {
+public:
+    Color color;
+    float cornerRadius = 0;  // canvas units
+    bool visible = true;
+    bool raycastTarget = true;
+};
+
+}  // namespace kolbrisk::engine

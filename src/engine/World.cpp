@@ -1,0 +1,257 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Platform.h"
+
+namespace kolbrisk::engine {
+
+namespace {
+World* g_current = nullptr;
+}
+
+World::World(Platform& platform, Storage& storage, Prefs& prefs)
+    : _platform(platform), _storage(storage), _prefs(prefs) {
+    if (g_current) {
+        throw std::logic_error("Only one world may exist at a time");
+    }
+    g_current = this;
+    _camera.screenWidth = platform.ScreenWidth();
+    _camera.screenHeight = platform.ScreenHeight();
+}
+
+World::~World() {
+    // Components may reach the world from their destructors and OnDestroy; keep it current
+    // until every scene is gone.
+    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
+        for (const auto& root : (*it)->_roots) {
+            root->MarkDestroyed();
+            _pendingDestroy.push_back(root.get());
+        }
+    }
+    FlushDestroyed();
+    _scenes.clear();
+    g_current = nullptr;
+}
+
+World& World::Current() {
+    if (!g_current) {
+        throw std::logic_error("No world exists");
+    }
+    return *g_current;
+}
+
+bool World::HasCurrent() { return g_current != nullptr; }
+
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    _builders[std::move(name)] = std::move(builder);
+}
+
+Scene& World::CreateScene(std::string_view name) {
+    _scenes.push_back(std::make_unique<Scene>(*this, std::string(name)));
+    Scene& scene = *_scenes.back();
+    if (auto it = _builders.find(name); it != _builders.end()) {
+        ++_buildingScene;
+        try {
+            it->second(scene);
+        } catch (...) {
+            --_buildingScene;
+            throw;
+        }
+        --_buildingScene;
+        if (_buildingScene == 0) {
+            std::vector<Component*> waking;
+            waking.swap(_pendingAwake);
+            for (Component* component : waking) {
+                component->Awake();
+            }
+        }
+    }
+    return scene;
+}
+
+std::shared_ptr<SceneOperation> World::LoadSceneAsync(std::string_view name) {
+    if (!_builders.contains(name)) {
+        throw std::invalid_argument("Unknown scene: " + std::string(name));
+    }
+    auto op = std::make_shared<SceneOperation>();
+    _pendingOperations.push_back({true, std::string(name), op});
+    return op;
+}
+
+std::shared_ptr<SceneOperation> World::UnloadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<SceneOperation>();
+    _pendingOperations.push_back({false, std::string(name), op});
+    return op;
+}
+
+Scene* World::GetScene(std::string_view name) const {
+    for (const auto& scene : _scenes) {
+        if (scene->Name() == name && !scene->_unloading) {
+            return scene.get();
+        }
+    }
+    return nullptr;
+}
+
+Node* World::Find(std::string_view name) const {
+    for (const auto& scene : _scenes) {
+        if (scene->_unloading) {
+            continue;
+        }
+        if (Node* found = scene->Find(name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void World::ScheduleDestroy(Node& node) { _pendingDestroy.push_back(&node); }
+
+void World::RunSceneOperations() {
+    std::vector<PendingOperation> operations;
+    operations.swap(_pendingOperations);
+    for (PendingOperation& op : operations) {
+        if (op.load) {
+            CreateScene(op.scene);
+            op.operation->isDone = true;
+            continue;
+        }
+        Scene* scene = GetScene(op.scene);
+        if (!scene) {
+            op.operation->isDone = true;
+            continue;
+        }
+        scene->_unloading = true;
+        for (const auto& root : scene->_roots) {
+            root->Destroy();
+        }
+        _unloadsFinishing.push_back(op.operation);
+    }
+}
+
+void World::Guard(Component& component, const char* step, void (Component::*method)()) {
+    try {
+        (component.*method)();
+    } catch (const std::exception& e) {
+        Log("Exception in " + component.DebugName() + "." + step + ": " + e.what());
+    } catch (...) {
+        Log("Exception in " + component.DebugName() + "." + step);
+    }
+}
+
+// Runs `call` for every started, active component, scene by scene in creation order. Components
+// created during the pass wait for the next frame.
+template <class F>
+void World::ForEachActive(bool Component::*wants, F&& call) {
+    const size_t sceneCount = _scenes.size();
+    for (size_t s = 0; s < sceneCount; ++s) {
+        Scene& scene = *_scenes[s];
+        const size_t count = scene._components.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = scene._components[i];
+            if (c && c->*wants && c->_started && c->IsActiveAndEnabled()) {
+                call(*c);
+            }
+        }
+    }
+}
+
+void World::StartPending() {
+    const size_t sceneCount = _scenes.size();
+    for (size_t s = 0; s < sceneCount; ++s) {
+        Scene& scene = *_scenes[s];
+        const size_t count = scene._components.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* c = scene._components[i];
+            if (c && !c->_started && c->IsActiveAndEnabled()) {
+                c->_started = true;
+                Guard(*c, "Start", &Component::Start);
+            }
+        }
+    }
+}
+
+void World::Step(double dt, double realDt) {
+    _time.frameCount += 1;
+    _time.deltaTime = dt;
+    _time.time += dt;
+    _time.realtimeSinceStartup += realDt;
+    _camera.screenWidth = _platform.ScreenWidth();
+    _camera.screenHeight = _platform.ScreenHeight();
+
+    RunSceneOperations();
+    _input.BeginFrame();
+    if (http) {
+        http->Step();  // finished transfers are seen by this frame's components
+    }
+    StartPending();
+
+    _fixedAccumulator += std::min(dt, Time::MAXIMUM_DELTA_TIME);
+    while (_fixedAccumulator + 1e-9 >= Time::FIXED_DELTA_TIME) {
+        _fixedAccumulator -= Time::FIXED_DELTA_TIME;
+        _time.fixedTime += Time::FIXED_DELTA_TIME;
+        ForEachActive(&Component::_fixedUpdates,
+                      [this](Component& c) { Guard(c, "FixedUpdate", &Component::FixedUpdate); });
+    }
+    ForEachActive(&Component::_updates,
+                  [this](Component& c) { Guard(c, "Update", &Component::Update); });
+    _routines.Step();
+    _tweens.Step(dt);
+    if (renderer) {
+        renderer->Draw(*this);
+    }
+    FlushDestroyed();
+}
+
+void World::DestroyNow(Node& node) {
+    for (const auto& child : node._children) {
+        DestroyNow(*child);
+    }
+    for (const auto& component : node._components) {
+        Guard(*component, "OnDestroy", &Component::OnDestroy);
+        _routines.StopOwnedBy(component.get());
+        auto& list = node._scene->_components;
+        std::replace(list.begin(), list.end(), component.get(), static_cast<Component*>(nullptr));
+    }
+    _tweens.KillTweensOf(&node);
+}
+
+void World::FlushDestroyed() {
+    while (!_pendingDestroy.empty()) {
+        std::vector<Node*> batch;
+        batch.swap(_pendingDestroy);
+        // Only the top-most nodes of the batch: their subtrees go with them.
+        std::vector<Node*> tops;
+        for (Node* n : batch) {
+            bool covered = false;
+            for (Node* p = n->_parent; p && !covered; p = p->_parent) {
+                covered = std::find(batch.begin(), batch.end(), p) != batch.end();
+            }
+            if (!covered && std::find(tops.begin(), tops.end(), n) == tops.end()) {
+                tops.push_back(n);
+            }
+        }
+        for (Node* n : tops) {
+            DestroyNow(*n);
+        }
+        for (Node* n : tops) {
+            auto& siblings = n->_parent ? n->_parent->_children : n->_scene->_roots;
+            std::erase_if(siblings, [n](const auto& owned) { return owned.get() == n; });
+        }
+    }
+    for (const auto& scene : _scenes) {
+        std::erase(scene->_components, nullptr);
+    }
+    std::erase_if(_scenes, [](const auto& scene) { return scene->_unloading; });
+    for (const auto& op : _unloadsFinishing) {
+        op->isDone = true;
+    }
+    _unloadsFinishing.clear();
+}
+
+}  // namespace kolbrisk::engine

@@ -1,0 +1,115 @@
+// The running game: loaded scenes, the clock, input, camera, routines and tweens, and the
+// services of the device. `Step` runs one frame; the app calls it with the real frame time,
+// tests and tools with a stepped one.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/Tween.h"
+
+namespace kolbrisk::engine {
+
+class Http;
+class Node;
+class Platform;
+class Prefs;
+class Storage;
+
+// Draws a world; the headless build has none, the SDL backend draws the scene.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Reads the scene; may not change the game state.
+    virtual void Draw(const World& world) = 0;
+};
+
+class World {
+public:
+    World(Platform& platform, Storage& storage, Prefs& prefs);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world of this process; one exists at a time.
+    static World& Current();
+    static bool HasCurrent();
+
+    Platform& platform() const { return _platform; }
+    Storage& storage() const { return _storage; }
+    Prefs& prefs() const { return _prefs; }
+    // Online access, when the program has it (null otherwise).
+    Http* http = nullptr;
+    Renderer* renderer = nullptr;
+
+    const Time& time() const { return _time; }
+    Input& input() { return _input; }
+    Camera& camera() { return _camera; }
+    const Camera& camera() const { return _camera; }
+    TweenManager& tweens() { return _tweens; }
+    RoutineRunner& routines() { return _routines; }
+
+    // Scenes: a builder per name; the first scene is made at once and lives for the whole run.
+    // Components added by a builder are woken (Awake) once the builder has linked them all.
+    void RegisterScene(std::string name, SceneBuilder builder);
+    Scene& CreateScene(std::string_view name);
+    // Loads on a later frame, added to the loaded scenes; throws "Unknown scene" for a name
+    // without a builder.
+    std::shared_ptr<SceneOperation> LoadSceneAsync(std::string_view name);
+    // Destroys the scene's nodes on a later frame.
+    std::shared_ptr<SceneOperation> UnloadSceneAsync(std::string_view name);
+    Scene* GetScene(std::string_view name) const;
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return _scenes; }
+
+    // A node with this name in the loaded scenes (roots first, then depth first), or null.
+    Node* Find(std::string_view name) const;
+
+    // One frame: input, fixed steps, updates, routines, tweens, drawing, then destruction.
+    void Step(double dt, double realDt);
+    void Step(double dt) { Step(dt, dt); }
+
+private:
+    friend class Node;
+    void ScheduleDestroy(Node& node);
+    void RunSceneOperations();
+    void StartPending();
+    template <class F>
+    void ForEachActive(bool Component::*wants, F&& call);
+    void Guard(Component& component, const char* step, void (Component::*method)());
+    void FlushDestroyed();
+    void DestroyNow(Node& node);
+
+    Platform& _platform;
+    Storage& _storage;
+    Prefs& _prefs;
+    Time _time;
+    Input _input;
+    Camera _camera;
+    RoutineRunner _routines{*this};
+    TweenManager _tweens;
+    double _fixedAccumulator = 0;
+    std::map<std::string, SceneBuilder, std::less<>> _builders;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    struct PendingOperation {
+        bool load;
+        std::string scene;
+        std::shared_ptr<SceneOperation> operation;
+    };
+    std::vector<PendingOperation> _pendingOperations;
+    std::vector<std::shared_ptr<SceneOperation>> _unloadsFinishing;
+    std::vector<Node*> _pendingDestroy;
+    // While a builder runs, Awake waits until the whole scene exists and is linked.
+    int _buildingScene = 0;
+    std::vector<Component*> _pendingAwake;
+};
+
+}  // namespace kolbrisk::engine

@@ -1,0 +1,49 @@
+// Owns the save file "gamesave.json": writes the game at the start of a turn, reads it back
+// when the game scene opens, and deletes any file that cannot be a game this board could have
+// played, so a damaged save starts a new game instead of breaking the board.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "engine/Storage.h"
+#include "game/GameSave.h"
+
+namespace kolbrisk::game {
+
+class GameSaveFileManager {
+public:
+    static constexpr std::string_view FILE_NAME = "gamesave.json";
+    // A real save is a few hundred kilobytes at most; anything bigger is not one.
+    static constexpr size_t MAX_FILE_BYTES = 4 << 20;
+
+    // The scene settings a saved game must fit.
+    struct BoardSettings {
+        int width = 0;
+        int height = 0;
+        int nextTilesHeight = 0;
+        // Combo points in one row.
+        int points = 0;
+    };
+
+    // `storage` must outlive the manager.
+    GameSaveFileManager(engine::Storage& storage, BoardSettings board);
+
+    // Replaces the file with `gameSave`; false when it could not be written (the previous
+    // save then stays as it was).
+    bool Save(const GameSave& gameSave);
+    // The saved game, or none: when there is no file, when it is empty (left in place), or
+    // when it cannot be read or fails IsValid (then it is deleted).
+    std::optional<GameSave> Load();
+    // Whether `gameSave` can come from a real game on this board.
+    bool IsValid(const GameSave& gameSave) const;
+    // Removes the file; true when it is gone (also when there was none).
+    bool Delete();
+
+private:
+    engine::Storage& _storage;
+    BoardSettings _board;
+};
+
+}  // namespace kolbrisk::game

@@ -1,0 +1,71 @@
+// The live board: it owns every tile (board tiles and waiting next tiles), draws a background
+// per cell, keeps the preview tile shown while dragging, and answers the board queries of the
+// rules, the turn cycle, the save file and the solver.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "game/TileSave.h"
+#include "rules/Tile.h"
+#include "rules/TileArray.h"
+
+namespace kolbrisk::engine {
+class Node;
+class Sprite;
+}  // namespace kolbrisk::engine
+
+namespace kolbrisk::rules {
+
+class Grid : public engine::Component {
+public:
+    // Scene settings.
+    int width = 6;
+    int height = 7;
+    int nextTilesHeight = 2;
+    float nextTilesGap = 0.5f;
+    engine::Color fadeInStartColor{0, 0, 0, 0};
+    engine::Color tileBackgroundColor{0.2f, 0.22f, 0.27f, 1};
+    TileLook tileLook;
+    engine::Node* tileBackgroundsRoot = nullptr;
+    engine::Node* tilesRoot = nullptr;
+
+    void Start() override;
+
+    void CreateTileBackgrounds();
+    void CreateTileBackground(engine::Vec2 position);
+    void CreatePreviewTile();
+
+    Tile& CreateTile(int number, engine::Vec2 position, bool nextTile);
+    engine::Vec3 CalculateLocalPosition(const Tile& tile) const;
+    void RemoveTile(Tile* tile);
+    void RemoveTiles(const std::vector<Tile*>& tiles);
+    void RemoveAllTiles();
+    void ShrinkAllTiles();
+
+    Tile* GetTile(engine::Vec2 position) const;
+    Tile* GetTileAtWorldPosition(engine::Vec2 point) const;
+    Tile* GetPreviewTile() const { return _previewTile; }
+    void ShowPreviewTile();
+    void HidePreviewTile();
+    TileArray GetTileArray() const { return TileArray(width, height, nextTilesHeight, _tiles); }
+    std::vector<int> GetColumnHeights() const;
+    const std::vector<Tile*>& GetTiles() const { return _tiles; }
+    int GetMaxNumber() const;
+    void FadeInTileBackgrounds();
+    std::vector<game::TileSave> GetTilesSave() const;
+
+    const std::vector<engine::Sprite*>& TileBackgroundSprites() const {
+        return _tileBackgroundSprites;
+    }
+
+private:
+    engine::Node& TilesParent() const;
+    std::vector<Tile*> _tiles;
+    std::vector<engine::Sprite*> _tileBackgroundSprites;
+    Tile* _previewTile = nullptr;
+};
+
+}  // namespace kolbrisk::rules

@@ -1,0 +1,68 @@
+// The score submission client of the game scene: at game over it sends the finished game to the
+// score service and tries again every 5 seconds until the service answers with the player's
+// global rank. The game-over panel reads `state`, `retryTimeout` and `globalRank` every frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "game/TurnData.h"
+#include "scores/GlobalRank.h"
+#include "scores/ScoreSubmission.h"
+#include "scores/SendState.h"
+
+namespace kolbrisk::engine {
+class Http;
+}
+
+namespace kolbrisk::scores {
+
+class ScoreSender : public engine::Component {
+public:
+    static constexpr const char* PATH = "/addscore/2/1";
+    static constexpr float RETRY_SECONDS = 5;
+
+    // Scene settings: the score service's base address (an https origin, no trailing "/"), the
+    // time-out of one attempt, and where the number of finished games comes from.
+    std::string baseUrl;
+    double requestTimeoutSeconds = 5;
+    std::function<int32_t()> gameNumber;
+
+    std::array<uint8_t, ScoreSubmission::KEY_SIZE> random1{};  // the masking key of this game
+    std::array<uint8_t, ScoreSubmission::TAG_SIZE> random2{};  // the integrity tag
+    SendState state = SendState::Idle;
+    // The answer to the last successful submission; kept across games until the next one.
+    std::shared_ptr<const GlobalRank> globalRank;
+    float retryTimeout = 0;  // seconds until the next attempt while `state` is Error
+
+    void Awake() override;
+    void Update() override;
+
+    // A new or loaded game: fresh key and tag; a submission not yet answered is abandoned.
+    void StartGame();
+    // Every turn starts with a fresh tag, until the combo-points row replaces it.
+    void StartNewTurn();
+    // Game over: keeps the game and sends it from the next frame on.
+    void SendScore(int32_t seed, int32_t score, int32_t maxNumber,
+                   std::span<const game::TurnData> turnsData);
+
+private:
+    engine::Routine Send();
+    ScoreSubmission Submission() const;
+
+    engine::Http* _http = nullptr;
+    int32_t _seed = 0;
+    int32_t _score = 0;
+    int32_t _maxNumber = 0;
+    std::vector<game::TurnData> _turnsData;
+    // Counts abandoned submissions, so an answer that arrives for one of them changes nothing.
+    uint64_t _submission = 0;
+};
+
+}  // namespace kolbrisk::scores

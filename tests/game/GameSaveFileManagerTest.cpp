@@ -1,0 +1,173 @@
+// The save file on disk: a game comes back exactly, and any file that cannot be a game of this
+// board is deleted (an empty one is left alone) so the next start is a clean new game.
+#include "game/GameSaveFileManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "SampleGameSave.h"
+#include "game/GameSaveFileSerializer.h"
+#include "support/FileSizeLimit.h"
+#include "support/TempFolder.h"
+
+namespace kolbrisk::game {
+namespace {
+
+namespace fs = std::filesystem;
+
+class GameSaveFileManagerTest : public ::testing::Test {
+protected:
+    bool SaveFileExists() const { return fs::exists(folder.Path() / "gamesave.json"); }
+
+    kolbrisk::test::TempFolder folder;
+    engine::Storage storage{folder.Path()};
+    GameSaveFileManager manager{storage,
+                                {.width = 6, .height = 7, .nextTilesHeight = 2, .points = 6}};
+};
+
+TEST_F(GameSaveFileManagerTest, SavedGameLoadsBackExactly) {
+    GameSave save = test::SampleGameSave();
+    ASSERT_TRUE(manager.Save(save));
+    EXPECT_EQ(folder.Contents("gamesave.json"), GameSaveFileSerializer::Serialize(save));
+
+    EXPECT_EQ(manager.Load(), save);
+    EXPECT_EQ(manager.Load(), save);
+
+    save.Score += 1;
+    save.TurnsData.push_back({3, 9, -7});
+    ASSERT_TRUE(manager.Save(save));
+    EXPECT_EQ(manager.Load(), save);
+}
+
+TEST_F(GameSaveFileManagerTest, NoFileGivesNone) {
+    EXPECT_EQ(manager.Load(), std::nullopt);
+    EXPECT_TRUE(manager.Delete());
+    EXPECT_FALSE(SaveFileExists());
+}
+
+TEST_F(GameSaveFileManagerTest, DeleteRemovesTheSave) {
+    ASSERT_TRUE(manager.Save(test::SampleGameSave()));
+    EXPECT_TRUE(manager.Delete());
+    EXPECT_FALSE(SaveFileExists());
+    EXPECT_EQ(manager.Load(), std::nullopt);
+}
+
+struct Implausible {
+    const char* name;
+    std::function<void(GameSave&)> damage;
+};
+
+TEST_F(GameSaveFileManagerTest, ImplausibleGamesAreRejectedAndDeleted) {
+    const Implausible cases[] = {
+        {"score 0", [](GameSave& s) { s.Score = 0; }},
+        {"negative score", [](GameSave& s) { s.Score = -5; }},
+        {"five tiles", [](GameSave& s) { s.Tiles.resize(5); }},
+        {"one tile on the bottom row",
+         [](GameSave& s) {
+             for (size_t i = 1; i < 6; ++i) {
+                 s.Tiles[i].Y = 2 + static_cast<int>(i);
+             }
+         }},
+        {"column 7", [](GameSave& s) { s.Tiles[6].X = 7; }},
+        {"column 6, just off the board", [](GameSave& s) { s.Tiles[6].X = 6; }},
+        {"row 9", [](GameSave& s) { s.Tiles[6].Y = 9; }},
+        {"negative column", [](GameSave& s) { s.Tiles[6].X = -1; }},
+        {"negative row", [](GameSave& s) { s.Tiles[6].Y = -1; }},
+        {"number 0", [](GameSave& s) { s.Tiles[7].Number = 0; }},
+        {"negative number", [](GameSave& s) { s.Tiles[7].Number = -3; }},
+        {"two tiles in one cell",
+         [](GameSave& s) {
+             s.Tiles.push_back({5, 8, 1});
+         }},
+        {"negative random state", [](GameSave& s) { s.RandomState = -1; }},
+        {"random state that wraps when stepped",
+         [](GameSave& s) { s.RandomState = INT64_MAX / 16807 + 1; }},
+        {"negative barriers", [](GameSave& s) { s.Barriers = -1; }},
+        {"negative combo points", [](GameSave& s) { s.BarrierPoints = -1; }},
+        {"more combo points than a row holds", [](GameSave& s) { s.BarrierPoints = 7; }},
+    };
+    for (const Implausible& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameSave save = test::SampleGameSave();
+        c.damage(save);
+        EXPECT_FALSE(manager.IsValid(save));
+
+        ASSERT_TRUE(manager.Save(save));
+        EXPECT_EQ(manager.Load(), std::nullopt);
+        EXPECT_FALSE(SaveFileExists());
+    }
+}
+
+TEST_F(GameSaveFileManagerTest, GamesAtTheEdgesOfTheBoardAreAccepted) {
+    GameSave save = test::SampleGameSave();
+    save.Tiles = {{0, 0, 1}, {5, 0, 1}, {0, 8, 1}, {5, 8, 1}, {0, 7, 1}, {5, 6, 1}};
+    save.Score = 1;
+    save.BarrierPoints = 6;
+    save.Barriers = 0;
+    save.RandomState = 0;
+    EXPECT_TRUE(manager.IsValid(save));
+    save.RandomState = INT64_MAX / 16807;
+    EXPECT_TRUE(manager.IsValid(save));
+}
+
+TEST_F(GameSaveFileManagerTest, EmptyFileGivesNoneAndStays) {
+    folder.Put("gamesave.json", "");
+    EXPECT_EQ(manager.Load(), std::nullopt);
+    EXPECT_TRUE(SaveFileExists());
+
+    ASSERT_TRUE(manager.Save(test::SampleGameSave()));
+    EXPECT_EQ(manager.Load(), test::SampleGameSave());
+}
+
+TEST_F(GameSaveFileManagerTest, UnreadableFilesAreRejectedAndDeleted) {
+    std::string valid = GameSaveFileSerializer::Serialize(test::SampleGameSave());
+    const std::string cases[] = {
+        "{}",
+        "{",
+        "garbage",
+        valid.substr(0, valid.size() / 2),
+        valid.substr(0, valid.size() - 1),
+        std::string("\0\0\0\0", 4),
+        R"({"se":1,"rs":"99","sc":36})",
+        // A valid save padded past the size cap.
+        valid + std::string(GameSaveFileManager::MAX_FILE_BYTES + 1 - valid.size(), ' '),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 40));
+        folder.Put("gamesave.json", text);
+        EXPECT_EQ(manager.Load(), std::nullopt);
+        EXPECT_FALSE(SaveFileExists());
+    }
+    // Exactly at the cap it is still a save.
+    folder.Put("gamesave.json",
+               valid + std::string(GameSaveFileManager::MAX_FILE_BYTES - valid.size(), ' '));
+    EXPECT_EQ(manager.Load(), test::SampleGameSave());
+}
+
+TEST_F(GameSaveFileManagerTest, InterruptedOrFailedSaveKeepsThePreviousGame) {
+    GameSave previous = test::SampleGameSave();
+    ASSERT_TRUE(manager.Save(previous));
+    GameSave next = previous;
+    next.Score += 100;
+    next.TurnsData.push_back({1, 2, 100});
+
+    // A crash after the new content was staged, before it replaced the old file.
+    std::string staged = GameSaveFileSerializer::Serialize(next);
+    folder.Put("gamesave.json.tmp", staged.substr(0, staged.size() / 2));
+    EXPECT_EQ(manager.Load(), previous);
+
+    {
+        kolbrisk::test::FileSizeLimit diskFull(staged.size() / 2);
+        EXPECT_FALSE(manager.Save(next));
+    }
+    EXPECT_EQ(manager.Load(), previous);
+
+    ASSERT_TRUE(manager.Save(next));
+    EXPECT_EQ(manager.Load(), next);
+}
+
+}  // namespace
+}  // namespace kolbrisk::game

@@ -1,0 +1,110 @@
+// Reading the score service's answer: a full answer, defaults, extra keys, integers as floats,
+// and malformed or hostile bodies that must come back as "not a global rank".
+#include "scores/GlobalRankSerializer.h"
+
+#include <gtest/gtest.h>
+
+namespace kolbrisk::scores {
+namespace {
+
+const char* FULL_ANSWER = R"({
+  "comparison24h": {"higherThan": 87, "lowerThan": 13, "higherThanPercent": 87.46, "lowerThanPercent": 12.54},
+  "comparison7d": {"higherThan": 2147483647, "lowerThan": -2147483648, "higherThanPercent": 50, "lowerThanPercent": 0.5},
+  "comparison28d": {"higherThan": 0, "lowerThan": 1000, "higherThanPercent": 0.0, "lowerThanPercent": 100},
+  "scoreDistribution24h": [{"label": "0 - 999", "percent": "12.5"}, {"label": "1 000 - 1 999", "percent": "87.5"}],
+  "scoreDistribution7d": [{"label": "b", "percent": "2"}, {"label": "a", "percent": "1"}],
+  "scoreDistribution28d": [],
+  "numberDistribution24h": [{"label": "7", "percent": "100"}],
+  "numberDistribution7d": [],
+  "numberDistribution28d": [{"label": "9", "percent": "0,1"}],
+  "shareId": "Ab3xYz"
+})";
+
+TEST(GlobalRankSerializerTest, FullAnswerIsCopiedFieldByFieldInArrayOrder) {
+    std::optional<GlobalRank> rank = GlobalRankSerializer::Deserialize(FULL_ANSWER);
+    ASSERT_TRUE(rank.has_value());
+
+    EXPECT_EQ(rank->Comparison24h, (GlobalRankComparison{87, 13, 87.46f, 12.54f}));
+    EXPECT_EQ(rank->Comparison7d, (GlobalRankComparison{2147483647, -2147483647 - 1, 50.0f, 0.5f}));
+    EXPECT_EQ(rank->Comparison28d, (GlobalRankComparison{0, 1000, 0.0f, 100.0f}));
+    EXPECT_EQ(rank->ScoreDistribution24h,
+              (GlobalRankDistribution{{"0 - 999", "12.5"}, {"1 000 - 1 999", "87.5"}}));
+    EXPECT_EQ(rank->ScoreDistribution7d, (GlobalRankDistribution{{"b", "2"}, {"a", "1"}}));
+    EXPECT_TRUE(rank->ScoreDistribution28d.empty());
+    EXPECT_EQ(rank->NumberDistribution24h, (GlobalRankDistribution{{"7", "100"}}));
+    EXPECT_TRUE(rank->NumberDistribution7d.empty());
+    EXPECT_EQ(rank->NumberDistribution28d, (GlobalRankDistribution{{"9", "0,1"}}));
+    EXPECT_EQ(rank->ShareId, "Ab3xYz");
+    EXPECT_TRUE(rank->CanShare());
+}
+
+TEST(GlobalRankSerializerTest, AbsentOrNullKeysTakeDefaultsAndExtraKeysAreIgnored) {
+    const char* answer = R"({
+      "comparison24h": {"higherThanPercent": 87, "unknown": [1, 2, {"x": null}]},
+      "comparison7d": null,
+      "scoreDistribution24h": [{"label": "x"}, {}],
+      "version": 3, "extra": {"nested": {"deeper": "text"}}
+    })";
+    std::optional<GlobalRank> rank = GlobalRankSerializer::Deserialize(answer);
+    ASSERT_TRUE(rank.has_value());
+
+    GlobalRank expected;
+    expected.Comparison24h.HigherThanPercent = 87.0f;
+    expected.ScoreDistribution24h = {{"x", ""}, {"", ""}};
+    EXPECT_EQ(*rank, expected);
+    EXPECT_FALSE(rank->CanShare());
+
+    std::optional<GlobalRank> empty = GlobalRankSerializer::Deserialize("{}");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_EQ(*empty, GlobalRank{});
+}
+
+TEST(GlobalRankSerializerTest, MalformedOrHostileAnswersAreNotAGlobalRank) {
+    const std::string cases[] = {
+        "",
+        "   ",
+        "null",
+        "[]",
+        "42",
+        R"("comparison24h")",
+        "{",
+        R"({"shareId": "a"} trailing)",
+        R"({"shareId": "a", })",
+        "<html>502 Bad Gateway</html>",
+        // wrong types
+        R"({"comparison24h": 5})",
+        R"({"comparison24h": [1, 2]})",
+        R"({"comparison24h": {"higherThan": "7"}})",
+        R"({"comparison24h": {"higherThan": 1.5}})",
+        R"({"comparison24h": {"higherThan": true}})",
+        R"({"comparison24h": {"higherThanPercent": "87"}})",
+        R"({"scoreDistribution24h": {}})",
+        R"({"scoreDistribution24h": "0-100"})",
+        R"({"numberDistribution28d": [1]})",
+        R"({"numberDistribution28d": [[]]})",
+        R"({"scoreDistribution7d": [{"label": 5, "percent": "1"}]})",
+        R"({"scoreDistribution7d": [{"label": "a", "percent": 1}]})",
+        R"({"shareId": 12345})",
+        R"({"shareId": ["a"]})",
+        // numbers that do not fit
+        R"({"comparison24h": {"higherThan": 2147483648}})",
+        R"({"comparison24h": {"lowerThan": -2147483649}})",
+        R"({"comparison24h": {"higherThan": 18446744073709551616}})",
+        R"({"comparison24h": {"higherThan": 1e400}})",
+        R"({"comparison24h": {"higherThanPercent": 1e39}})",
+        R"({"comparison24h": {"higherThanPercent": -1e400}})",
+        R"({"comparison24h": {"higherThanPercent": NaN}})",
+        // text that is not UTF-8
+        "{\"shareId\": \"\xff\xfe\"}",
+        // nesting meant to exhaust the stack, in an ignored key and at the top
+        R"({"extra": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+        std::string(100000, '{'),
+        std::string(50000, '[') + std::string(50000, ']'),
+    };
+    for (const std::string& text : cases) {
+        EXPECT_FALSE(GlobalRankSerializer::Deserialize(text).has_value()) << text.substr(0, 80);
+    }
+}
+
+}  // namespace
+}  // namespace kolbrisk::scores

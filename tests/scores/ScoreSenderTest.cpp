@@ -1,0 +1,217 @@
+// The score submission client in a headless world against a loopback score service: the body it
+// sends, the answer it keeps, and the retry every 5 seconds after each kind of failure.
+#include "scores/ScoreSender.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/Http.h"
+#include "engine/Node.h"
+#include "engine/headless/Harness.h"
+#include "support/TestHttpServer.h"
+
+namespace kolbrisk::scores {
+namespace {
+
+using engine::Harness;
+using engine::Http;
+using test::TestHttpServer;
+using test::TestReply;
+
+const char* RANK_ANSWER = R"({"comparison24h": {"higherThan": 87, "lowerThan": 13,
+  "higherThanPercent": 87, "lowerThanPercent": 13}, "shareId": "Ab3xYz"})";
+
+const std::vector<game::TurnData> MOVES = {{3, 9, 30}, {12, 13, -5}, {40, 41, 0}};
+
+struct Service {
+    TestHttpServer server;  // outlives the client below
+    Http http;
+    Harness h;
+    int32_t games = 12;
+    ScoreSender& sender;
+
+    Service() : sender(AddSender(h, http)) {
+        sender.baseUrl = server.BaseUrl();
+        sender.gameNumber = [this] { return games; };
+        sender.StartGame();
+    }
+
+    static ScoreSender& AddSender(Harness& h, Http& http) {
+        h.world.http = &http;
+        return h.world.CreateScene("Game").CreateRoot("ScoreSender").AddComponent<ScoreSender>();
+    }
+
+    // One frame, the network stepped first as the app's loop does.
+    void Frame() {
+        http.Step();
+        h.Step();
+    }
+
+    // Frames until `done` holds; waits real time only while a transfer is under way. The limit
+    // guards against a hung test and is not a timing check.
+    bool FramesUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            if (http.Pending() > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            Frame();
+        }
+        return done();
+    }
+
+    bool UntilState(SendState wanted) {
+        return FramesUntil([&] { return sender.state == wanted; });
+    }
+
+    double GameTime() const { return h.world.time().time; }
+};
+
+std::optional<ScoreSubmission> Received(const test::ReceivedRequest& request) {
+    std::vector<uint8_t> body(request.body.begin(), request.body.end());
+    return ScoreSubmission::ReadBody(body);
+}
+
+TEST(ScoreSenderTest, FinishedGameIsSentOnceAndTheAnswerKept) {
+    Service s;
+    s.server.Answer(ScoreSender::PATH, {.status = 200, .body = RANK_ANSWER});
+    s.sender.SendScore(123456, 4567, 300, MOVES);
+    EXPECT_EQ(s.sender.state, SendState::Prepared);
+    s.Frame();
+    EXPECT_EQ(s.sender.state, SendState::Sending);
+    ASSERT_TRUE(s.UntilState(SendState::Finished));
+
+    ASSERT_TRUE(s.sender.globalRank);
+    EXPECT_EQ(s.sender.globalRank->Comparison24h.HigherThanPercent, 87.0f);
+    EXPECT_EQ(s.sender.globalRank->ShareId, "Ab3xYz");
+    std::vector<test::ReceivedRequest> received = s.server.Requests();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "PUT");
+    EXPECT_EQ(received[0].path, "/addscore/2/1");
+    std::optional<ScoreSubmission> sent = Received(received[0]);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->random1, s.sender.random1);
+    EXPECT_EQ(sent->random2, s.sender.random2);
+    EXPECT_EQ(sent->gameNumber, 12);
+    EXPECT_EQ(sent->score, 4567);
+    EXPECT_EQ(sent->maxNumber, 44);
+    EXPECT_EQ(sent->seed, 123456);
+    EXPECT_EQ(sent->turns, MOVES);
+
+    // The answer stays for the panels until another game is answered.
+    std::shared_ptr<const GlobalRank> answer = s.sender.globalRank;
+    s.sender.StartGame();
+    s.Frame();
+    EXPECT_EQ(s.sender.state, SendState::Idle);
+    EXPECT_EQ(s.sender.globalRank, answer);
+    EXPECT_EQ(s.server.RequestCount(), 1u);
+}
+
+TEST(ScoreSenderTest, EachFailureGivesErrorAndANewAttemptFiveSecondsLater) {
+    struct Case {
+        const char* name;
+        TestReply reply;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"status 500", {.status = 500, .body = RANK_ANSWER}, false},
+        {"status 404", {.status = 404}, false},
+        {"refused connection", {}, true},
+        {"time-out", {.status = 200, .body = RANK_ANSWER, .delaySeconds = 3}, false},
+        {"200 that is not a global rank", {.status = 200, .body = "ok"}, false},
+        {"200 with a wrong type", {.status = 200, .body = R"({"shareId": 5})"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Service s;
+        s.sender.requestTimeoutSeconds = 0.3;
+        s.server.Answer(ScoreSender::PATH, c.reply);
+        if (c.refused) {
+            s.sender.baseUrl = "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort());
+        }
+        s.sender.SendScore(1, 10, 5, MOVES);
+        ASSERT_TRUE(s.UntilState(SendState::Error));
+        EXPECT_EQ(s.sender.retryTimeout, ScoreSender::RETRY_SECONDS);
+        EXPECT_FALSE(s.sender.globalRank);
+        double failedAt = s.GameTime();
+
+        ASSERT_TRUE(s.UntilState(SendState::Sending));
+        EXPECT_NEAR(s.GameTime() - failedAt, 5.0, 1.5 / 60);
+        EXPECT_EQ(s.sender.retryTimeout, 0.0f);
+        if (!c.refused) {
+            EXPECT_TRUE(s.FramesUntil([&] { return s.server.RequestCount() == 2; }));
+        }
+    }
+}
+
+TEST(ScoreSenderTest, RetryBuildsTheBodyAnewAndFinishesWhenTheServiceAnswers) {
+    Service s;
+    s.server.Answer(ScoreSender::PATH, {.status = 500});
+    s.sender.SendScore(77, 900, 8, MOVES);
+    ASSERT_TRUE(s.UntilState(SendState::Error));
+
+    // Meanwhile the tag was replaced and another game was counted.
+    s.sender.random2 = {1, 2, 3, 4};
+    s.games = 40000;
+    s.server.Answer(ScoreSender::PATH, {.status = 200, .body = RANK_ANSWER});
+    ASSERT_TRUE(s.UntilState(SendState::Finished));
+
+    std::vector<test::ReceivedRequest> received = s.server.Requests();
+    ASSERT_EQ(received.size(), 2u);
+    std::optional<ScoreSubmission> first = Received(received[0]);
+    std::optional<ScoreSubmission> second = Received(received[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->gameNumber, 12);
+    EXPECT_EQ(second->gameNumber, ScoreSubmission::MAX_GAME_NUMBER);
+    EXPECT_EQ(second->random2, (std::array<uint8_t, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(second->random1, first->random1);
+    EXPECT_EQ(second->turns, MOVES);
+    ASSERT_TRUE(s.sender.globalRank);
+}
+
+TEST(ScoreSenderTest, NewGameStopsTheRetries) {
+    Service s;
+    s.server.Answer(ScoreSender::PATH, {.status = 500});
+    s.sender.SendScore(1, 10, 5, MOVES);
+    ASSERT_TRUE(s.UntilState(SendState::Error));
+
+    s.sender.StartGame();
+    EXPECT_EQ(s.sender.state, SendState::Idle);
+    s.h.Step(8 * 60);
+    EXPECT_EQ(s.sender.state, SendState::Idle);
+    EXPECT_EQ(s.server.RequestCount(), 1u);
+}
+
+TEST(ScoreSenderTest, AnswerArrivingAfterTheGameWasAbandonedChangesNothing) {
+    for (int status : {500, 200}) {
+        SCOPED_TRACE(status);
+        Service s;
+        s.server.Answer(ScoreSender::PATH,
+                        {.status = status, .body = RANK_ANSWER, .delaySeconds = 0.2});
+        s.sender.SendScore(1, 10, 5, MOVES);
+        s.Frame();
+        ASSERT_EQ(s.sender.state, SendState::Sending);
+
+        s.sender.StartGame();
+        ASSERT_TRUE(s.FramesUntil([&] { return s.http.Pending() == 0; }));
+        s.h.Step(8 * 60);
+        EXPECT_EQ(s.sender.state, SendState::Idle);
+        EXPECT_FALSE(s.sender.globalRank);
+        EXPECT_EQ(s.server.RequestCount(), 1u);
+    }
+}
+
+TEST(ScoreSenderTest, StartGameDrawsAFreshKeyAndEveryTurnAFreshTag) {
+    Service s;
+    std::array<uint8_t, 10> key = s.sender.random1;
+    std::array<uint8_t, 4> tag = s.sender.random2;
+    s.sender.StartNewTurn();
+    EXPECT_EQ(s.sender.random1, key);
+    EXPECT_NE(s.sender.random2, tag);
+    s.sender.StartGame();
+    EXPECT_NE(s.sender.random1, key);
+}
+
+}  // namespace
+}  // namespace kolbrisk::scores
