@@ -79,13 +79,15 @@ private:
     // Per column, the lowest empty row (the height when full): nothing below it can fall.
     std::vector<int> _lowestEmpty;
     std::vector<int> _initialLowestEmpty;
+    std::vector<SolverTile*> _nextTiles;  // the built board's waiting next tiles
+
+    // The latest drop's fallen tiles with the rows they fell from, to be put in sweep order.
     struct Fall {
         int fromRow;
         SolverTile* tile;
     };
-    std::vector<SolverTile*> _nextTiles;  // the built board's waiting next tiles
-    std::string _dump;                    // reused for every candidate's dump
-    std::vector<Fall> _falls;  // the latest drop's fallen tiles, to be put in sweep order
+    std::vector<Fall> _falls;
+    std::string _dump;  // reused for every candidate's dump
 
     // Cell lists handed to the designator, kept between merges so that merging does not allocate.
     std::vector<rules::Cell> _groupCells;
