@@ -172,6 +172,7 @@ void World::Step(double dt, double realDt) {
     RunSceneOperations();
     _input.BeginFrame();
     StartPending();
+    _interfaceInput.Step();
 
     _fixedAccumulator += std::min(dt, Time::MAXIMUM_DELTA_TIME);
     while (_fixedAccumulator + 1e-9 >= Time::FIXED_DELTA_TIME) {
@@ -182,6 +183,7 @@ void World::Step(double dt, double realDt) {
     ForEachActive([this](Component& c) { Guard(c, "Update", &Component::Update); });
     _routines.Step();
     _tweens.Step(dt);
+    _audio.AdvanceWithoutDevice(dt);
     if (renderer) {
         renderer->Draw(*this);
     }
