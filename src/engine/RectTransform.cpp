@@ -31,6 +31,27 @@ Rect RectTransform::CanvasRect() const {
     return {pivotPoint.x - size.x * pivot.x, pivotPoint.y - size.y * pivot.y, size.x, size.y};
 }
 
+Vec2 RectTransform::OffsetMin() const {
+    return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+}
+
+Vec2 RectTransform::OffsetMax() const {
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x),
+            anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsetMin(Vec2 offset) {
+    const Vec2 by = offset - OffsetMin();
+    sizeDelta = sizeDelta - by;
+    anchoredPosition = anchoredPosition + Vec2{by.x * (1 - pivot.x), by.y * (1 - pivot.y)};
+}
+
+void RectTransform::SetOffsetMax(Vec2 offset) {
+    const Vec2 by = offset - OffsetMax();
+    sizeDelta = sizeDelta + by;
+    anchoredPosition = anchoredPosition + Vec2{by.x * pivot.x, by.y * pivot.y};
+}
+
 float Canvas::ScaleFactor() const {
     const Camera& camera = world().camera();
     const float w = static_cast<float>(camera.screenWidth) / referenceResolution.x;

@@ -21,6 +21,13 @@ public:
     // The rectangle of the parent (another RectTransform, else the canvas).
     Rect ParentRect() const;
     Vec2 Size() const { Rect r = CanvasRect(); return {r.width, r.height}; }
+
+    // The lower-left corner relative to the lower-left anchor, and the upper-right corner
+    // relative to the upper-right anchor. Setting one moves that edge and keeps the other.
+    Vec2 OffsetMin() const;
+    Vec2 OffsetMax() const;
+    void SetOffsetMin(Vec2 offset);
+    void SetOffsetMax(Vec2 offset);
 };
 
 // The root of an interface: its size in canvas units follows the screen, scaled so that the

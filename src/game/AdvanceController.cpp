@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Node.h"
+#include "game/AdvanceBackground.h"
 #include "game/AdvanceParticles.h"
 #include "game/ScoreController.h"
 #include "rules/AnimationSpeed.h"
@@ -54,10 +55,18 @@ engine::Routine AdvanceController::TileRaised(rules::Tile* raised) {
     if (advanceParticles) {
         advanceParticles->Spawn(*tile);
     }
+    if (advanceBackground) {
+        // Between the advancing tile and the rest of the board.
+        advanceBackground->node().localPosition = p + engine::Vec3{0, 0, -1};
+        advanceBackground->ShowAnimation();
+    }
     tile->AdvanceAnimation();
     const int reached = tile->number;
     co_await engine::WaitForSeconds{1 / s};
     co_await RemoveTiles();
+    if (advanceBackground) {
+        advanceBackground->Hide();
+    }
     if (!tile) {
         co_return;  // the game it belonged to has been cleared away; its numbers are set anew
     }

@@ -18,16 +18,19 @@ class Tile;
 
 namespace kolbrisk::game {
 
+class AdvanceBackground;
 class AdvanceParticles;
 class ScoreController;
 
 class AdvanceController : public engine::Component {
 public:
-    // Scene links; `advanceParticles` may be null (no burst is shown).
+    // Scene links; `advanceParticles` and `advanceBackground` may be null (no burst, no
+    // backdrop behind the advancing tile).
     rules::SpawnController* spawnController = nullptr;
     ScoreController* scoreController = nullptr;
     rules::Grid* grid = nullptr;
     AdvanceParticles* advanceParticles = nullptr;
+    AdvanceBackground* advanceBackground = nullptr;
     // Called with the delay in seconds when the advance sound is due.
     std::function<void(float)> playAdvance;
 

@@ -8,12 +8,16 @@
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
 #include "game/ScoreController.h"
+#include "game/ScreenPositioner.h"
+#include "game/TopHeader.h"
+#include "game/TutorialController.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/GameRandom.h"
 #include "rules/Grid.h"
 #include "rules/MergeController.h"
 #include "rules/MoveController.h"
 #include "rules/SpawnController.h"
+#include "scores/GameOverPanel.h"
 #include "shell/PlayerStats.h"
 
 namespace kolbrisk::game {
@@ -45,7 +49,8 @@ void GameController::StartGame() {
 }
 
 bool GameController::ShouldStartTutorial() const {
-    return startTutorial && !_startedTutorial && playerStats && playerStats->GetBestScore() == 0;
+    return tutorialController && !_startedTutorial && playerStats &&
+           playerStats->GetBestScore() == 0;
 }
 
 void GameController::StartNewGame(std::optional<int32_t> seed) {
@@ -58,7 +63,7 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     InitSeed(seed);
     if (tutorial) {
         _startedTutorial = true;
-        startTutorial();
+        tutorialController->StartTutorial();
     } else {
         spawnController->GameStarted();
     }
@@ -99,7 +104,11 @@ void GameController::LoadSavedGame(const GameSave& gameSave) {
 void GameController::StartNewTurn(bool delayTileShow) {
     turn += 1;
     moveController->blocked = false;
-    spawnController->CreateNextTiles(delayTileShow);
+    if (TutorialRunning()) {
+        tutorialController->StartNewTurn();
+    } else {
+        spawnController->CreateNextTiles(delayTileShow);
+    }
     scoreController->StartNewTurn();
     SaveGame();
 }
@@ -124,6 +133,10 @@ void GameController::EndTurn(bool gameOver) {
     }
 }
 
+bool GameController::TutorialRunning() const {
+    return tutorialController && tutorialController->tutorialEnabled;
+}
+
 void GameController::FinishedMergeAndDropPlayable() {
     barrierPoints->FinishedMergeAndDropPlayable(mergeController->mergedTiles,
                                                 advanceController->removedTiles);
@@ -136,7 +149,7 @@ void GameController::Playing() {
 }
 
 void GameController::SaveGame() {
-    if (!saveGames || scoreController->score == 0) {
+    if (!saveGames || TutorialRunning() || scoreController->score == 0) {
         return;
     }
     GameSave save;
@@ -162,14 +175,19 @@ void GameController::GameOver() {
 
 engine::Routine GameController::GameOverRoutine() {
     const int score = scoreController->score;
+    const int bestScore = scoreController->bestScore;
     const int maxNumber = grid->GetMaxNumber();
     if (playerStats) {
         playerStats->IncreaseGameNumber();
     }
-    if (onGameOver) {
-        onGameOver(score, maxNumber);
-    }
     co_await engine::WaitForSeconds{2};
+    topHeader->Hide();
+    barrierPoints->Hide();
+    if (screenPositioner) {
+        screenPositioner->MoveGridToGameOverPosition();
+    }
+    gameOverPanel->SetScores(score, bestScore, maxNumber);
+    gameOverPanel->ShowAndSlideIn();
 }
 
 void GameController::RestartGame() { StartRoutine(RestartAfterGameOver()); }
@@ -178,10 +196,16 @@ void GameController::RestartBoard() { StartRoutine(RestartDuringGame()); }
 
 engine::Routine GameController::RestartAfterGameOver() {
     grid->ShrinkAllTiles();
+    gameOverPanel->SlideOutAndHide();
     co_await engine::WaitForSeconds{0.5};
     grid->RemoveAllTiles();
+    if (screenPositioner) {
+        screenPositioner->MoveGridToNormalPosition();
+    }
     co_await engine::WaitForSeconds{0.5};
     StartNewGame();
+    topHeader->ShowAnimation(1);
+    barrierPoints->ShowAnimation(1);
 }
 
 engine::Routine GameController::RestartDuringGame() {

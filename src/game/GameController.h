@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,6 +21,10 @@ class MoveController;
 class SpawnController;
 }  // namespace kolbrisk::rules
 
+namespace kolbrisk::scores {
+class GameOverPanel;
+}
+
 namespace kolbrisk::shell {
 class PlayerStats;
 }
@@ -32,6 +35,9 @@ class AdvanceController;
 class Barrier;
 class BarrierPoints;
 class ScoreController;
+class ScreenPositioner;
+class TopHeader;
+class TutorialController;
 
 class GameController : public engine::Component {
 public:
@@ -45,8 +51,12 @@ public:
     rules::MergeController* mergeController = nullptr;
     AdvanceController* advanceController = nullptr;
     shell::PlayerStats* playerStats = nullptr;
-    // Lays out the guided first game; none where no tutorial runs (tools, automatic play).
-    std::function<void()> startTutorial;
+    // None where no tutorial runs (replays, automatic play).
+    TutorialController* tutorialController = nullptr;
+    // None where the board keeps its built place (headless tools).
+    ScreenPositioner* screenPositioner = nullptr;
+    scores::GameOverPanel* gameOverPanel = nullptr;
+    TopHeader* topHeader = nullptr;
 
     int turn = 0;
     bool debugTurn = false;
@@ -78,10 +88,8 @@ public:
     float TotalPlayTimeSeconds() const { return _totalPlayTimeSeconds; }
     GameSaveFileManager& SaveFileManager() { return *_gameSaveFileManager; }
 
-    // Called once the game has ended and its score is known (score, highest number).
-    std::function<void(int score, int maxNumber)> onGameOver;
-
 private:
+    bool TutorialRunning() const;
     engine::Routine GameOverRoutine();
     engine::Routine RestartAfterGameOver();
     engine::Routine RestartDuringGame();

@@ -21,6 +21,7 @@
 #include "rules/MoveController.h"
 #include "rules/RaisedTileDesignator.h"
 #include "rules/SpawnController.h"
+#include "scenes/GameScreen.h"
 
 namespace kolbrisk::scenes {
 
@@ -72,13 +73,10 @@ void BuildRules(engine::Node& root, const GameSettings& settings, GameScene& s) 
 }
 
 void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) {
-    const float boardTop = (settings.height + settings.nextTilesHeight) / 2.0f + settings.nextTilesGap;
     const float boardBottom = -(settings.height + settings.nextTilesHeight) / 2.0f;
+    // The score's texts are in the screen's header.
     engine::Node& score = root.CreateChild("Score");
     s.scoreController = &score.AddComponent<game::ScoreController>();
-    s.scoreController->scoreText = &WorldText(score, "Score text", {0, boardTop + 0.9f, 0}, 0.8f);
-    s.scoreController->bestScoreText =
-        &WorldText(score, "Best score text", {0, boardTop + 0.3f, 0}, 0.35f);
 
     engine::Node& combo = root.CreateChild("ComboIndicator");
     combo.localPosition = {0, 0, -5};
@@ -91,9 +89,10 @@ void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) 
     s.barrierPoints->points = settings.points;
     s.barrierPoints->groupBy = settings.groupBy;
 
-    engine::Node& barrier = root.CreateChild("Barrier");
-    // Just under the next-tile rows: the tiles waiting there bounce on it.
-    barrier.localPosition = {0, boardBottom + settings.height - 0.5f + settings.nextTilesGap / 2, -0.5f};
+    // In the board's space, just under the next-tile rows: the tiles waiting there bounce on it.
+    engine::Node& barrier = s.grid->node().CreateChild("Barrier");
+    barrier.localPosition = {(settings.width - 1) / 2.0f,
+                             settings.height - 0.5f + settings.nextTilesGap / 2, -0.5f};
     s.barrier = &barrier.AddComponent<game::Barrier>();
     auto& background = barrier.CreateChild("Background").AddComponent<engine::Sprite>();
     background.size = {0, 0.12f};
@@ -154,7 +153,9 @@ void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
     BuildRules(root, settings, s);
     BuildScore(root, settings, s);
     s.gameController = &root.CreateChild("GameController").AddComponent<game::GameController>();
+    BuildGameScreen(root, s);
     Link(s, services);
+    LinkGameScreen(s, services);
 }
 
 GameScene* FindGameScene(engine::World& world) {

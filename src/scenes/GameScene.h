@@ -6,6 +6,7 @@
 #include "scenes/GameSettings.h"
 
 namespace kolbrisk::engine {
+class Canvas;
 class Scene;
 class World;
 }  // namespace kolbrisk::engine
@@ -26,20 +27,34 @@ class AdvanceController;
 class AdvanceParticles;
 class Barrier;
 class BarrierPoints;
+class AdvanceBackground;
 class ComboIndicator;
 class GameController;
+class SceneLayer;
 class ScoreController;
+class ScreenPositioner;
+class TopHeader;
+class TutorialController;
+class TutorialFinger;
+class WaitIndicator;
 }  // namespace kolbrisk::game
 
+namespace kolbrisk::scores {
+class GameOverPanel;
+class ScoreSender;
+}  // namespace kolbrisk::scores
+
 namespace kolbrisk::shell {
+class GameScoreManager;
 class PlayerStats;
-}
+}  // namespace kolbrisk::shell
 
 namespace kolbrisk::scenes {
 
 // Plain services the scene uses; any may be null (headless tools keep no records).
 struct GameServices {
     shell::PlayerStats* playerStats = nullptr;
+    shell::GameScoreManager* gameScoreManager = nullptr;
 };
 
 struct GameScene {
@@ -58,6 +73,18 @@ struct GameScene {
     game::Barrier* barrier = nullptr;
     game::AdvanceController* advanceController = nullptr;
     game::AdvanceParticles* advanceParticles = nullptr;
+    game::AdvanceBackground* advanceBackground = nullptr;
+    // The screen around the board.
+    engine::Canvas* canvas = nullptr;
+    game::ScreenPositioner* screenPositioner = nullptr;
+    game::TopHeader* topHeader = nullptr;
+    game::SceneLayer* sceneLayer = nullptr;
+    game::WaitIndicator* waitIndicator = nullptr;
+    game::TutorialController* tutorialController = nullptr;
+    game::TutorialFinger* tutorialFinger = nullptr;
+    scores::GameOverPanel* gameOverPanel = nullptr;
+    // Null until the scene submits finished games.
+    scores::ScoreSender* scoreSender = nullptr;
 };
 
 // Carries the scene's links on its root node.

@@ -24,6 +24,11 @@ HeadlessGame::HeadlessGame(const GameSettings& settings, std::filesystem::path d
     _harness.world.CreateScene(SCENE);
     _scene = FindGameScene(_harness.world);
     _scene->gameController->saveGames = saveGames;
+    // Replays and automatic play never run the tutorial: their swaps are not the shown ones.
+    _scene->gameController->tutorialController = nullptr;
+    // The board keeps its built place, one world unit per cell, where the rules' tests and
+    // tools read it; only a shown screen is laid out.
+    _scene->gameController->screenPositioner = nullptr;
     _harness.Step(1);  // starts every component: the board's backgrounds, the combo row
 }
 

@@ -1,0 +1,201 @@
+// The layout formulas of the game screen, in world units for the board and the combo-point row
+// and in canvas units for the interface rectangles.
+#include "game/ScreenPositioner.h"
+
+#include <algorithm>
+
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "engine/RectTransform.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "game/BarrierPoints.h"
+#include "rules/Grid.h"
+
+namespace kolbrisk::game {
+
+using engine::Rect;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float NORMAL_HEIGHT_SHARE = 0.85f;
+constexpr float WIDTH_SHARE = 0.95f;
+constexpr float MIN_TOP_HEADER_RATIO = 0.1f;
+constexpr float BARRIER_POINTS_GAP = 0.25f;
+constexpr double GRID_MOVE_SECONDS = 0.5;
+
+float XMax(const Rect& r) {
+    return r.x + r.width;
+}
+float YMax(const Rect& r) {
+    return r.y + r.height;
+}
+
+}  // namespace
+
+void ScreenPositioner::Awake() {
+    if (topHeader) {
+        _topHeaderHeight = topHeader->Size().y;
+    }
+}
+
+float ScreenPositioner::GridWidth() const {
+    return static_cast<float>(grid->width);
+}
+
+float ScreenPositioner::GridHeight() const {
+    return static_cast<float>(grid->height + grid->nextTilesHeight) + grid->nextTilesGap;
+}
+
+Vec2 ScreenPositioner::WorldSize() const {
+    const engine::Camera& camera = world().camera();
+    const float h = 2 * camera.halfHeight;
+    return {h * camera.Aspect(), h};
+}
+
+Vec2 ScreenPositioner::CanvasSize() const {
+    const Rect bounds = canvas->Bounds();
+    return {bounds.width, bounds.height};
+}
+
+void ScreenPositioner::Position() {
+    CalculateWorldSafeArea();
+    CalculateGridScale(false);
+    CalculateRatios();
+    PositionGrid();
+    PositionBarrierPoints();
+    PositionTopHeader();
+    PositionTutorialPanel();
+    PositionGameOverPanel();
+}
+
+void ScreenPositioner::CalculateWorldSafeArea() {
+    const SafeArea area = ReadSafeArea();
+    _safeMin = area.min;
+    _safeMax = area.max;
+    const Vec2 size = WorldSize();
+    worldSafeArea = {size.x * _safeMin.x - size.x / 2, size.y * _safeMin.y - size.y / 2,
+                     size.x * (_safeMax.x - _safeMin.x), size.y * (_safeMax.y - _safeMin.y)};
+    if (saveAreaImage) {
+        const Rect n = WorldRectToAnchorRect(worldSafeArea);
+        saveAreaImage->anchorMin = {n.x, n.y};
+        saveAreaImage->anchorMax = {XMax(n), YMax(n)};
+    }
+}
+
+Rect ScreenPositioner::WorldRectToAnchorRect(Rect r) const {
+    const Vec2 size = WorldSize();
+    return {(r.x + size.x / 2) / size.x, (r.y + size.y / 2) / size.y, r.width / size.x,
+            r.height / size.y};
+}
+
+void ScreenPositioner::CalculateGridScale(bool gameOver) {
+    const Rect& s = worldSafeArea;
+    // At game over the panel takes the lower part, and half a cell stays free above the board.
+    const float available =
+        gameOver ? (1 - gameOverPanelRatio) * s.height : NORMAL_HEIGHT_SHARE * s.height;
+    const float cells = gameOver ? GridHeight() + 0.5f : GridHeight();
+    gridScale = std::min(WIDTH_SHARE * s.width / GridWidth(), available / cells);
+    gridRatio = gridScale * cells / s.height;
+}
+
+void ScreenPositioner::CalculateRatios() {
+    topHeaderRatio = std::max((1 - gridRatio) * 0.5f, MIN_TOP_HEADER_RATIO);
+    barrierPointsRatio = 1 - (topHeaderRatio + gridRatio);
+}
+
+Rect ScreenPositioner::GridRectBelowTop(float topGap) const {
+    const Rect& s = worldSafeArea;
+    const float width = GridWidth() * gridScale;
+    const float height = GridHeight() * gridScale;
+    return {s.x + s.width / 2 - width / 2, YMax(s) - topGap - height, width, height};
+}
+
+// The centre of cell (0, 0) sits half a cell inside the board's lower-left corner.
+Vec3 ScreenPositioner::GridPosition() const {
+    const Vec3 now = grid->node().localPosition;
+    return {gridRect.x + gridScale / 2, gridRect.y + gridScale / 2, now.z};
+}
+
+void ScreenPositioner::PositionGrid() {
+    gridRect = GridRectBelowTop(topHeaderRatio * worldSafeArea.height);
+    _gridMove.Kill();
+    _gridScale.Kill();
+    engine::Node& node = grid->node();
+    node.localScale = {gridScale, gridScale, 1};
+    node.localPosition = GridPosition();
+}
+
+void ScreenPositioner::PositionBarrierPoints() {
+    if (barrierPoints) {
+        barrierPoints->node().localPosition = {0, gridRect.y - BARRIER_POINTS_GAP, 0};
+    }
+}
+
+void ScreenPositioner::PositionTopHeader() {
+    if (!topHeader) {
+        return;
+    }
+    const Vec2 c = CanvasSize();
+    const Rect g = WorldRectToAnchorRect(gridRect);
+    topHeader->SetOffsetMin({c.x * g.x, c.y * YMax(g)});
+    topHeader->SetOffsetMax({c.x * XMax(g), c.y * YMax(g) + _topHeaderHeight});
+}
+
+// 6.2 cells wide and 3 high, over the board's upper rows where the tutorial leaves room.
+void ScreenPositioner::PositionTutorialPanel() {
+    if (!tutorialPanel) {
+        return;
+    }
+    const Rect world{gridRect.x - 0.1f * gridScale, YMax(gridRect) - 5.5f * gridScale,
+                     6.2f * gridScale, 3 * gridScale};
+    const Rect n = WorldRectToAnchorRect(world);
+    const Vec2 c = CanvasSize();
+    tutorialPanel->SetOffsetMin({c.x * n.x, c.y * n.y});
+    tutorialPanel->SetOffsetMax({c.x * XMax(n), c.y * YMax(n)});
+}
+
+void ScreenPositioner::PositionGameOverPanel() {
+    if (!gameOverPanel) {
+        return;
+    }
+    const Vec2 c = CanvasSize();
+    const Rect s = WorldRectToAnchorRect(worldSafeArea);
+    gameOverPanel->anchoredPosition = {0, c.y * s.y};
+    gameOverPanelRatio = gameOverPanel->Size().y / (c.y * (_safeMax.y - _safeMin.y));
+}
+
+void ScreenPositioner::MoveGridToGameOverPosition() {
+    CalculateGridScale(true);
+    gridRect = GridRectBelowTop(0.5f * gridScale);
+    AnimateGrid();
+}
+
+void ScreenPositioner::MoveGridToNormalPosition() {
+    CalculateGridScale(false);
+    gridRect = GridRectBelowTop(topHeaderRatio * worldSafeArea.height);
+    AnimateGrid();
+}
+
+void ScreenPositioner::AnimateGrid() {
+    engine::Node& node = grid->node();
+    _gridMove.Kill();
+    _gridScale.Kill();
+    _gridMove = engine::DOLocalMove(node, GridPosition(), GRID_MOVE_SECONDS)
+                    .SetEase(engine::Ease::InOutCubic);
+    _gridScale = engine::DOScale(node, {gridScale, gridScale, 1}, GRID_MOVE_SECONDS)
+                     .SetEase(engine::Ease::InOutCubic);
+}
+
+// The safe area as fractions of the screen.
+ScreenPositioner::SafeArea ScreenPositioner::ReadSafeArea() const {
+    const engine::Platform& platform = world().platform();
+    const float w = static_cast<float>(platform.ScreenWidth());
+    const float h = static_cast<float>(platform.ScreenHeight());
+    const Rect area = platform.SafeArea();
+    return {{area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h}};
+}
+
+}  // namespace kolbrisk::game

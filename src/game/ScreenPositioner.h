@@ -1,0 +1,88 @@
+// Fits the game screen to any phone shape: from the safe area and the board's size in cells it
+// finds one scale for the board and places the board, the combo-point row, the header, the
+// tutorial panel and the game-over panel; at game over it lifts and shrinks the board.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Tween.h"
+
+namespace kolbrisk::engine {
+class Canvas;
+class RectTransform;
+}  // namespace kolbrisk::engine
+
+namespace kolbrisk::rules {
+class Grid;
+}
+
+namespace kolbrisk::game {
+
+class BarrierPoints;
+
+class ScreenPositioner : public engine::Component {
+public:
+    // Scene links. The header, tutorial and game-over rectangles are children of `canvas`
+    // anchored at its lower-left corner (the game-over panel along its bottom edge).
+    rules::Grid* grid = nullptr;
+    BarrierPoints* barrierPoints = nullptr;
+    engine::Canvas* canvas = nullptr;
+    engine::RectTransform* saveAreaImage = nullptr;
+    engine::RectTransform* topHeader = nullptr;
+    engine::RectTransform* tutorialPanel = nullptr;
+    engine::RectTransform* gameOverPanel = nullptr;
+
+    // World units.
+    engine::Rect worldSafeArea;
+    engine::Rect gridRect;
+    float gridScale = 1;
+    // Shares of the safe area's height.
+    float topHeaderRatio = 0;
+    float gridRatio = 0;
+    float barrierPointsRatio = 0;
+    float gameOverPanelRatio = 0;
+
+    void Awake() override;
+
+    void Position();
+    void MoveGridToGameOverPosition();
+    void MoveGridToNormalPosition();
+    // A world rectangle as fractions of the screen, origin at the lower left.
+    engine::Rect WorldRectToAnchorRect(engine::Rect r) const;
+
+    void CalculateWorldSafeArea();
+    void CalculateGridScale(bool gameOver);
+    void CalculateRatios();
+    void PositionGrid();
+    void PositionBarrierPoints();
+    void PositionTopHeader();
+    void PositionTutorialPanel();
+    void PositionGameOverPanel();
+
+private:
+    // The board in cells: its columns, and its rows with the next-tile rows and their gap.
+    float GridWidth() const;
+    float GridHeight() const;
+    engine::Vec2 WorldSize() const;
+    engine::Vec2 CanvasSize() const;
+    // The board's rectangle for the current scale, its top `topGap` world units below the safe
+    // area's top.
+    engine::Rect GridRectBelowTop(float topGap) const;
+    engine::Vec3 GridPosition() const;
+    void AnimateGrid();
+
+    struct SafeArea {
+        engine::Vec2 min;
+        engine::Vec2 max;
+    };
+    SafeArea ReadSafeArea() const;
+
+    // The safe area's corners as fractions of the screen, from the last layout.
+    engine::Vec2 _safeMin{0, 0};
+    engine::Vec2 _safeMax{1, 1};
+    float _topHeaderHeight = 0;
+    engine::Tween _gridMove;
+    engine::Tween _gridScale;
+};
+
+}  // namespace kolbrisk::game

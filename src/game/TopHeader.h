@@ -1,0 +1,43 @@
+// The bar at the top of the game screen with the score, the best score and the menu button. It
+// rests on the board's top edge and slides in from above the screen and out again.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+
+namespace kolbrisk::engine {
+class Canvas;
+class RectTransform;
+}  // namespace kolbrisk::engine
+
+namespace kolbrisk::game {
+
+class TopHeader : public engine::Component {
+public:
+    // Scene link: the canvas the header lives in.
+    engine::Canvas* canvas = nullptr;
+
+    void Awake() override;
+
+    void Hide();
+    void Show();
+    // Drops in from above the screen to where it stands, after `delay` seconds.
+    void ShowAnimation(float delay);
+    // Rises above the screen, then switches off.
+    engine::RoutineHandle HideAnimation();
+
+    engine::RectTransform& rectTransform() const { return *_rectTransform; }
+
+private:
+    engine::Routine HideRoutine();
+    // The canvas height: an anchored height that puts the header just above the screen.
+    float AboveScreen() const;
+
+    engine::RectTransform* _rectTransform = nullptr;
+    engine::Tween _slide;
+    engine::RoutineHandle _hiding;
+};
+
+}  // namespace kolbrisk::game

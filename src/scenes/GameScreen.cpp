@@ -1,0 +1,210 @@
+// The game screen's scene data. Canvas units are those of a 1080 × 1920 reference screen; world
+// parts of the tutorial live in the board's space, one unit per cell.
+#include "scenes/GameScreen.h"
+
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+#include "game/AdvanceBackground.h"
+#include "game/AdvanceController.h"
+#include "game/GameController.h"
+#include "game/SceneLayer.h"
+#include "game/ScoreController.h"
+#include "game/ScreenPositioner.h"
+#include "game/TopHeader.h"
+#include "game/TutorialController.h"
+#include "game/TutorialFinger.h"
+#include "game/WaitIndicator.h"
+#include "rules/Grid.h"
+#include "rules/MoveController.h"
+#include "scenes/GameOverScreen.h"
+#include "scenes/InterfaceBuilder.h"
+#include "scenes/ScreenLook.h"
+#include "scores/GameOverPanel.h"
+
+namespace kolbrisk::scenes {
+
+using engine::Vec2;
+using ui::Place;
+using ui::Stretch;
+
+namespace {
+
+// The header: as wide as the board (the layout sets its edges), a fixed height.
+constexpr float HEADER_HEIGHT = 150;
+constexpr float MENU_BUTTON_SIZE = 110;
+
+engine::RectTransform& BuildHeader(engine::Node& canvas, GameScene& s, engine::Text*& scoreText,
+                                   engine::Text*& bestScoreText, engine::Button*& menuButton) {
+    using namespace look;
+    engine::RectTransform& header =
+        ui::Rect(canvas, "TopHeader", {{0, 0}, {0, 0}, {0.5f, 0}, {0, 0}, {1000, HEADER_HEIGHT}});
+    engine::Node& n = header.node();
+    ui::Label(n, "BestCaption", Stretch({0, 0.55f}, {0.3f, 1}), "BEST", CAPTION_SIZE, TEXT_DIM)
+        .align = engine::TextAlign::Left;
+    bestScoreText =
+        &ui::Label(n, "BestValue", Stretch({0, 0.05f}, {0.3f, 0.6f}), "0", 48, TEXT, true);
+    bestScoreText->align = engine::TextAlign::Left;
+    scoreText = &ui::Label(n, "ScoreValue", Stretch({0.25f, 0}, {0.75f, 1}), "0", 92, TEXT, true);
+    menuButton =
+        &ui::Button(n, "MenuButton",
+                    {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 0}, {MENU_BUTTON_SIZE, MENU_BUTTON_SIZE}},
+                    "", {BUTTON, TEXT});
+    // Three bars: the menu's usual sign, drawn rather than taken from a font.
+    for (int i = 0; i < 3; ++i) {
+        ui::Panel(menuButton->node(), "Bar" + std::to_string(i + 1),
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20.0f - 20.0f * i}, {56, 9}}, TEXT,
+                  4.5f, false);
+    }
+    s.topHeader = &n.AddComponent<game::TopHeader>();
+    return header;
+}
+
+engine::RectTransform& BuildTutorialPanel(engine::Node& canvas, engine::Text*& text,
+                                          engine::Button*& playButton) {
+    using namespace look;
+    // The layout sets the panel's edges over the board's upper rows; its text is 10 units in
+    // from the bottom edge until the play button needs the room.
+    engine::Image& panel =
+        ui::Panel(canvas, "TutorialPanel", {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {1000, 500}},
+                  PANEL_OVER_BOARD, CARD_RADIUS, false);
+    text = &ui::Label(panel.node(), "Text", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, "", 38,
+                      TEXT);
+    auto& textRect = *text->node().GetComponent<engine::RectTransform>();
+    textRect.SetOffsetMin({24, game::TutorialController::TEXT_BOTTOM});
+    textRect.SetOffsetMax({-24, -10});
+    playButton = &ui::Button(panel.node(), "PlayButton",
+                             {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {380, 110}}, "PLAY",
+                             {ACCENT, TEXT_ON_ACCENT, 48});
+    return *panel.node().GetComponent<engine::RectTransform>();
+}
+
+// The highlights frame a tile from behind; the finger is drawn over everything on the board.
+void BuildTutorialWorld(GameScene& s, engine::Node*& tile1, engine::Node*& tile2) {
+    engine::Node& board = s.grid->node();
+    for (engine::Node** marker : {&tile1, &tile2}) {
+        engine::Node& node =
+            board.CreateChild(marker == &tile1 ? "TutorialTile1" : "TutorialTile2");
+        auto& sprite = node.AddComponent<engine::Sprite>();
+        sprite.size = {1.08f, 1.08f};
+        sprite.color = look::HIGHLIGHT;
+        sprite.cornerRadius = 0.16f;
+        sprite.sortingOrder = -1;
+        *marker = &node;
+    }
+    engine::Node& finger = board.CreateChild("TutorialFinger");
+    finger.localPosition = {0, 0, -4};
+    engine::Node& shadow = finger.CreateChild("Shadow");
+    shadow.localPosition = {0.07f, -0.09f, 0.01f};
+    auto& shadowSprite = shadow.AddComponent<engine::Sprite>();
+    shadowSprite.size = {0.5f, 0.5f};
+    shadowSprite.cornerRadius = 0.5f;
+    shadowSprite.color = {0, 0, 0, 0.35f};
+    shadowSprite.sortingOrder = 9;
+    auto& fingerSprite = finger.CreateChild("Finger").AddComponent<engine::Sprite>();
+    fingerSprite.size = {0.46f, 0.46f};
+    fingerSprite.cornerRadius = 0.5f;
+    fingerSprite.color = {1, 1, 1, 0.92f};
+    fingerSprite.sortingOrder = 10;
+    s.tutorialFinger = &finger.AddComponent<game::TutorialFinger>();
+}
+
+void BuildWorldParts(engine::Node& root, GameScene& s) {
+    engine::Node& spinner = root.CreateChild("WaitIndicator");
+    spinner.localPosition = {0, 0, -8};
+    auto& sprite = spinner.AddComponent<engine::Sprite>();
+    sprite.size = {0.8f, 0.8f};
+    sprite.cornerRadius = 0.3f;
+    sprite.color = look::ACCENT;
+    sprite.sortingOrder = 20;
+    s.waitIndicator = &spinner.AddComponent<game::WaitIndicator>();
+
+    // Behind the advancing tile, in front of the others: the tile's moment stands out.
+    engine::Node& advance = s.grid->node().CreateChild("AdvanceBackground");
+    auto& backdrop = advance.CreateChild("Background1").AddComponent<engine::Sprite>();
+    backdrop.size = {2.4f, 2.4f};
+    backdrop.cornerRadius = 0.22f;
+    backdrop.color = look::ADVANCE_BACKDROP;
+    backdrop.sortingOrder = 0;
+    s.advanceBackground = &advance.AddComponent<game::AdvanceBackground>();
+}
+
+}  // namespace
+
+void BuildGameScreen(engine::Node& root, GameScene& s) {
+    BuildWorldParts(root, s);
+    engine::Node* tile1 = nullptr;
+    engine::Node* tile2 = nullptr;
+    BuildTutorialWorld(s, tile1, tile2);
+
+    engine::Node& canvasNode = root.CreateChild("Canvas");
+    s.canvas = &canvasNode.AddComponent<engine::Canvas>();
+    s.canvas->referenceResolution = {1080, 1920};
+    engine::RectTransform& safeArea = ui::Rect(canvasNode, "SafeArea", Stretch());
+
+    engine::Text* scoreText = nullptr;
+    engine::Text* bestScoreText = nullptr;
+    engine::Button* menuButton = nullptr;
+    engine::RectTransform& header =
+        BuildHeader(canvasNode, s, scoreText, bestScoreText, menuButton);
+    s.scoreController->scoreText = scoreText;
+    s.scoreController->bestScoreText = bestScoreText;
+
+    engine::Text* tutorialText = nullptr;
+    engine::Button* tutorialPlay = nullptr;
+    engine::RectTransform& tutorialPanel =
+        BuildTutorialPanel(canvasNode, tutorialText, tutorialPlay);
+    game::TutorialController& tutorial =
+        root.CreateChild("TutorialController").AddComponent<game::TutorialController>();
+    tutorial.panel = &tutorialPanel.node();
+    tutorial.text = tutorialText;
+    tutorial.tutorialTile1 = tile1;
+    tutorial.tutorialTile2 = tile2;
+    tutorial.playButton = tutorialPlay;
+    tutorial.tutorialFinger = s.tutorialFinger;
+    tutorialPlay->onClick = [&tutorial] { tutorial.StopTutorial(); };
+    s.tutorialController = &tutorial;
+
+    s.gameOverPanel = &BuildGameOverPanel(canvasNode);
+
+    engine::Image& cover =
+        ui::Panel(canvasNode, "SceneLayer", Stretch(), look::BACKGROUND, 0, true);
+    s.sceneLayer = &cover.node().AddComponent<game::SceneLayer>();
+
+    game::ScreenPositioner& positioner =
+        root.CreateChild("ScreenPositioner").AddComponent<game::ScreenPositioner>();
+    positioner.canvas = s.canvas;
+    positioner.saveAreaImage = &safeArea;
+    positioner.topHeader = &header;
+    positioner.tutorialPanel = &tutorialPanel;
+    positioner.gameOverPanel = s.gameOverPanel->node().GetComponent<engine::RectTransform>();
+    s.screenPositioner = &positioner;
+    s.topHeader->canvas = s.canvas;
+    (void)menuButton;
+}
+
+void LinkGameScreen(GameScene& s, const GameServices& services) {
+    s.screenPositioner->grid = s.grid;
+    s.screenPositioner->barrierPoints = s.barrierPoints;
+
+    game::TutorialController& tutorial = *s.tutorialController;
+    tutorial.gameController = s.gameController;
+    tutorial.moveController = s.moveController;
+    tutorial.grid = s.grid;
+    s.moveController->tutorialController = &tutorial;
+    s.scoreController->tutorialEnabled = &tutorial.tutorialEnabled;
+
+    s.advanceController->advanceBackground = s.advanceBackground;
+
+    LinkGameOverPanel(*s.gameOverPanel, s, services);
+
+    game::GameController& game = *s.gameController;
+    game.tutorialController = &tutorial;
+    game.screenPositioner = s.screenPositioner;
+    game.gameOverPanel = s.gameOverPanel;
+    game.topHeader = s.topHeader;
+}
+
+}  // namespace kolbrisk::scenes

@@ -1,0 +1,19 @@
+// The game screen around the board: the interface canvas with the header, the tutorial panel,
+// the game-over panel and the cover, and the world parts that go with them (the tutorial's
+// highlights and finger, the spinner, the advance backdrop), with their look and their links.
+#pragma once
+
+#include "scenes/GameScene.h"
+
+namespace kolbrisk::engine {
+class Node;
+}
+
+namespace kolbrisk::scenes {
+
+// Builds the screen's nodes under the scene's root; the board must exist already.
+void BuildGameScreen(engine::Node& root, GameScene& s);
+// Links the screen to the game once every part of the scene exists.
+void LinkGameScreen(GameScene& s, const GameServices& services);
+
+}  // namespace kolbrisk::scenes

@@ -1,0 +1,131 @@
+// The overlay shown when a game ends: the final and the best score, a status line that follows
+// the submission of the game, and, once the score service has answered, the share of the last
+// 24 hours', 7 days' and 28 days' scores that this one beats, counted up one after another.
+// It also writes the game's line to the local list of finished games.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Tween.h"
+#include "game/UsageEvent.h"
+#include "scores/GlobalRank.h"
+#include "shell/GameScore.h"
+
+namespace kolbrisk::engine {
+class Button;
+class RectTransform;
+class Text;
+}  // namespace kolbrisk::engine
+
+namespace kolbrisk::game {
+class GameController;
+}
+
+namespace kolbrisk::shell {
+class GameScoreManager;
+}
+
+namespace kolbrisk::scores {
+
+class ScoreSender;
+
+class GameOverPanel : public engine::Component {
+public:
+    static constexpr float GAME_SCORE_SAVE_SECONDS = 5;
+    // Fixed-rate steps per dot of the status line, and per rewrite of its text.
+    static constexpr int TICKS_PER_DOT = 25;
+    static constexpr int TICKS_PER_TEXT = 3;
+    // Below this share the count-up is not worth its 2.2 seconds: the value shows at once.
+    static constexpr float COUNT_UP_FROM = 5;
+    static constexpr double COUNT_UP_SECONDS = 2.2;
+    static constexpr double PAUSE_AFTER_COUNT = 0.5;
+
+    // Scene links. `scoreSender` may be null (nothing is submitted); `gameScoreManager` null
+    // keeps no record (headless tools).
+    game::GameController* gameController = nullptr;
+    ScoreSender* scoreSender = nullptr;
+    shell::GameScoreManager* gameScoreManager = nullptr;
+    engine::RectTransform* gameOverLabelRect = nullptr;
+    engine::RectTransform* scorePanelRect = nullptr;
+    engine::RectTransform* comparePanelRect = nullptr;
+    engine::RectTransform* buttonsPanelRect = nullptr;
+    engine::Node* sendingPanel = nullptr;
+    engine::Text* sendindPanelLabel = nullptr;
+    engine::Button* globalRankingsButton = nullptr;
+    engine::Button* shareButton = nullptr;
+    engine::Button* playButton = nullptr;
+    engine::Text* scoreValue = nullptr;
+    engine::Text* bestValue = nullptr;
+    engine::Text* higherPercentageValue24h = nullptr;
+    engine::Text* higherPercentageValue7d = nullptr;
+    engine::Text* higherPercentageValue28d = nullptr;
+    game::UsageEventSink sendEvent;
+    // The global statistics panel and sharing: opened with the answer shown here.
+    std::function<void(std::shared_ptr<const GlobalRank>)> showGlobalStats;
+    std::function<void(const std::string& shareId, int score, float percent24h)> shareScore;
+
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    void SetScores(int score, int bestScore, int maxNumber);
+    void ShowAndSlideIn();
+    // Slides every part down off the screen, then hides the panel; ends when it is hidden.
+    engine::RoutineHandle SlideOutAndHide();
+    // Hides at once, without the slide.
+    void Hide();
+
+    void OnGlobalRankingsClick();
+    void OnShareScoreClick();
+    void OnPlayClick();
+
+    // The count-up's text for a value on its way to `target`: one decimal, halves to the even
+    // neighbour, and no decimals once a whole target is reached ("7.0 %", "12 %", "40.2 %").
+    static std::string PercentText(float value, float target);
+
+    bool IsVisible() const { return _visible; }
+    bool GameScoreSaved() const { return _gameScoreSaved; }
+    const std::shared_ptr<const GlobalRank>& ShownGlobalRank() const { return _globalRank; }
+
+private:
+    std::array<engine::RectTransform*, 4> SubPanels() const;
+    void SlideSubPanels(float by, bool animated, const std::array<double, 4>& delays);
+    engine::Routine SlideIn();
+    engine::Routine SlideOut();
+    engine::Routine ShowGlobalRank();
+    engine::Routine CountUp(float percent, engine::Text* text);
+    void HidePanel();
+    void SaveGameScore();
+    void UpdateSendingLabel();
+    void SetRankButtons(bool pressable);
+    void PlayClick() const;
+    void PlaySpin() const;
+
+    bool _visible = false;
+    std::shared_ptr<const GlobalRank> _globalRank;
+    int _score = 0;
+    shell::GameScore _gameScore;
+    float _gameScoreSaveTimeout = 0;
+    bool _gameScoreSaved = false;
+    int _updateSendingLabelTick = 0;
+    int _sendingLabelDots = 1;
+    float _slideAnchorY = 1.5f;
+    // A second press of play while the restart runs would start a second new game over it.
+    bool _restarting = false;
+    // Where each sub-panel's anchors rest when shown; slides go to and from there.
+    std::array<engine::Vec2, 4> _restAnchorMin{};
+    std::array<engine::Vec2, 4> _restAnchorMax{};
+    std::array<engine::Tween, 8> _slides;
+    engine::RoutineHandle _slideRoutine;
+    engine::RoutineHandle _answerRoutine;
+    engine::Tween _count;
+};
+
+}  // namespace kolbrisk::scores
