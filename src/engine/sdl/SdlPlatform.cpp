@@ -22,6 +22,9 @@ std::runtime_error SdlFailure(const std::string& what) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(const Options& options) {
+    // The software renderer draws into the window's own surface; without this SDL may wrap that
+    // surface in an OpenGL texture, loading a GL driver only to copy each frame through it.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw SdlFailure("Cannot start SDL video");
     }
