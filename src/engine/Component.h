@@ -48,6 +48,10 @@ private:
     friend class World;
     Node* _node = nullptr;
     bool _started = false;
+    // Whether the class overrides the per-frame steps; the loop skips the others cheaply.
+    bool _updates = true;
+    bool _fixedUpdates = true;
+    bool _starts = true;
 };
 
 }  // namespace kolbrisk::engine

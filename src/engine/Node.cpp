@@ -84,7 +84,27 @@ void Node::SetWorldPosition(Vec3 world) {
     localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
 }
 
-void Node::Register(Component& component) { _scene->_components.push_back(&component); }
+void Node::Register(Component& component) {
+    if (component._updates) {
+        _scene->_updaters.push_back(&component);
+    }
+    if (component._fixedUpdates) {
+        _scene->_fixedUpdaters.push_back(&component);
+    }
+    if (component._starts || component._updates || component._fixedUpdates) {
+        _scene->_unstarted.push_back(&component);
+    } else {
+        component._started = true;  // nothing to start, nothing to wait for
+    }
+}
+
+void Node::AwakeOrDefer(Component& component) {
+    if (_world->_buildingScene > 0) {
+        _world->_pendingAwake.push_back(&component);
+    } else {
+        component.Awake();
+    }
+}
 
 void Node::Destroy() {
     if (IsDestroyed()) {

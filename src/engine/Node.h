@@ -69,6 +69,7 @@ private:
     friend class World;
     friend class Scene;
     void Register(Component& component);
+    void AwakeOrDefer(Component& component);
     void MarkDestroyed();
 
     World* _world;
@@ -86,9 +87,12 @@ T& Node::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
     ref._node = this;
+    ref._updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    ref._fixedUpdates = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    ref._starts = !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
     _components.push_back(std::move(component));
     Register(ref);
-    ref.Awake();
+    AwakeOrDefer(ref);
     return ref;
 }
 

@@ -140,7 +140,14 @@ struct NextFrame {
 };
 
 // Tests the predicate at once, then once per frame, and goes on when it holds.
+//
+// g++ 12 destroys the temporaries of a co_await expression twice when the routine suspends, so
+// a predicate written in line may capture only references, pointers and plain values. One that
+// owns something (a shared_ptr, a Tween handle, a string) is named first:
+//     WaitUntil done{[tween] { return !tween.IsActive(); }};
+//     co_await done;
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return predicate(); }
     void await_suspend(Routine::Handle h);
@@ -149,6 +156,7 @@ struct WaitUntil {
 
 // Tests the predicate at once, then once per frame, and goes on when it no longer holds.
 struct WaitWhile {
+    explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
     bool await_ready() const { return !predicate(); }
     void await_suspend(Routine::Handle h);

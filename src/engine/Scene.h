@@ -33,7 +33,11 @@ private:
     World& _world;
     std::string _name;
     std::vector<std::unique_ptr<Node>> _roots;
-    std::vector<Component*> _components;  // creation order; null where destroyed
+    // In creation order: components that update, that update at the fixed rate, and that have
+    // not started yet. The loop walks only these, so plain view components cost nothing.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _fixedUpdaters;
+    std::vector<Component*> _unstarted;
     bool _unloading = false;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -54,7 +55,21 @@ Scene& World::CreateScene(std::string_view name) {
     _scenes.push_back(std::make_unique<Scene>(*this, std::string(name)));
     Scene& scene = *_scenes.back();
     if (auto it = _builders.find(name); it != _builders.end()) {
-        it->second(scene);
+        ++_buildingScene;
+        try {
+            it->second(scene);
+        } catch (...) {
+            --_buildingScene;
+            throw;
+        }
+        --_buildingScene;
+        if (_buildingScene == 0) {
+            std::vector<Component*> waking;
+            waking.swap(_pendingAwake);
+            for (Component* component : waking) {
+                component->Awake();
+            }
+        }
     }
     return scene;
 }
@@ -129,16 +144,17 @@ void World::Guard(Component& component, const char* step, void (Component::*meth
     }
 }
 
-// Runs `call` for every started, active component, scene by scene in creation order. Components
-// created during the pass wait for the next frame.
+// Runs `call` for every started, active component of a list, scene by scene in creation order.
+// Components created during the pass wait for the next frame.
 template <class F>
-void World::ForEachActive(F&& call) {
+void World::ForEachActive(std::vector<Component*> Scene::*list, F&& call) {
     const size_t sceneCount = _scenes.size();
     for (size_t s = 0; s < sceneCount; ++s) {
         Scene& scene = *_scenes[s];
-        const size_t count = scene._components.size();
+        const std::vector<Component*>& components = scene.*list;
+        const size_t count = components.size();
         for (size_t i = 0; i < count; ++i) {
-            Component* c = scene._components[i];
+            Component* c = components[i];
             if (c && c->_started && c->IsActiveAndEnabled()) {
                 call(*c);
             }
@@ -146,17 +162,23 @@ void World::ForEachActive(F&& call) {
     }
 }
 
+// Starts the components that became active; inactive ones wait in the list.
 void World::StartPending() {
     const size_t sceneCount = _scenes.size();
     for (size_t s = 0; s < sceneCount; ++s) {
         Scene& scene = *_scenes[s];
-        const size_t count = scene._components.size();
+        const size_t count = scene._unstarted.size();
+        bool startedAny = false;
         for (size_t i = 0; i < count; ++i) {
-            Component* c = scene._components[i];
+            Component* c = scene._unstarted[i];
             if (c && !c->_started && c->IsActiveAndEnabled()) {
                 c->_started = true;
+                startedAny = true;
                 Guard(*c, "Start", &Component::Start);
             }
+        }
+        if (startedAny) {
+            std::erase_if(scene._unstarted, [](Component* c) { return c && c->_started; });
         }
     }
 }
@@ -171,6 +193,9 @@ void World::Step(double dt, double realDt) {
 
     RunSceneOperations();
     _input.BeginFrame();
+    if (http) {
+        http->Step();  // finished transfers are seen by this frame's components
+    }
     StartPending();
     _interfaceInput.Step();
 
@@ -178,9 +203,11 @@ void World::Step(double dt, double realDt) {
     while (_fixedAccumulator + 1e-9 >= Time::FIXED_DELTA_TIME) {
         _fixedAccumulator -= Time::FIXED_DELTA_TIME;
         _time.fixedTime += Time::FIXED_DELTA_TIME;
-        ForEachActive([this](Component& c) { Guard(c, "FixedUpdate", &Component::FixedUpdate); });
+        ForEachActive(&Scene::_fixedUpdaters,
+                      [this](Component& c) { Guard(c, "FixedUpdate", &Component::FixedUpdate); });
     }
-    ForEachActive([this](Component& c) { Guard(c, "Update", &Component::Update); });
+    ForEachActive(&Scene::_updaters,
+                  [this](Component& c) { Guard(c, "Update", &Component::Update); });
     _routines.Step();
     _tweens.Step(dt);
     _audio.AdvanceWithoutDevice(dt);
@@ -197,23 +224,37 @@ void World::DestroyNow(Node& node) {
     for (const auto& component : node._components) {
         Guard(*component, "OnDestroy", &Component::OnDestroy);
         _routines.StopOwnedBy(component.get());
-        auto& list = node._scene->_components;
-        std::replace(list.begin(), list.end(), component.get(), static_cast<Component*>(nullptr));
+        _dying.push_back(component.get());
     }
     _tweens.KillTweensOf(&node);
+}
+
+// Takes the components about to be freed out of the scenes' lists, in one pass per list.
+void World::ForgetDying() {
+    if (_dying.empty()) {
+        return;
+    }
+    std::sort(_dying.begin(), _dying.end());
+    const auto dying = [this](Component* c) {
+        return std::binary_search(_dying.begin(), _dying.end(), c);
+    };
+    for (const auto& scene : _scenes) {
+        std::erase_if(scene->_updaters, dying);
+        std::erase_if(scene->_fixedUpdaters, dying);
+        std::erase_if(scene->_unstarted, dying);
+    }
+    _dying.clear();
 }
 
 void World::FlushDestroyed() {
     while (!_pendingDestroy.empty()) {
         std::vector<Node*> batch;
         batch.swap(_pendingDestroy);
-        // Only the top-most nodes of the batch: their subtrees go with them.
+        // Only the top-most nodes of the batch: their subtrees go with them. A node whose
+        // parent is marked destroyed is in such a subtree.
         std::vector<Node*> tops;
         for (Node* n : batch) {
-            bool covered = false;
-            for (Node* p = n->_parent; p && !covered; p = p->_parent) {
-                covered = std::find(batch.begin(), batch.end(), p) != batch.end();
-            }
+            const bool covered = n->_parent && n->_parent->IsDestroyed();
             if (!covered && std::find(tops.begin(), tops.end(), n) == tops.end()) {
                 tops.push_back(n);
             }
@@ -221,13 +262,11 @@ void World::FlushDestroyed() {
         for (Node* n : tops) {
             DestroyNow(*n);
         }
+        ForgetDying();
         for (Node* n : tops) {
             auto& siblings = n->_parent ? n->_parent->_children : n->_scene->_roots;
             std::erase_if(siblings, [n](const auto& owned) { return owned.get() == n; });
         }
-    }
-    for (const auto& scene : _scenes) {
-        std::erase(scene->_components, nullptr);
     }
     std::erase_if(_scenes, [](const auto& scene) { return scene->_unloading; });
     for (const auto& op : _unloadsFinishing) {

@@ -68,6 +68,7 @@ public:
     RoutineRunner& routines() { return _routines; }
 
     // Scenes: a builder per name; the first scene is made at once and lives for the whole run.
+    // Components added by a builder are woken (Awake) once the builder has linked them all.
     void RegisterScene(std::string name, SceneBuilder builder);
     Scene& CreateScene(std::string_view name);
     // Loads on a later frame, added to the loaded scenes; throws "Unknown scene" for a name
@@ -92,9 +93,10 @@ private:
     void RunSceneOperations();
     void StartPending();
     template <class F>
-    void ForEachActive(F&& call);
+    void ForEachActive(std::vector<Component*> Scene::*list, F&& call);
     void Guard(Component& component, const char* step, void (Component::*method)());
     void FlushDestroyed();
+    void ForgetDying();
     void DestroyNow(Node& node);
 
     Platform& _platform;
@@ -119,6 +121,10 @@ private:
     std::vector<PendingOperation> _pendingOperations;
     std::vector<std::shared_ptr<SceneOperation>> _unloadsFinishing;
     std::vector<Node*> _pendingDestroy;
+    std::vector<Component*> _dying;
+    // While a builder runs, Awake waits until the whole scene exists and is linked.
+    int _buildingScene = 0;
+    std::vector<Component*> _pendingAwake;
 };
 
 }  // namespace kolbrisk::engine

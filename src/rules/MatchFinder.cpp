@@ -57,12 +57,17 @@ void MatchFinder::FindGroup(int x, int y) {
     GetWithSameNumbers(x, y, +1, 0, _right);
     GetWithSameNumbers(x, y, 0, +1, _up);
     GetWithSameNumbers(x, y, 0, -1, _down);
+    const bool row = _left.size() + _right.size() > 1;
+    const bool column = _up.size() + _down.size() > 1;
+    if (!row && !column) {
+        return;  // fewer than three tiles
+    }
     Group group{start};
-    if (_left.size() + _right.size() > 1) {
+    if (row) {
         group.insert(group.end(), _left.begin(), _left.end());
         group.insert(group.end(), _right.begin(), _right.end());
     }
-    if (_up.size() + _down.size() > 1) {
+    if (column) {
         group.insert(group.end(), _up.begin(), _up.end());
         group.insert(group.end(), _down.begin(), _down.end());
     }

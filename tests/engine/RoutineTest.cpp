@@ -190,3 +190,27 @@ TEST_F(RoutineTest, StoppedRoutineNeverResumes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Predicates that own what they capture, named before the co_await, are destroyed exactly
+// once whether the wait suspends or not.
+TEST_F(RoutineTest, NamedWaitPredicatesMayOwnWhatTheyCapture) {
+    auto owner2 = std::make_shared<int>(0);
+    auto waiting = [&]() -> Routine {
+        WaitUntil first{[p = owner2] { return ++*p > 2; }};
+        co_await first;
+        WaitWhile second{[p = owner2] { return ++*p < 5; }};
+        co_await second;
+        WaitUntil third{[p = std::make_shared<int>(1)] { return *p == 1; }};
+        co_await third;
+        trace.push_back("done");
+    };
+    RoutineHandle r = owner.StartRoutine(waiting());
+    h.Step(5);
+    EXPECT_TRUE(r.IsDone());
+    EXPECT_EQ(trace, std::vector<std::string>{"done"});
+    EXPECT_EQ(owner2.use_count(), 1);
+}
+
+}  // namespace

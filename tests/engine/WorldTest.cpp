@@ -212,3 +212,26 @@ TEST_F(WorldTest, AnchoredRectanglesFollowTheirParents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SceneBuilder, AwakeRunsAfterTheWholeSceneIsLinked) {
+    Harness h;
+    struct Linked : Component {
+        Node* partner = nullptr;
+        bool sawPartner = false;
+        void Awake() override { sawPartner = partner != nullptr; }
+    };
+    Linked* linked = nullptr;
+    h.world.RegisterScene("Game", [&](Scene& s) {
+        linked = &s.CreateRoot("A").AddComponent<Linked>();
+        linked->partner = &s.CreateRoot("B");
+    });
+    h.world.CreateScene("Game");
+    EXPECT_TRUE(linked->sawPartner);
+    // Outside a builder, Awake runs at once.
+    Linked& direct = h.world.GetScene("Game")->CreateRoot("C").AddComponent<Linked>();
+    EXPECT_FALSE(direct.sawPartner);
+}
+
+}  // namespace

@@ -23,8 +23,8 @@ std::filesystem::path Harness::MakeTemporaryFolder() {
 }
 
 Harness::Harness(std::filesystem::path dataFolder)
-    : _folder(dataFolder.empty() ? MakeTemporaryFolder() : std::move(dataFolder)),
-      _ownsFolder(dataFolder.empty()),
+    : _ownsFolder(dataFolder.empty()),
+      _folder(_ownsFolder ? MakeTemporaryFolder() : std::move(dataFolder)),
       storage(_folder),
       prefs(storage),
       world(platform, storage, prefs) {}

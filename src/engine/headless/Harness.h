@@ -38,8 +38,8 @@ public:
 
 private:
     static std::filesystem::path MakeTemporaryFolder();
+    bool _ownsFolder;  // declared first: it decides what _folder is
     std::filesystem::path _folder;
-    bool _ownsFolder;
 
 public:
     HeadlessPlatform platform;

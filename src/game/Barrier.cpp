@@ -1,0 +1,77 @@
+// Raising and using barriers, and the band that grows and shrinks with them.
+#include "game/Barrier.h"
+
+#include <algorithm>
+
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+#include "engine/Tweens.h"
+#include "rules/AnimationSpeed.h"
+
+namespace kolbrisk::game {
+
+void Barrier::Awake() {
+    node().SetActive(false);
+}
+
+void Barrier::LoadGame(int savedBarriers) {
+    // A negative count can only come from a damaged file; it would swallow the next barriers.
+    barriers = std::max(0, savedBarriers);
+    _width.Kill();
+    if (barriers > 0) {
+        node().SetActive(true);
+        ShowBackground();
+    } else {
+        node().SetActive(false);
+    }
+}
+
+void Barrier::CreateBarrier() {
+    node().SetActive(true);
+    if (barriers == 0) {
+        ShowBackground();
+        barriers = 1;
+    } else {
+        barriers += 1;
+    }
+}
+
+void Barrier::UseBarrier() {
+    if (barriers <= 0) {
+        return;
+    }
+    barriers -= 1;
+    if (barriers == 0) {
+        HideBackground();
+    }
+}
+
+void Barrier::ShowBackground() {
+    // A hide still running would otherwise hide the barrier that has just been raised.
+    _width.Kill();
+    if (!backgroundSprite) {
+        return;
+    }
+    backgroundSprite->size.x = 0;
+    _width = AnimateWidth(backgroundWidth);
+}
+
+void Barrier::HideBackground() {
+    _width.Kill();
+    if (!backgroundSprite) {
+        node().SetActive(false);
+        return;
+    }
+    _width = AnimateWidth(0).OnComplete([this] { node().SetActive(false); });
+}
+
+engine::Tween Barrier::AnimateWidth(float end) {
+    const double s = rules::AnimationSpeed::Speed();
+    engine::Sprite* sprite = backgroundSprite;
+    return engine::DOFloat([sprite] { return sprite->size.x; },
+                           [sprite](const float& w) { sprite->size.x = w; }, end, 0.5 / s,
+                           &sprite->node())
+        .SetEase(engine::Ease::OutFlash);
+}
+
+}  // namespace kolbrisk::game

@@ -1,0 +1,194 @@
+#include "game/GameController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/World.h"
+#include "game/AdvanceController.h"
+#include "game/Barrier.h"
+#include "game/BarrierPoints.h"
+#include "game/ScoreController.h"
+#include "rules/AnimationSpeed.h"
+#include "rules/GameRandom.h"
+#include "rules/Grid.h"
+#include "rules/MergeController.h"
+#include "rules/MoveController.h"
+#include "rules/SpawnController.h"
+#include "shell/PlayerStats.h"
+
+namespace kolbrisk::game {
+
+namespace {
+// Whole seconds, ties to even.
+int RoundSeconds(float seconds) { return static_cast<int>(std::nearbyint(seconds)); }
+}  // namespace
+
+void GameController::Awake() {
+    GameSaveFileManager::BoardSettings board;
+    if (grid) {
+        board.width = grid->width;
+        board.height = grid->height;
+        board.nextTilesHeight = grid->nextTilesHeight;
+    }
+    board.points = barrierPoints ? barrierPoints->points : 0;
+    _gameSaveFileManager = std::make_unique<GameSaveFileManager>(world().storage(), board);
+}
+
+void GameController::Update() { _playTimeSeconds += static_cast<float>(world().time().deltaTime); }
+
+void GameController::StartGame() {
+    if (std::optional<GameSave> saved = _gameSaveFileManager->Load()) {
+        LoadSavedGame(*saved);
+    } else {
+        StartNewGame();
+    }
+}
+
+bool GameController::ShouldStartTutorial() const {
+    return startTutorial && !_startedTutorial && playerStats && playerStats->GetBestScore() == 0;
+}
+
+void GameController::StartNewGame(std::optional<int32_t> seed) {
+    const bool tutorial = ShouldStartTutorial();
+    isGameOver = false;
+    turn = 0;
+    _playTimeSeconds = 0;
+    _totalPlayTimeSeconds = 0;
+    _turnsData.clear();
+    InitSeed(seed);
+    if (tutorial) {
+        _startedTutorial = true;
+        startTutorial();
+    } else {
+        spawnController->GameStarted();
+    }
+    // A finished game must be reproducible from its seed and moves alone, and a submission
+    // carries no barrier count: a new game starts with no raised barrier.
+    barrier->LoadGame(0);
+    barrierPoints->score = 0;
+    barrierPoints->maxNumber = 3;
+    barrierPoints->Empty();
+    scoreController->GameStarted();
+    advanceController->GameStarted();
+    StartNewTurn(true);
+}
+
+void GameController::InitSeed(std::optional<int32_t> seed) {
+    if (seed) {
+        _seed = *seed;
+        rules::GameRandom::SetSeed(_seed);
+    } else {
+        _seed = rules::GameRandom::RandomSeed();
+    }
+}
+
+void GameController::LoadSavedGame(const GameSave& gameSave) {
+    isGameOver = false;
+    _playTimeSeconds = 0;
+    _totalPlayTimeSeconds = static_cast<float>(gameSave.TimeSeconds);
+    _turnsData = gameSave.TurnsData;
+    _seed = gameSave.Seed;
+    rules::GameRandom::SetState(gameSave.RandomState);
+    spawnController->LoadGame(gameSave.Tiles);
+    scoreController->LoadGame(gameSave.Score);
+    barrier->LoadGame(gameSave.Barriers);
+    barrierPoints->LoadGame(gameSave.Score, grid->GetMaxNumber(), gameSave.BarrierPoints);
+    advanceController->GameStarted();
+}
+
+void GameController::StartNewTurn(bool delayTileShow) {
+    turn += 1;
+    moveController->blocked = false;
+    spawnController->CreateNextTiles(delayTileShow);
+    scoreController->StartNewTurn();
+    SaveGame();
+}
+
+void GameController::CreateNewTurnData(uint8_t tile1Idx, uint8_t tile2Idx) {
+    _turnsData.push_back({tile1Idx, tile2Idx, 0});
+}
+
+void GameController::UpdateTurnDataScore() {
+    if (!_turnsData.empty()) {
+        _turnsData.back().Score = scoreController->turnScore;
+    }
+}
+
+void GameController::EndTurn(bool gameOver) {
+    scoreController->EndTurn();
+    UpdateTurnDataScore();
+    if (gameOver) {
+        GameOver();
+    } else {
+        StartNewTurn(false);
+    }
+}
+
+void GameController::FinishedMergeAndDropPlayable() {
+    barrierPoints->FinishedMergeAndDropPlayable(mergeController->mergedTiles,
+                                                advanceController->removedTiles);
+}
+
+// An idle stretch between two touches books at most two minutes.
+void GameController::Playing() {
+    _totalPlayTimeSeconds += std::min(120.0f, _playTimeSeconds);
+    _playTimeSeconds = 0;
+}
+
+void GameController::SaveGame() {
+    if (!saveGames || scoreController->score == 0) {
+        return;
+    }
+    GameSave save;
+    save.Seed = _seed;
+    save.RandomState = rules::GameRandom::GetState();
+    save.Score = scoreController->score;
+    save.Barriers = barrier->barriers;
+    save.BarrierPoints = barrierPoints->filledPoints;
+    save.TimeSeconds = RoundSeconds(_totalPlayTimeSeconds);
+    save.Tiles = grid->GetTilesSave();
+    save.TurnsData = _turnsData;
+    _gameSaveFileManager->Save(save);
+}
+
+void GameController::GameOver() {
+    isGameOver = true;
+    _gameSaveFileManager->Delete();
+    if (rules::AnimationSpeed::instance) {
+        rules::AnimationSpeed::instance->speed = 1;
+    }
+    StartRoutine(GameOverRoutine());
+}
+
+engine::Routine GameController::GameOverRoutine() {
+    const int score = scoreController->score;
+    const int maxNumber = grid->GetMaxNumber();
+    if (playerStats) {
+        playerStats->IncreaseGameNumber();
+    }
+    if (onGameOver) {
+        onGameOver(score, maxNumber);
+    }
+    co_await engine::WaitForSeconds{2};
+}
+
+void GameController::RestartGame() { StartRoutine(RestartAfterGameOver()); }
+
+void GameController::RestartBoard() { StartRoutine(RestartDuringGame()); }
+
+engine::Routine GameController::RestartAfterGameOver() {
+    grid->ShrinkAllTiles();
+    co_await engine::WaitForSeconds{0.5};
+    grid->RemoveAllTiles();
+    co_await engine::WaitForSeconds{0.5};
+    StartNewGame();
+}
+
+engine::Routine GameController::RestartDuringGame() {
+    moveController->blocked = false;
+    _gameSaveFileManager->Delete();
+    StartNewGame();
+    co_return;
+}
+
+}  // namespace kolbrisk::game

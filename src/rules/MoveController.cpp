@@ -1,0 +1,178 @@
+#include "rules/MoveController.h"
+
+#include <cmath>
+
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "game/GameController.h"
+#include "rules/Grid.h"
+#include "rules/MergeController.h"
+#include "rules/SwapGuide.h"
+#include "rules/Tile.h"
+
+namespace kolbrisk::rules {
+
+using engine::Ease;
+using engine::Vec3;
+
+// The press frame also runs the drag, and a release in the same frame drops at once.
+void MoveController::Update() {
+    if (blocked || (playBlocked && playBlocked())) {
+        return;
+    }
+    const engine::Input& input = world().input();
+    if (input.PointerPressed()) {
+        Pick();
+    }
+    if (input.PointerHeld()) {
+        Drag();
+    }
+    if (input.PointerReleased()) {
+        Drop();
+    }
+}
+
+engine::Vec2 MoveController::PointerWorld() const {
+    return world().camera().ScreenToWorld(world().input().PointerPosition());
+}
+
+void MoveController::Pick() {
+    if (_draggedTile) {
+        return;
+    }
+    if (onPlaying) {
+        onPlaying();
+    }
+    if (gameController) {
+        gameController->Playing();
+    }
+    Tile* tile = grid->GetTileAtWorldPosition(PointerWorld());
+    if (!tile || tile->nextTile || (tutorialController && !tutorialController->CanDragTile(*tile))) {
+        return;
+    }
+    RememberTilesOriginPos();
+    _draggedTile = tile;
+    _targetTile = nullptr;
+    tile->Select();
+    if (tutorialController) {
+        tutorialController->DraggingTile();
+    }
+}
+
+void MoveController::RememberTilesOriginPos() {
+    _tilesOriginPos.clear();
+    for (const Tile* tile : grid->GetTiles()) {
+        _tilesOriginPos[tile] = tile->node().WorldPosition();
+    }
+}
+
+Vec3 MoveController::Origin(const Tile& tile) const {
+    auto it = _tilesOriginPos.find(&tile);
+    return it != _tilesOriginPos.end() ? it->second : tile.node().WorldPosition();
+}
+
+void MoveController::MoveToWorld(Tile& tile, Vec3 worldPoint) {
+    tile.node().SetWorldPosition(worldPoint);
+}
+
+void MoveController::Drag() {
+    if (!_draggedTile) {
+        return;
+    }
+    const Vec3 o = Origin(*_draggedTile);
+    const engine::Vec2 p = PointerWorld();
+    // Equal distances count as horizontal.
+    const bool vertical = std::fabs(o.y - p.y) > std::fabs(o.x - p.x);
+    const Vec3 at = vertical ? Vec3{o.x, p.y, o.z - 1} : Vec3{p.x, o.y, o.z - 1};
+    MoveToWorld(*_draggedTile, at);
+
+    Tile* candidate = grid->GetTileAtWorldPosition({at.x, at.y});
+    if (candidate == _draggedTile || (candidate && candidate->nextTile) ||
+        (candidate && tutorialController && !tutorialController->CanSwapWith(*candidate))) {
+        candidate = nullptr;
+    }
+    if (candidate == _targetTile) {
+        return;
+    }
+    Tile* preview = grid->GetPreviewTile();
+    if (candidate) {
+        preview->UpdateNumber(candidate->number);
+        preview->node().SetWorldPosition(o);
+        grid->ShowPreviewTile();
+    } else {
+        grid->HidePreviewTile();
+    }
+    _targetTile = candidate;
+}
+
+void MoveController::Drop() {
+    if (!_draggedTile) {
+        return;
+    }
+    blocked = true;
+    grid->HidePreviewTile();
+    _draggedTile->Unselect();
+    if (_targetTile) {
+        StartRoutine(SwapTiles(_draggedTile, _targetTile));
+    } else {
+        StartRoutine(ReturnTile(_draggedTile));
+    }
+    _draggedTile = nullptr;
+    _targetTile = nullptr;
+}
+
+void MoveController::Swap(Tile* tile1, Tile* tile2) {
+    blocked = true;
+    RememberTilesOriginPos();
+    StartRoutine(SwapTiles(tile1, tile2));
+}
+
+void MoveController::CreateNewTurnData(const Tile& tile1, const Tile& tile2) {
+    const auto index = [this](const Tile& t) {
+        return static_cast<uint8_t>(t.X() + t.Y() * grid->width);
+    };
+    if (gameController) {
+        gameController->CreateNewTurnData(index(tile1), index(tile2));
+    }
+}
+
+// Slide times are the player's own and are not sped up for automatic play.
+engine::Routine MoveController::ReturnTile(Tile* tile) {
+    const Vec3 origin = Origin(*tile);
+    engine::Node& node = tile->node();
+    const Vec3 target = node.Parent()->InverseTransformPoint({origin.x, origin.y, origin.z - 1});
+    co_await engine::DOLocalMove(node, target, 0.25).SetEase(Ease::OutExpo);
+    node.localPosition = grid->CalculateLocalPosition(*tile);
+    blocked = false;
+    if (tutorialController) {
+        tutorialController->ReturnedTile();
+    }
+}
+
+engine::Routine MoveController::SwapTiles(Tile* tile1, Tile* tile2) {
+    CreateNewTurnData(*tile1, *tile2);
+    engine::Node& n1 = tile1->node();
+    engine::Node& n2 = tile2->node();
+    const Vec3 o1 = Origin(*tile1);
+    const Vec3 o2 = Origin(*tile2);
+    n1.localPosition.z = -2;
+    n2.localPosition.z = -1;
+    const Vec3 t1 = n1.Parent()->InverseTransformPoint(o2);
+    const Vec3 t2 = n2.Parent()->InverseTransformPoint(o1);
+    engine::Tween m1 = engine::DOLocalMove(n1, {t1.x, t1.y, -2}, 0.25).SetEase(Ease::OutExpo);
+    engine::Tween m2 = engine::DOLocalMove(n2, {t2.x, t2.y, -1}, 0.25).SetEase(Ease::OutExpo);
+    engine::WaitUntil moved{
+        [m1, m2] { return !m1.IsActiveAndPlaying() && !m2.IsActiveAndPlaying(); }};
+    co_await moved;
+    std::swap(tile1->position, tile2->position);
+    n1.localPosition = grid->CalculateLocalPosition(*tile1);
+    n2.localPosition = grid->CalculateLocalPosition(*tile2);
+    if (tutorialController) {
+        tutorialController->SwappedTile();
+    }
+    mergeController->MergeAfterTilesSwapped(tile1, tile2);
+}
+
+}  // namespace kolbrisk::rules

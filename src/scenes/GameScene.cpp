@@ -1,0 +1,166 @@
+#include "scenes/GameScene.h"
+
+#include "engine/Holder.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "game/AdvanceController.h"
+#include "game/AdvanceParticles.h"
+#include "game/Barrier.h"
+#include "game/BarrierPoints.h"
+#include "game/ComboIndicator.h"
+#include "game/GameController.h"
+#include "game/ScoreController.h"
+#include "rules/AnimationSpeed.h"
+#include "rules/DropController.h"
+#include "rules/Grid.h"
+#include "rules/MatchFinder.h"
+#include "rules/MergeController.h"
+#include "rules/MoveController.h"
+#include "rules/RaisedTileDesignator.h"
+#include "rules/SpawnController.h"
+
+namespace kolbrisk::scenes {
+
+namespace {
+
+constexpr const char* ROOT = "Game";
+
+engine::Text& WorldText(engine::Node& parent, const char* name, engine::Vec3 at, float size) {
+    engine::Node& node = parent.CreateChild(name);
+    node.localPosition = at;
+    auto& text = node.AddComponent<engine::Text>();
+    text.fontSize = size;
+    text.bold = true;
+    return text;
+}
+
+void BuildBoard(engine::Node& root, const GameSettings& settings, GameScene& s) {
+    engine::Node& gridNode = root.CreateChild("Grid");
+    // The board's lower-left cell centre; the whole board is centred on the origin.
+    gridNode.localPosition = {-(settings.width - 1) / 2.0f,
+                              -(settings.height + settings.nextTilesHeight - 1) / 2.0f, 0};
+    auto& grid = gridNode.AddComponent<rules::Grid>();
+    grid.width = settings.width;
+    grid.height = settings.height;
+    grid.nextTilesHeight = settings.nextTilesHeight;
+    grid.nextTilesGap = settings.nextTilesGap;
+    grid.fadeInStartColor = {0.09f, 0.1f, 0.13f, 1};
+    grid.tileLook.colors = TilePalette();
+    grid.tileBackgroundsRoot = &gridNode.CreateChild("Tile backgrounds");
+    grid.tilesRoot = &gridNode.CreateChild("Tiles");
+    s.grid = &grid;
+}
+
+void BuildRules(engine::Node& root, const GameSettings& settings, GameScene& s) {
+    s.animationSpeed = &root.CreateChild("AnimationSpeed").AddComponent<rules::AnimationSpeed>();
+    s.matchFinder =
+        &root.CreateChild("MatchFinder").AddComponent<engine::Holder<rules::MatchFinder>>().value;
+    s.raisedTileDesignator = &root.CreateChild("RaisedTileDesignator")
+                                  .AddComponent<engine::Holder<rules::RaisedTileDesignator>>()
+                                  .value;
+    engine::Node& rules = root.CreateChild("Rules");
+    s.spawnController = &rules.AddComponent<rules::SpawnController>();
+    s.spawnController->initialHeight = settings.initialHeight;
+    s.spawnController->minValueAtStart = settings.minValueAtStart;
+    s.spawnController->maxValueAtStart = settings.maxValueAtStart;
+    s.dropController = &rules.AddComponent<rules::DropController>();
+    s.mergeController = &rules.AddComponent<rules::MergeController>();
+    s.moveController = &rules.AddComponent<rules::MoveController>();
+}
+
+void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) {
+    const float boardTop = (settings.height + settings.nextTilesHeight) / 2.0f + settings.nextTilesGap;
+    const float boardBottom = -(settings.height + settings.nextTilesHeight) / 2.0f;
+    engine::Node& score = root.CreateChild("Score");
+    s.scoreController = &score.AddComponent<game::ScoreController>();
+    s.scoreController->scoreText = &WorldText(score, "Score text", {0, boardTop + 0.9f, 0}, 0.8f);
+    s.scoreController->bestScoreText =
+        &WorldText(score, "Best score text", {0, boardTop + 0.3f, 0}, 0.35f);
+
+    engine::Node& combo = root.CreateChild("ComboIndicator");
+    combo.localPosition = {0, 0, -5};
+    s.comboIndicator = &combo.AddComponent<game::ComboIndicator>();
+    s.comboIndicator->text = &WorldText(combo, "Combo text", {0, 0, 0}, 1.0f);
+
+    engine::Node& points = root.CreateChild("BarrierPoints");
+    points.localPosition = {0, boardBottom - 0.2f, 0};
+    s.barrierPoints = &points.AddComponent<game::BarrierPoints>();
+    s.barrierPoints->points = settings.points;
+    s.barrierPoints->groupBy = settings.groupBy;
+
+    engine::Node& barrier = root.CreateChild("Barrier");
+    // Just under the next-tile rows: the tiles waiting there bounce on it.
+    barrier.localPosition = {0, boardBottom + settings.height - 0.5f + settings.nextTilesGap / 2, -0.5f};
+    s.barrier = &barrier.AddComponent<game::Barrier>();
+    auto& background = barrier.CreateChild("Background").AddComponent<engine::Sprite>();
+    background.size = {0, 0.12f};
+    background.color = {1, 0.78f, 0.25f, 1};
+    s.barrier->backgroundSprite = &background;
+
+    engine::Node& advance = root.CreateChild("Advance");
+    s.advanceController = &advance.AddComponent<game::AdvanceController>();
+    s.advanceController->advanceFrom = settings.advanceFrom;
+    engine::Node& particles = s.grid->node().CreateChild("AdvanceParticles");
+    s.advanceParticles = &particles.AddComponent<game::AdvanceParticles>();
+    s.advanceParticles->count = settings.advanceParticles;
+}
+
+void Link(GameScene& s, const GameServices& services) {
+    s.spawnController->grid = s.grid;
+    s.spawnController->matchFinder = s.matchFinder;
+    s.dropController->grid = s.grid;
+    s.dropController->barrier = s.barrier;
+    s.mergeController->dropController = s.dropController;
+    s.mergeController->gameController = s.gameController;
+    s.mergeController->grid = s.grid;
+    s.mergeController->matchFinder = s.matchFinder;
+    s.mergeController->raisedTileDesignator = s.raisedTileDesignator;
+    s.mergeController->scoreController = s.scoreController;
+    s.mergeController->advanceController = s.advanceController;
+    s.moveController->gameController = s.gameController;
+    s.moveController->mergeController = s.mergeController;
+    s.moveController->grid = s.grid;
+    s.scoreController->comboIndicator = s.comboIndicator;
+    s.scoreController->barrierPoints = s.barrierPoints;
+    s.scoreController->barrier = s.barrier;
+    s.scoreController->grid = s.grid;
+    s.scoreController->playerStats = services.playerStats;
+    s.advanceController->spawnController = s.spawnController;
+    s.advanceController->scoreController = s.scoreController;
+    s.advanceController->grid = s.grid;
+    s.advanceController->advanceParticles = s.advanceParticles;
+    game::GameController& game = *s.gameController;
+    game.grid = s.grid;
+    game.spawnController = s.spawnController;
+    game.barrier = s.barrier;
+    game.barrierPoints = s.barrierPoints;
+    game.scoreController = s.scoreController;
+    game.moveController = s.moveController;
+    game.mergeController = s.mergeController;
+    game.advanceController = s.advanceController;
+    game.playerStats = services.playerStats;
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
+                    const GameServices& services) {
+    engine::Node& root = scene.CreateRoot(ROOT);
+    GameScene& s = root.AddComponent<GameSceneLinks>().scene;
+    BuildBoard(root, settings, s);
+    BuildRules(root, settings, s);
+    BuildScore(root, settings, s);
+    s.gameController = &root.CreateChild("GameController").AddComponent<game::GameController>();
+    Link(s, services);
+}
+
+GameScene* FindGameScene(engine::World& world) {
+    engine::Node* root = world.Find(ROOT);
+    auto* links = root ? root->GetComponent<GameSceneLinks>() : nullptr;
+    return links ? &links->scene : nullptr;
+}
+
+}  // namespace kolbrisk::scenes

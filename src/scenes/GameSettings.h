@@ -1,0 +1,40 @@
+// Every setting of the game scene in one place, with why each value is what it is.
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace kolbrisk::scenes {
+
+struct GameSettings {
+    // The board: 6 × 7 with 2 rows of waiting next tiles. The tutorial boards, the start
+    // patterns and the save check all assume this size.
+    int width = 6;
+    int height = 7;
+    int nextTilesHeight = 2;
+    // Half a cell between the board and the next tiles: they read as "not yet on the board".
+    float nextTilesGap = 0.5f;
+
+    // The start block: four rows of 1 to 3. Four rows leave three free rows for the first
+    // drops; a range of three numbers makes line-free start blocks easy to draw.
+    int initialHeight = 4;
+    int minValueAtStart = 1;
+    int maxValueAtStart = 3;
+    // The first advance at 6: the highest the start range allows (at most 6, and the start
+    // maximum at most advanceFrom - 2, so new tiles stay below the board's highest number).
+    int advanceFrom = 6;
+
+    // Six combo points in two groups of three: a barrier every few combos, with a row that
+    // reads at a glance.
+    int points = 6;
+    int groupBy = 3;
+
+    int advanceParticles = 24;
+};
+
+// The tile palette: twelve colours ordered so that neighbouring numbers differ in hue and in
+// lightness, which keeps them apart for colour-blind players too.
+std::vector<engine::Color> TilePalette();
+
+}  // namespace kolbrisk::scenes

@@ -1,0 +1,101 @@
+#include "scenes/HeadlessGame.h"
+
+#include "game/GameController.h"
+#include "game/ScoreController.h"
+#include "rules/GameRandom.h"
+#include "rules/Grid.h"
+#include "rules/MergeController.h"
+#include "rules/MoveController.h"
+
+namespace kolbrisk::scenes {
+
+namespace {
+constexpr const char* SCENE = "Game";
+constexpr int MAX_FRAMES_PER_MOVE = 100000;
+}  // namespace
+
+HeadlessGame::HeadlessGame(const GameSettings& settings, std::filesystem::path dataFolder,
+                           bool saveGames, GameServices services)
+    : _harness(std::move(dataFolder)) {
+    _harness.frameDuration = FAST_FRAME;
+    _harness.world.RegisterScene(SCENE, [settings, services](engine::Scene& scene) {
+        BuildGameScene(scene, settings, services);
+    });
+    _harness.world.CreateScene(SCENE);
+    _scene = FindGameScene(_harness.world);
+    _scene->gameController->saveGames = saveGames;
+    _harness.Step(1);  // starts every component: the board's backgrounds, the combo row
+}
+
+void HeadlessGame::NewGame(int32_t seed) {
+    _scene->gameController->StartNewGame(seed);
+    RunUntilSettled();
+}
+
+void HeadlessGame::StartGame() {
+    _scene->gameController->StartGame();
+    RunUntilSettled();
+}
+
+bool HeadlessGame::WaitingForMove() const {
+    return !_scene->moveController->blocked && !_scene->mergeController->IsMerging() &&
+           !IsGameOver();
+}
+
+bool HeadlessGame::IsGameOver() const { return _scene->gameController->isGameOver; }
+
+int HeadlessGame::Score() const { return _scene->scoreController->score; }
+
+int HeadlessGame::MaxNumber() const { return _scene->grid->GetMaxNumber(); }
+
+int64_t HeadlessGame::RandomState() const { return rules::GameRandom::GetState(); }
+
+std::string HeadlessGame::Board() const { return _scene->grid->GetTileArray().DumpAsString(); }
+
+const std::vector<game::TurnData>& HeadlessGame::Turns() const {
+    return _scene->gameController->TurnsData();
+}
+
+bool HeadlessGame::RunUntilSettled() {
+    return _harness.StepUntil([this] { return WaitingForMove() || IsGameOver(); },
+                              MAX_FRAMES_PER_MOVE);
+}
+
+std::optional<std::string> HeadlessGame::Play(int index1, int index2) {
+    if (IsGameOver()) {
+        return "move after game over";
+    }
+    const rules::Grid& grid = *_scene->grid;
+    const int cells = grid.width * (grid.height + grid.nextTilesHeight);
+    if (index1 < 0 || index2 < 0 || index1 >= cells || index2 >= cells) {
+        return "cell index outside the board";
+    }
+    if (index1 == index2) {
+        return "the same cell twice";
+    }
+    const auto cellOf = [&](int index) {
+        return engine::Vec2{static_cast<float>(index % grid.width),
+                            static_cast<float>(index / grid.width)};
+    };
+    rules::Tile* tile1 = grid.GetTile(cellOf(index1));
+    rules::Tile* tile2 = grid.GetTile(cellOf(index2));
+    if (!tile1 || !tile2) {
+        return "an empty cell";
+    }
+    if (tile1->nextTile || tile2->nextTile) {
+        return "a waiting next tile";
+    }
+    if (tile1->X() != tile2->X() && tile1->Y() != tile2->Y()) {
+        return "tiles not in one row or column";
+    }
+    if (!WaitingForMove()) {
+        return "the previous move has not ended";
+    }
+    _scene->moveController->Swap(tile1, tile2);
+    if (!RunUntilSettled()) {
+        return "the move did not end";
+    }
+    return std::nullopt;
+}
+
+}  // namespace kolbrisk::scenes

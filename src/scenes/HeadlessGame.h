@@ -1,0 +1,54 @@
+// The game without a window, played move by move through the real components on a fast clock:
+// every wait and animation ends on the next frame. Replays, self-play, tests and the score
+// service's verification all play through it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/headless/Harness.h"
+#include "game/TurnData.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameSettings.h"
+
+namespace kolbrisk::scenes {
+
+class HeadlessGame {
+public:
+    // Frame duration of the fast clock, in seconds: longer than any wait of the game.
+    static constexpr double FAST_FRAME = 1000;
+
+    // An empty folder means a fresh temporary one. `saveGames` false skips the save file, which
+    // replays do not need.
+    explicit HeadlessGame(const GameSettings& settings = {}, std::filesystem::path dataFolder = {},
+                          bool saveGames = false, GameServices services = {});
+
+    // Starts a new game from `seed` and runs until it waits for the first move.
+    void NewGame(int32_t seed);
+    // Restores the saved game, or starts a new random one, as opening the game screen does.
+    void StartGame();
+    // Plays the swap of the tiles at two cell indices (x + y × width) to the end of its turn.
+    // Returns a description of why the move is illegal, or none when it was played.
+    std::optional<std::string> Play(int index1, int index2);
+
+    bool WaitingForMove() const;
+    bool IsGameOver() const;
+    int Score() const;
+    int MaxNumber() const;
+    int64_t RandomState() const;
+    std::string Board() const;
+    const std::vector<game::TurnData>& Turns() const;
+
+    engine::Harness& harness() { return _harness; }
+    GameScene& scene() { return *_scene; }
+
+private:
+    bool RunUntilSettled();
+    engine::Harness _harness;
+    GameScene* _scene = nullptr;
+};
+
+}  // namespace kolbrisk::scenes

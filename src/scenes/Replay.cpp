@@ -1,0 +1,99 @@
+#include "scenes/Replay.h"
+
+#include "engine/JsonReader.h"
+#include "game/GameSaveFileSerializer.h"
+#include "scenes/HeadlessGame.h"
+
+namespace kolbrisk::scenes {
+
+namespace {
+
+// Move lists longer than any real game are refused before a board is built for them.
+constexpr size_t MAX_MOVES = 100000;
+
+std::optional<ReplayInput> ParseMoveList(const nlohmann::json& doc, std::string& error) {
+    ReplayInput input;
+    if (!engine::ReadField(doc, "seed", input.seed)) {
+        error = "\"seed\" is not a 32-bit integer";
+        return std::nullopt;
+    }
+    const auto& moves = doc["moves"];
+    if (!moves.is_array() || moves.size() > MAX_MOVES) {
+        error = "\"moves\" is not a list of moves";
+        return std::nullopt;
+    }
+    for (const auto& move : moves) {
+        if (!move.is_array() || move.size() != 2 || !move[0].is_number_integer() ||
+            !move[1].is_number_integer()) {
+            error = "a move is not a pair of cell indices";
+            return std::nullopt;
+        }
+        const auto i1 = move[0].get<int64_t>();
+        const auto i2 = move[1].get<int64_t>();
+        if (i1 < 0 || i1 > 255 || i2 < 0 || i2 > 255) {
+            error = "a cell index is outside 0 to 255";
+            return std::nullopt;
+        }
+        input.moves.emplace_back(static_cast<int>(i1), static_cast<int>(i2));
+    }
+    return input;
+}
+
+}  // namespace
+
+std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& error) {
+    std::optional<nlohmann::json> doc = engine::ParseJson(text);
+    if (!doc || !doc->is_object()) {
+        error = "the input is not a JSON object";
+        return std::nullopt;
+    }
+    if (doc->contains("moves")) {
+        return ParseMoveList(*doc, error);
+    }
+    if (std::optional<game::GameSave> save = game::GameSaveFileSerializer::Deserialize(text)) {
+        ReplayInput input;
+        input.seed = save->Seed;
+        for (const game::TurnData& turn : save->TurnsData) {
+            input.moves.emplace_back(turn.Tile1Idx, turn.Tile2Idx);
+        }
+        return input;
+    }
+    error = "the input is neither a move list nor a save file";
+    return std::nullopt;
+}
+
+ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings) {
+    HeadlessGame game(settings);
+    game.NewGame(input.seed);
+    ReplayOutcome outcome;
+    for (size_t k = 0; k < input.moves.size(); ++k) {
+        const auto [i1, i2] = input.moves[k];
+        if (std::optional<std::string> error = game.Play(i1, i2)) {
+            outcome.illegalMove = true;
+            outcome.result = {{"error", *error}, {"move", k}};
+            return outcome;
+        }
+    }
+    nlohmann::json turns = nlohmann::json::array();
+    for (const game::TurnData& turn : game.Turns()) {
+        turns.push_back({{"i1", turn.Tile1Idx}, {"i2", turn.Tile2Idx}, {"score", turn.Score}});
+    }
+    outcome.result = {{"seed", input.seed},         {"turns", turns},
+                      {"score", game.Score()},      {"maxNumber", game.MaxNumber()},
+                      {"gameOver", game.IsGameOver()}, {"board", game.Board()}};
+    return outcome;
+}
+
+nlohmann::json SettingsJson(const GameSettings& s) {
+    return {{"width", s.width},
+            {"height", s.height},
+            {"nextTilesHeight", s.nextTilesHeight},
+            {"initialHeight", s.initialHeight},
+            {"minValueAtStart", s.minValueAtStart},
+            {"maxValueAtStart", s.maxValueAtStart},
+            {"advanceFrom", s.advanceFrom},
+            {"points", s.points},
+            {"groupBy", s.groupBy}};
+}
+
+}  // namespace kolbrisk::scenes

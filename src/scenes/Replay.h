@@ -1,0 +1,38 @@
+// A recorded game, read from a save file or a move list, and its replay through the headless
+// game: every turn's score, the final score, the highest number and the board.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scenes/GameSettings.h"
+
+namespace kolbrisk::scenes {
+
+struct ReplayInput {
+    int32_t seed = 0;
+    std::vector<std::pair<int, int>> moves;  // cell indices of the dragged and the target tile
+};
+
+// Reads `{"seed": S, "moves": [[i1, i2], ...]}` or a save file; none, with `error` set, when the
+// text is neither.
+std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& error);
+
+struct ReplayOutcome {
+    nlohmann::json result;  // the outcome, or {"error": ..., "move": k}
+    bool illegalMove = false;
+};
+
+// Plays the input's moves from its seed through the real components.
+ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings = {});
+
+// The rule settings of the game scene, as one JSON object.
+nlohmann::json SettingsJson(const GameSettings& settings);
+
+}  // namespace kolbrisk::scenes

@@ -1,0 +1,124 @@
+// The preference accessors. A failed save is not reported: the value still holds for this run,
+// and the next change tries to write everything again.
+#include "shell/PrefsManager.h"
+
+#include <limits>
+
+namespace kolbrisk::shell {
+
+PrefsManager::PrefsManager(engine::Prefs& prefs) : _prefs(prefs) {}
+
+int PrefsManager::GetTimesRun() const {
+    return _prefs.GetInt(TIMES_RUN, 0);
+}
+
+void PrefsManager::IncreaseTimesRun() {
+    // A counter at the top of its range stays there instead of wrapping negative.
+    int timesRun = GetTimesRun();
+    StoreInt(TIMES_RUN, timesRun < std::numeric_limits<int>::max() ? timesRun + 1 : timesRun);
+}
+
+bool PrefsManager::GetInterstitialShown() const {
+    return _prefs.GetInt(INTERSTITIAL_SHOWN, 0) == 1;
+}
+
+void PrefsManager::SetInterstitialShown(bool shown) {
+    StoreInt(INTERSTITIAL_SHOWN, shown ? 1 : 0);
+}
+
+bool PrefsManager::GetRateAskAgain() const {
+    return _prefs.GetInt(RATE_ASK_AGAIN, 1) == 1;
+}
+
+void PrefsManager::SetRateAskAgain(bool askAgain) {
+    StoreInt(RATE_ASK_AGAIN, askAgain ? 1 : 0);
+}
+
+std::string PrefsManager::GetRateAskedTime() const {
+    return _prefs.GetString(RATE_ASKED_TIME, "");
+}
+
+void PrefsManager::SetRateAskedTime(std::string_view time) {
+    StoreString(RATE_ASKED_TIME, time);
+}
+
+float PrefsManager::GetSoundVolume(float configuredVolume) const {
+    return _prefs.GetFloat(VOLUME_SOUND, configuredVolume);
+}
+
+void PrefsManager::SetSoundVolume(float volume) {
+    StoreFloat(VOLUME_SOUND, volume);
+}
+
+float PrefsManager::GetMusicVolume(float configuredVolume) const {
+    return _prefs.GetFloat(VOLUME_MUSIC, configuredVolume);
+}
+
+void PrefsManager::SetMusicVolume(float volume) {
+    StoreFloat(VOLUME_MUSIC, volume);
+}
+
+int PrefsManager::GetAdsStatus() const {
+    return _prefs.GetInt(ADS_STATUS, 0);
+}
+
+void PrefsManager::SetAdsStatus(int status) {
+    StoreInt(ADS_STATUS, status);
+}
+
+int PrefsManager::GetHintCount() const {
+    return _prefs.GetInt(HINT_COUNT, 0);
+}
+
+void PrefsManager::SetHintCount(int count) {
+    StoreInt(HINT_COUNT, count);
+}
+
+std::string PrefsManager::GetStatsFirstTime() const {
+    return _prefs.GetString(STATS_FIRST_TIME, "");
+}
+
+void PrefsManager::SetStatsFirstTime(std::string_view day) {
+    StoreString(STATS_FIRST_TIME, day);
+}
+
+std::string PrefsManager::GetStatsCurrentDay() const {
+    return _prefs.GetString(STATS_CURRENT_DAY, "");
+}
+
+void PrefsManager::SetStatsCurrentDay(std::string_view day) {
+    StoreString(STATS_CURRENT_DAY, day);
+}
+
+int PrefsManager::GetStatsSessionNumberToday() const {
+    return _prefs.GetInt(STATS_SESSION_NUMBER_TODAY, 0);
+}
+
+void PrefsManager::SetStatsSessionNumberToday(int count) {
+    StoreInt(STATS_SESSION_NUMBER_TODAY, count);
+}
+
+int PrefsManager::GetStatsSessionNumber() const {
+    return _prefs.GetInt(STATS_SESSION_NUMBER, 0);
+}
+
+void PrefsManager::SetStatsSessionNumber(int count) {
+    StoreInt(STATS_SESSION_NUMBER, count);
+}
+
+void PrefsManager::StoreInt(std::string_view key, int value) {
+    _prefs.SetInt(key, value);
+    _prefs.Save();
+}
+
+void PrefsManager::StoreFloat(std::string_view key, float value) {
+    _prefs.SetFloat(key, value);
+    _prefs.Save();
+}
+
+void PrefsManager::StoreString(std::string_view key, std::string_view value) {
+    _prefs.SetString(key, value);
+    _prefs.Save();
+}
+
+}  // namespace kolbrisk::shell

@@ -1,0 +1,86 @@
+// Every key-value preference of the app, with its type, default and owner, in one place; and the
+// app-wide counters kept here (the run counter and the interstitial-shown flag). Every change is
+// written to storage at once, so a crash never loses a change that was made.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/Prefs.h"
+
+namespace kolbrisk::shell {
+
+class PrefsManager {
+public:
+    // Player records, owned by PlayerStats; int, default 0.
+    static constexpr std::string_view BEST_SCORE = "best_score";
+    static constexpr std::string_view MAX_NUMBER = "max_number";
+    static constexpr std::string_view GAME_NUMBER = "game_number";
+    // App starts, the current one included; int, default 0; owned here.
+    static constexpr std::string_view TIMES_RUN = "times_run";
+    // 1 when an interstitial was shown in the run that last wrote it; int, default 0; owned by
+    // the interstitial rules.
+    static constexpr std::string_view INTERSTITIAL_SHOWN = "int_s";
+    // The rating prompt: may it appear again (int 0 or 1, default 1), and when it was last
+    // answered (a decimal 64-bit date value as a string, default empty).
+    static constexpr std::string_view RATE_ASK_AGAIN = "rate_ask_again";
+    static constexpr std::string_view RATE_ASKED_TIME = "rate_asked_time";
+    // Audio volumes; float, default the audio controller's configured volume.
+    static constexpr std::string_view VOLUME_SOUND = "volume_sound";
+    static constexpr std::string_view VOLUME_MUSIC = "volume_music";
+    // Advert-consent status (AdsStatus as int); default 0, UNKNOWN; owned by the consent flow.
+    static constexpr std::string_view ADS_STATUS = "ads_status";
+    // Hints left; int, default 0; owned by the hint counter.
+    static constexpr std::string_view HINT_COUNT = "hint_count";
+    // Session counters of the usage statistics: strings (default empty), then ints (default 0).
+    static constexpr std::string_view STATS_FIRST_TIME = "stats.first-time";
+    static constexpr std::string_view STATS_CURRENT_DAY = "stats.current-day";
+    static constexpr std::string_view STATS_SESSION_NUMBER_TODAY = "stats.session-number-today";
+    static constexpr std::string_view STATS_SESSION_NUMBER = "stats.session-number";
+
+    // `prefs` must outlive the manager.
+    explicit PrefsManager(engine::Prefs& prefs);
+
+    int GetTimesRun() const;
+    // Counts this app start; called once during start-up.
+    void IncreaseTimesRun();
+
+    // True exactly when the stored flag is 1.
+    bool GetInterstitialShown() const;
+    void SetInterstitialShown(bool shown);
+
+    // True exactly when the stored value is 1.
+    bool GetRateAskAgain() const;
+    void SetRateAskAgain(bool askAgain);
+    std::string GetRateAskedTime() const;
+    void SetRateAskedTime(std::string_view time);
+
+    float GetSoundVolume(float configuredVolume) const;
+    void SetSoundVolume(float volume);
+    float GetMusicVolume(float configuredVolume) const;
+    void SetMusicVolume(float volume);
+
+    int GetAdsStatus() const;
+    void SetAdsStatus(int status);
+
+    int GetHintCount() const;
+    void SetHintCount(int count);
+
+    std::string GetStatsFirstTime() const;
+    void SetStatsFirstTime(std::string_view day);
+    std::string GetStatsCurrentDay() const;
+    void SetStatsCurrentDay(std::string_view day);
+    int GetStatsSessionNumberToday() const;
+    void SetStatsSessionNumberToday(int count);
+    int GetStatsSessionNumber() const;
+    void SetStatsSessionNumber(int count);
+
+private:
+    void StoreInt(std::string_view key, int value);
+    void StoreFloat(std::string_view key, float value);
+    void StoreString(std::string_view key, std::string_view value);
+
+    engine::Prefs& _prefs;
+};
+
+}  // namespace kolbrisk::shell

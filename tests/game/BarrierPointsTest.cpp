@@ -1,0 +1,231 @@
+// Combo points: layout of the row, filling after combos with overflow into a new row and
+// barriers, restored fills, the row's slide, and the check values behind the integrity tag.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "GameFlowScene.h"
+
+namespace kolbrisk::game::testing {
+namespace {
+
+struct BarrierPointsTest : ::testing::Test {
+    GameFlowScene s;
+    BarrierPoints& row = s.barrierPoints;
+
+    int PointsMarkedFilled() const {
+        int n = 0;
+        for (const BarrierPoint* p : row.Points()) {
+            n += p->filled ? 1 : 0;
+        }
+        return n;
+    }
+    void SettleFills() {
+        ASSERT_TRUE(s.h.StepUntil([&] { return !row.IsFilling(); }, 200));
+    }
+    void Combo(int multiplier) {
+        for (int i = 0; i < multiplier; ++i) {
+            s.score.AddMerge(6, 1);
+        }
+        s.RunToEnd(s.score.ApplyMergeScore());
+    }
+};
+
+TEST_F(BarrierPointsTest, RowIsLaidOutInGroupsCentredOnItsOrigin) {
+    const struct {
+        int points;
+        int groupBy;
+        std::vector<float> xs;
+    } cases[] = {
+        {6, 3, {-0.75f, -0.5f, -0.25f, 0.25f, 0.5f, 0.75f}},
+        {4, 1, {-0.75f, -0.25f, 0.25f, 0.75f}},
+        {2, 2, {-0.125f, 0.125f}},
+        {1, 1, {0}},
+    };
+    for (const auto& c : cases) {
+        BarrierPoints& other = s.scene.CreateRoot("Row").AddComponent<BarrierPoints>();
+        other.points = c.points;
+        other.groupBy = c.groupBy;
+        other.CreatePoints();
+        ASSERT_EQ(other.Points().size(), c.xs.size());
+        for (size_t i = 0; i < c.xs.size(); ++i) {
+            const engine::Node& point = other.Points()[i]->node();
+            EXPECT_FLOAT_EQ(point.localPosition.x, c.xs[i]) << c.points << "/" << c.groupBy;
+            EXPECT_FLOAT_EQ(point.localPosition.y, -0.1f);
+            EXPECT_FLOAT_EQ(point.localScale.x, 0.2f);
+        }
+    }
+}
+
+TEST_F(BarrierPointsTest, RowThatIsNoMultipleOfItsGroupsIsRefused) {
+    BarrierPoints& other = s.scene.CreateRoot("Row").AddComponent<BarrierPoints>();
+    other.points = 5;
+    other.groupBy = 3;
+    EXPECT_THROW(other.CreatePoints(), std::logic_error);
+}
+
+TEST_F(BarrierPointsTest, RowUsedWhileItsSceneIsBeingBuiltHasItsPoints) {
+    // Components of a scene being built wake only once the builder is done.
+    BarrierPoints* built = nullptr;
+    s.h.world.RegisterScene("Built", [&](engine::Scene& scene) {
+        built = &scene.CreateRoot("Row").AddComponent<BarrierPoints>();
+        built->LoadGame(0, 3, 2);
+    });
+    s.h.world.CreateScene("Built");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->filledPoints, 2);
+    s.h.Step(40);
+    EXPECT_FALSE(built->Points()[1]->emptyNode().ActiveSelf());
+    EXPECT_TRUE(built->Points()[2]->emptyNode().ActiveSelf());
+}
+
+TEST_F(BarrierPointsTest, ComboFillsOnePointPerGroupAndFullRowsRaiseBarriers) {
+    const struct {
+        int filledBefore;
+        int multiplier;
+        int barriers;
+        int filledAfter;
+    } cases[] = {
+        {0, 1, 0, 0},                  // a single merge is no combo
+        {0, 2, 0, 2},  {4, 5, 1, 3},   // 2 fill the row, 3 go on into the new one
+        {0, 6, 1, 0},  {5, 13, 3, 0},  // 1, then two more full rows
+        {0, 13, 2, 1},
+    };
+    for (const auto& c : cases) {
+        s.barrier.LoadGame(0);
+        row.LoadGame(0, 3, c.filledBefore);
+        SettleFills();
+        Combo(c.multiplier);
+        EXPECT_EQ(s.barrier.barriers, c.barriers) << c.filledBefore << " + " << c.multiplier;
+        EXPECT_EQ(row.filledPoints, c.filledAfter) << c.filledBefore << " + " << c.multiplier;
+        EXPECT_EQ(PointsMarkedFilled(), c.filledAfter);
+        EXPECT_FALSE(row.IsFilling());
+    }
+}
+
+TEST_F(BarrierPointsTest, ComboPointsLightUpAQuarterSecondApart) {
+    row.GameStarted();
+    s.score.AddMerge(6, 1);
+    s.score.AddMerge(6, 1);
+    s.score.AddMerge(6, 1);
+    engine::RoutineHandle apply = s.Start(s.score.ApplyMergeScore());
+    const auto& points = row.Points();
+    EXPECT_EQ(row.filledPoints, 3);
+    EXPECT_TRUE(points[0]->filling && points[1]->filling && points[2]->filling);
+    EXPECT_FALSE(points[3]->filled);
+
+    s.h.Step(33);  // just past the first point's 0.5 s
+    EXPECT_FALSE(points[0]->filling);
+    EXPECT_FALSE(points[0]->emptyNode().ActiveSelf());
+    EXPECT_TRUE(points[0]->filledNode().ActiveSelf());
+    EXPECT_FLOAT_EQ(points[0]->filledNode().localScale.x, 1);
+    EXPECT_TRUE(points[1]->filling);
+    EXPECT_TRUE(points[2]->filling);
+
+    ASSERT_TRUE(s.h.StepUntil([&] { return !apply.IsRunning(); }, 200));
+    EXPECT_FALSE(row.IsFilling());
+    EXPECT_TRUE(points[3]->emptyNode().ActiveSelf());
+    EXPECT_FALSE(points[3]->filledNode().ActiveSelf());
+}
+
+TEST_F(BarrierPointsTest, RestoredPointsFillTogether) {
+    row.LoadGame(480, 9, 3);
+    EXPECT_EQ(row.score, 480);
+    EXPECT_EQ(row.maxNumber, 9);
+    EXPECT_EQ(row.filledPoints, 3);
+    s.h.Step(32);  // 0.5 s: no point waits for another
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(row.Points()[i]->filled);
+        EXPECT_FALSE(row.Points()[i]->filling) << i;
+    }
+    EXPECT_FALSE(row.Points()[3]->filled);
+}
+
+TEST_F(BarrierPointsTest, EmptyingDuringAFillLeavesAnEmptyPoint) {
+    row.FillNextPoint(0);
+    s.h.Step(10);
+    row.Empty();
+    s.h.Step(60);
+    const BarrierPoint& point = *row.Points()[0];
+    EXPECT_FALSE(point.filled);
+    EXPECT_FALSE(point.filling);
+    EXPECT_TRUE(point.emptyNode().ActiveSelf());
+    EXPECT_FALSE(point.filledNode().ActiveSelf());
+    EXPECT_EQ(row.filledPoints, 0);
+}
+
+TEST_F(BarrierPointsTest, RestoredFillBeyondTheRowStopsAtAFullRow) {
+    // A damaged save with more points than the row holds: the next combo still raises a barrier.
+    row.LoadGame(100, 5, 10);
+    EXPECT_EQ(row.filledPoints, 6);
+    EXPECT_TRUE(row.IsFilledCompletely());
+    SettleFills();
+    Combo(2);
+    EXPECT_EQ(s.barrier.barriers, 1);
+    EXPECT_EQ(row.filledPoints, 2);
+}
+
+TEST_F(BarrierPointsTest, CheckScoreFollowsTheScoreOverSettledSequences) {
+    struct Sequence {
+        std::vector<Group> groups;
+        std::optional<Group> removed;
+    };
+    const std::vector<Sequence> script = {
+        {{{3, 2}}, std::nullopt},
+        {{}, std::nullopt},
+        {{{3, 2}, {4, 3}}, std::nullopt},
+        {{{3, 5}}, Group{4, 1}},  // an advance removed four 1s
+        {{{5, 3}, {3, 4}, {3, 6}}, std::nullopt},
+        {{}, Group{2, 2}},
+    };
+    std::vector<std::pair<int, int>> seen;  // (check score, check maximum) at every call
+    row.onChecksUpdated = [&](const BarrierPoints& r) { seen.emplace_back(r.score, r.maxNumber); };
+
+    for (const int start : {0, 735}) {  // a new game, then a restored one
+        seen.clear();
+        s.score.LoadGame(start);
+        row.LoadGame(start, 3, 0);
+        int expectedMax = 3;
+        for (const Sequence& seq : script) {
+            for (const auto& [count, number] : seq.groups) {
+                s.score.AddMerge(count * number, 1);
+                expectedMax = std::max(expectedMax, number + 1);
+            }
+            if (seq.removed) {
+                s.score.SetAdvanceScore(seq.removed->first * seq.removed->second);
+            }
+            row.FinishedMergeAndDropPlayable(seq.groups, seq.removed);
+            s.RunToEnd(s.score.ApplyMergeScore());
+            EXPECT_EQ(row.score, s.score.score) << "from " << start;
+            EXPECT_EQ(row.maxNumber, expectedMax);
+        }
+        ASSERT_EQ(seen.size(), script.size());
+        EXPECT_EQ(seen.back(), std::make_pair(s.score.score, 7));
+    }
+}
+
+TEST_F(BarrierPointsTest, RowSlidesInFromBelowAfterItsDelayAndOutAgain) {
+    row.node().localPosition = {0, -3.25f, 0};
+    row.Hide();
+    EXPECT_FALSE(row.node().ActiveSelf());
+    row.ShowAnimation(1);
+    const float below = -s.h.world.camera().halfHeight;
+    EXPECT_TRUE(row.node().ActiveSelf());
+    EXPECT_FLOAT_EQ(row.node().localPosition.y, below);
+    s.h.Step(55);
+    EXPECT_FLOAT_EQ(row.node().localPosition.y, below);
+    s.h.Step(40);
+    EXPECT_GT(row.node().localPosition.y, below);
+    s.h.Step(30);
+    EXPECT_FLOAT_EQ(row.node().localPosition.y, -3.25f);
+
+    row.HideAnimation();
+    s.h.Step(31);
+    EXPECT_FLOAT_EQ(row.node().localPosition.y, below);
+    EXPECT_TRUE(row.node().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace kolbrisk::game::testing

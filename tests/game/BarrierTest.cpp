@@ -1,0 +1,101 @@
+// Barriers: raising and stacking, the band that shows them, restored counts, and the drops they
+// block.
+#include <gtest/gtest.h>
+
+#include "GameFlowScene.h"
+#include "rules/DropController.h"
+
+namespace kolbrisk::game::testing {
+namespace {
+
+struct BarrierTest : ::testing::Test {
+    GameFlowScene s;
+    Barrier& barrier = s.barrier;
+    float Width() const { return s.barrierBackground->size.x; }
+};
+
+TEST_F(BarrierTest, RaisedBarriersStackBehindOneBand) {
+    EXPECT_FALSE(barrier.node().ActiveSelf());
+    barrier.CreateBarrier();
+    EXPECT_EQ(barrier.barriers, 1);
+    EXPECT_TRUE(barrier.node().ActiveSelf());
+    EXPECT_FLOAT_EQ(Width(), 0);
+    s.h.Step(10);
+    EXPECT_GT(Width(), 0);
+    EXPECT_LT(Width(), 6);
+    s.h.Step(25);
+    EXPECT_FLOAT_EQ(Width(), 6);
+    EXPECT_FLOAT_EQ(s.barrierBackground->size.y, 0.3f);  // only the width moves
+
+    barrier.CreateBarrier();
+    EXPECT_EQ(barrier.barriers, 2);
+    EXPECT_FLOAT_EQ(Width(), 6);  // already shown: no new grow from 0
+}
+
+TEST_F(BarrierTest, TwoBarriersBlockTwoDropsAndTheThirdDrops) {
+    auto& drop = s.scene.CreateRoot("DropController").AddComponent<rules::DropController>();
+    drop.grid = &s.grid;
+    drop.barrier = &barrier;
+    s.AddTile(1, 0, 0);
+    rules::Tile& waiting = s.AddTile(2, 0, 7);
+    barrier.CreateBarrier();
+    barrier.CreateBarrier();
+    s.h.Step(40);
+
+    for (int blocked = 1; blocked <= 2; ++blocked) {
+        s.RunToEnd(drop.DropNextTiles());
+        EXPECT_TRUE(waiting.nextTile) << "drop " << blocked;
+        EXPECT_TRUE(drop.droppedTiles.empty());
+        EXPECT_EQ(barrier.barriers, 2 - blocked);
+    }
+    // The last barrier is used: the band shrinks away and the barrier hides.
+    EXPECT_TRUE(barrier.node().ActiveSelf());
+    s.h.Step(35);
+    EXPECT_FLOAT_EQ(Width(), 0);
+    EXPECT_FALSE(barrier.node().ActiveSelf());
+
+    s.RunToEnd(drop.DropNextTiles());
+    EXPECT_FALSE(waiting.nextTile);
+    EXPECT_EQ(waiting.Y(), 1);
+}
+
+TEST_F(BarrierTest, BarrierRaisedWhileTheBandShrinksStaysShown) {
+    barrier.CreateBarrier();
+    s.h.Step(35);
+    barrier.UseBarrier();
+    s.h.Step(10);
+    barrier.CreateBarrier();
+    s.h.Step(60);
+    EXPECT_EQ(barrier.barriers, 1);
+    EXPECT_TRUE(barrier.node().ActiveSelf());
+    EXPECT_FLOAT_EQ(Width(), 6);
+}
+
+TEST_F(BarrierTest, RestoredCountShowsTheBandOrClearsIt) {
+    barrier.LoadGame(2);
+    EXPECT_EQ(barrier.barriers, 2);
+    EXPECT_TRUE(barrier.node().ActiveSelf());
+    s.h.Step(35);
+    EXPECT_FLOAT_EQ(Width(), 6);
+
+    // A game without barriers takes the band away at once.
+    barrier.LoadGame(0);
+    EXPECT_EQ(barrier.barriers, 0);
+    EXPECT_FALSE(barrier.node().ActiveSelf());
+
+    // A negative count from a damaged file is no count; it must not swallow the next barrier.
+    barrier.LoadGame(-3);
+    EXPECT_EQ(barrier.barriers, 0);
+    barrier.CreateBarrier();
+    EXPECT_EQ(barrier.barriers, 1);
+    EXPECT_TRUE(barrier.node().ActiveSelf());
+}
+
+TEST_F(BarrierTest, UsingWithoutABarrierChangesNothing) {
+    barrier.UseBarrier();
+    EXPECT_EQ(barrier.barriers, 0);
+    EXPECT_FALSE(barrier.node().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace kolbrisk::game::testing

@@ -1,0 +1,36 @@
+// A headless world with a 6 × 7 board (2 next-tile rows) and helpers to lay tiles out from a
+// picture, for tests of the board rules.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Holder.h"
+#include "engine/Node.h"
+#include "engine/headless/Harness.h"
+#include "rules/Grid.h"
+#include "rules/MatchFinder.h"
+#include "rules/Tile.h"
+
+namespace kolbrisk::test {
+
+class BoardFixture {
+public:
+    BoardFixture();
+
+    // Lays out tiles from rows of text, top row first, bottom row last (row 0). Each character
+    // is a digit 1-9 or a letter a-z for 10-35, '.' for an empty cell. Rows at `height` and above
+    // hold waiting next tiles.
+    void Lay(const std::vector<std::string>& rows);
+    rules::Tile* At(int x, int y) const;
+    // The board as DumpAsString prints it.
+    std::string Dump() const { return grid->GetTileArray().DumpAsString(); }
+
+    engine::Harness h;
+    engine::Scene& scene;
+    engine::Node& gridNode;
+    rules::Grid* grid;
+    rules::MatchFinder* matchFinder;
+};
+
+}  // namespace kolbrisk::test

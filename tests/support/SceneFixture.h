@@ -1,0 +1,33 @@
+// The whole game scene, headless on the fast clock, with a board laid out from a picture and
+// the merges of each settling sequence recorded, for tests of a move's rules.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+#include "scenes/HeadlessGame.h"
+
+namespace kolbrisk::test {
+
+class SceneFixture {
+public:
+    SceneFixture();
+
+    // Replaces every tile with the picture: top row (row 8, next tiles) first, row 0 last;
+    // digits 1-9, letters a-z for 10-35, '.' for empty.
+    void Lay(const std::vector<std::string>& rows);
+    std::string Dump() const { return game.Board(); }
+    // Only the board rows of the dump, which the next tiles of the following turn leave alone.
+    std::string BoardRows() const;
+    engine::Vec2 WorldOf(int x, int y) const;
+    static int Index(int x, int y) { return x + y * 6; }
+
+    scenes::HeadlessGame game;
+    scenes::GameScene& s;
+    // The merges of each settling sequence, in order.
+    std::vector<std::vector<std::pair<int, int>>> sequences;
+};
+
+}  // namespace kolbrisk::test

@@ -1,0 +1,77 @@
+// kolbrisk-replay: replays a recorded game headless through the game's own components and
+// prints its outcome as JSON.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "scenes/Replay.h"
+
+namespace {
+
+constexpr const char* HELP = R"(usage: kolbrisk-replay [FILE]
+       kolbrisk-replay --settings
+       kolbrisk-replay --help
+
+Replays a recorded game headless, from its seed and its moves, through the game's own rules,
+and prints one JSON object on standard output:
+  {"seed": S, "turns": [{"i1": .., "i2": .., "score": ..}, ...], "score": .., "maxNumber": ..,
+   "gameOver": true|false, "board": "<the final board, top row first>"}
+
+Input, from FILE or standard input, either
+  a move list   {"seed": S, "moves": [[i1, i2], ...]}   (cell indices x + y * width; i1 is the
+                dragged tile, i2 the tile it was dropped on)
+  or a save file ("gamesave.json"), whose seed and recorded moves are replayed.
+A new game from a seed starts without the tutorial.
+
+Exit status: 0 when replayed; 2 with {"error": "...", "move": k} when move k (from 0) is
+illegal (an empty cell, a waiting next tile, tiles not in one row or column, the same cell
+twice, a move after game over); 1 when the input cannot be read.
+
+  --settings   print the game's rule settings (width, height, nextTilesHeight, initialHeight,
+               minValueAtStart, maxValueAtStart, advanceFrom, points, groupBy) as JSON
+  --help       print this text
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::cout << HELP;
+            return 0;
+        }
+        if (arg == "--settings") {
+            std::cout << kolbrisk::scenes::SettingsJson({}).dump() << "\n";
+            return 0;
+        }
+        if (!arg.empty() && arg[0] == '-' && arg != "-") {
+            std::cerr << "kolbrisk-replay: unknown option " << arg << " (see --help)\n";
+            return 1;
+        }
+        path = arg;
+    }
+    std::stringstream text;
+    if (path.empty() || path == "-") {
+        text << std::cin.rdbuf();
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            std::cerr << "kolbrisk-replay: cannot read " << path << "\n";
+            return 1;
+        }
+        text << file.rdbuf();
+    }
+    std::string error;
+    auto input = kolbrisk::scenes::ParseReplayInput(text.str(), error);
+    if (!input) {
+        std::cerr << "kolbrisk-replay: " << error << "\n";
+        return 1;
+    }
+    const kolbrisk::scenes::ReplayOutcome outcome = kolbrisk::scenes::Replay(*input);
+    std::cout << outcome.result.dump() << "\n";
+    return outcome.illegalMove ? 2 : 0;
+}
