@@ -1,5 +1,6 @@
 // The audio source keeps its own copy of its settings, so reading them never waits for the
-// mixer, and hands every change to its voice in the mixer.
+// mixer, and hands every change to its voice in the mixer. A scene builder sets them before the
+// source is woken; they reach the voice when it is made.
 #include "engine/AudioSource.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@ namespace kolbrisk::engine {
 void AudioSource::Awake() {
     _mixer = &world().audio();
     _voice = _mixer->AddVoice();
+    _mixer->SetClip(_voice, _clip);
+    _mixer->SetVolume(_voice, _volume);
+    _mixer->SetPitch(_voice, _pitch);
 }
 
 AudioSource::~AudioSource() {
@@ -22,17 +26,23 @@ AudioSource::~AudioSource() {
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     _clip = clip;
-    _mixer->SetClip(_voice, std::move(clip));
+    if (_mixer) {
+        _mixer->SetClip(_voice, std::move(clip));
+    }
 }
 
 void AudioSource::SetVolume(float volume) {
     _volume = std::clamp(volume, 0.0f, 1.0f);
-    _mixer->SetVolume(_voice, _volume);
+    if (_mixer) {
+        _mixer->SetVolume(_voice, _volume);
+    }
 }
 
 void AudioSource::SetPitch(float pitch) {
     _pitch = pitch;
-    _mixer->SetPitch(_voice, pitch);
+    if (_mixer) {
+        _mixer->SetPitch(_voice, pitch);
+    }
 }
 
 void AudioSource::Play() {

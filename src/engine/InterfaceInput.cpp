@@ -91,7 +91,17 @@ Vec2 InterfaceInput::ToCanvas(const Slider& slider, Vec2 screenPoint) const {
     return canvas ? screenPoint * (1 / canvas->ScaleFactor()) : screenPoint;
 }
 
+void InterfaceInput::TrackDrag(Vec2 screenPoint) {
+    const Vec2 moved = screenPoint - _pressPoint;
+    const auto limit = static_cast<float>(dragThreshold);
+    if (moved.x * moved.x + moved.y * moved.y > limit * limit) {
+        _dragging = true;
+    }
+}
+
 void InterfaceInput::Press(Vec2 screenPoint) {
+    _pressPoint = screenPoint;
+    _dragging = false;
     if (_pressed) {
         _pressed->_held = false;
     }
@@ -109,6 +119,7 @@ void InterfaceInput::Press(Vec2 screenPoint) {
 }
 
 void InterfaceInput::Hold(Vec2 screenPoint) {
+    TrackDrag(screenPoint);
     if (_pressed) {
         _pressed->_pointerInside = HandlerOf(Raycast(screenPoint)).button == _pressed.get();
     }
@@ -118,6 +129,7 @@ void InterfaceInput::Hold(Vec2 screenPoint) {
 }
 
 void InterfaceInput::Release(Vec2 screenPoint) {
+    TrackDrag(screenPoint);
     if (Button* button = _pressed.get()) {
         button->_held = false;
         button->_pointerInside = false;

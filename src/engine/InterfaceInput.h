@@ -31,6 +31,12 @@ public:
     // null.
     const Image* Raycast(Vec2 screenPoint) const;
 
+    // Pixels the pointer may move from where it was pressed before the press counts as a drag
+    // rather than a tap.
+    int dragThreshold = 10;
+    // Whether the pointer, since its last press, has moved further than the drag threshold.
+    bool PointerDragging() const { return _dragging; }
+
 private:
     struct Handler {
         Button* button = nullptr;
@@ -43,7 +49,11 @@ private:
     void Release(Vec2 screenPoint);
     Vec2 ToCanvas(const Slider& slider, Vec2 screenPoint) const;
 
+    void TrackDrag(Vec2 screenPoint);
+
     World& _world;
+    Vec2 _pressPoint;
+    bool _dragging = false;
     Ref<Button> _pressed;
     Ref<Slider> _dragged;
     mutable std::vector<const Canvas*> _canvases;

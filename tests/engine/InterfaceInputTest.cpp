@@ -225,6 +225,22 @@ TEST_F(InterfaceInputTest, PointerOverInterfaceFollowsThePointer) {
     EXPECT_FALSE(routing.PointerOverInterface());
 }
 
+TEST_F(InterfaceInputTest, PressBecomesADragBeyondTheThresholdUntilTheNextPress) {
+    InterfaceInput& routing = h.world.interfaceInput();
+    routing.dragThreshold = 10;
+    Press({100, 100});
+    Move({106, 108});  // 10 pixels: still a tap
+    EXPECT_FALSE(routing.PointerDragging());
+    Move({100, 111});
+    EXPECT_TRUE(routing.PointerDragging());
+    Release({100, 100});  // back over the press point: it was a drag all the same
+    EXPECT_TRUE(routing.PointerDragging());
+    Press({300, 300});
+    EXPECT_FALSE(routing.PointerDragging());
+    Release({300, 340});  // a release far away, in one step, is a drag too
+    EXPECT_TRUE(routing.PointerDragging());
+}
+
 struct SliderTest : InterfaceInputTest {
     Node& track = Panel(canvasNode, "Slider", {100, 100, 200, 20});
     Slider& slider = track.AddComponent<Slider>();

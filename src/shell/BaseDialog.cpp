@@ -1,0 +1,70 @@
+#include "shell/BaseDialog.h"
+
+#include <stdexcept>
+
+#include "engine/RectTransform.h"
+#include "engine/Tween.h"
+#include "shell/AudioController.h"
+#include "shell/DialogBackdrop.h"
+#include "shell/GameEngine.h"
+#include "shell/RectTransformExtensions.h"
+#include "shell/TweenExtensions.h"
+
+namespace kolbrisk::shell {
+
+using engine::Ease;
+
+void BaseDialog::Awake() {
+    _gameEngine = &GameEngine::Get();
+    _audioController = &AudioController::Get();
+    _rectTransform = node().GetComponent<engine::RectTransform>();
+    if (!_rectTransform) {
+        throw std::logic_error("A dialog needs a RectTransform on its node");
+    }
+}
+
+void BaseDialog::Show() {
+    visible = true;
+    closing = false;
+    node().SetActive(true);
+    _gameEngine->GamePlayBlocked = true;
+    _rectTransform->anchorMin = {0, -slideY};
+    _rectTransform->anchorMax = {1, 1 - slideY};
+    DOAnchorMinBy(*_rectTransform, {0, slideY}, showDuration).SetEase(Ease::OutCubic);
+    DOAnchorMaxBy(*_rectTransform, {0, slideY}, showDuration).SetEase(Ease::OutCubic);
+    if (showBackdrop) {
+        dialogBackdrop->Show(*this);
+    }
+}
+
+void BaseDialog::Close() {
+    if (closing) {
+        return;
+    }
+    if (!silentClose) {
+        _audioController->PlayClickUi();
+    }
+    closing = true;
+    StartRoutine(CloseRoutine());
+}
+
+engine::Routine BaseDialog::CloseRoutine() {
+    DOAnchorMinBy(*_rectTransform, {0, -slideY}, showDuration).SetEase(Ease::InCubic);
+    const engine::Tween slide =
+        DOAnchorMaxBy(*_rectTransform, {0, -slideY}, showDuration).SetEase(Ease::InCubic);
+    if (showBackdrop) {
+        // The backdrop finishes fading out together with the slide.
+        const double lead = showDuration - dialogBackdrop->showDuration;
+        if (lead > 0) {
+            co_await engine::WaitForSeconds{lead};
+        }
+        dialogBackdrop->Hide();
+    }
+    engine::WaitWhile sliding{[slide] { return IsActiveAndPlaying(slide); }};
+    co_await sliding;
+    node().SetActive(false);
+    _gameEngine->GamePlayBlocked = false;
+    visible = false;
+}
+
+}  // namespace kolbrisk::shell

@@ -1,0 +1,46 @@
+#include "shell/GameEngine.h"
+
+#include "engine/Platform.h"
+#include "engine/Service.h"
+
+namespace kolbrisk::shell {
+
+GameEngine& GameEngine::Get() {
+    return engine::GetService<GameEngine>("GameEngine");
+}
+
+void GameEngine::Awake() {
+    engine::World& w = world();
+    w.platform().SetTargetFrameRate(60);
+    prefsManager = std::make_unique<PrefsManager>(w.prefs());
+    gameScoreManager = std::make_unique<GameScoreManager>(w.storage(), clock);
+    playerStats = std::make_unique<PlayerStats>(w.prefs());
+    askForRateManager = std::make_unique<AskForRateManager>(*prefsManager, clock);
+    prefsManager->IncreaseTimesRun();
+}
+
+void GameEngine::Update() {
+    if (!_preparedFirstScene) {
+        PrepareFirstScene();
+        _preparedFirstScene = true;
+    }
+}
+
+void GameEngine::PrepareFirstScene() {
+    const SceneName initial = scenesManager->FindInitialScene();
+    if (initial != SceneName::None) {
+        scenesManager->Show(initial);
+        return;
+    }
+    scenesManager->Load(SceneName::MainMenu, {});
+}
+
+void GameEngine::OpenMainMenu() {
+    scenesManager->Transition(SceneName::MainMenu);
+}
+
+void GameEngine::StartGame() {
+    scenesManager->Transition(SceneName::Game);
+}
+
+}  // namespace kolbrisk::shell

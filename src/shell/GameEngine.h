@@ -1,0 +1,58 @@
+// The root of the running app: it creates the plain app-wide services at start-up, counts the
+// run, brings up the first content scene on the first frame, and holds the flag that blocks
+// play on the board while a dialog or an advert covers the screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "shell/AskForRateManager.h"
+#include "shell/GameScoreManager.h"
+#include "shell/PlayerStats.h"
+#include "shell/PrefsManager.h"
+#include "shell/ScenesManager.h"
+#include "shell/UtcClock.h"
+
+namespace kolbrisk::shell {
+
+// Lives on the root object "GameEngine". Its start-up runs when the root scene is created.
+class GameEngine : public engine::Component {
+public:
+    // The application name under which the usage statistics are counted.
+    static constexpr const char* STATS_GAME_NAME = "vuraravuvadadaz";
+
+    static GameEngine& Get();
+
+    // Settings of the root scene.
+    std::string statsUrl;           // the statistics service's base address
+    UtcClock clock = SystemUtcNow;  // "now" for the records and the rating prompt
+    engine::Ref<ScenesManager> scenesManager;
+
+    // The plain app-wide services, created at start-up in this order.
+    std::unique_ptr<PrefsManager> prefsManager;
+    std::unique_ptr<GameScoreManager> gameScoreManager;
+    std::unique_ptr<PlayerStats> playerStats;
+    std::unique_ptr<AskForRateManager> askForRateManager;
+
+    // True while a dialog or an advert covers the screen; the board ignores touches then.
+    bool GamePlayBlocked = false;
+
+    // Leaves the game for the main menu.
+    void OpenMainMenu();
+    // Leaves the main menu for the game.
+    void StartGame();
+
+    bool PreparedFirstScene() const { return _preparedFirstScene; }
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void PrepareFirstScene();
+
+    bool _preparedFirstScene = false;
+};
+
+}  // namespace kolbrisk::shell
