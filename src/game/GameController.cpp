@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Service.h"
 #include "engine/World.h"
 #include "game/AdvanceController.h"
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
+#include "game/RestartDialog.h"
 #include "game/ScoreController.h"
 #include "game/ScreenPositioner.h"
 #include "game/TopHeader.h"
@@ -18,6 +20,7 @@
 #include "rules/MoveController.h"
 #include "rules/SpawnController.h"
 #include "scores/GameOverPanel.h"
+#include "shell/AudioController.h"
 #include "shell/PlayerStats.h"
 
 namespace kolbrisk::game {
@@ -36,6 +39,7 @@ void GameController::Awake() {
     }
     board.points = barrierPoints ? barrierPoints->points : 0;
     _gameSaveFileManager = std::make_unique<GameSaveFileManager>(world().storage(), board);
+    _audioController = engine::FindService<shell::AudioController>("AudioController");
 }
 
 void GameController::Update() { _playTimeSeconds += static_cast<float>(world().time().deltaTime); }
@@ -180,6 +184,9 @@ engine::Routine GameController::GameOverRoutine() {
     if (playerStats) {
         playerStats->IncreaseGameNumber();
     }
+    if (_audioController) {
+        _audioController->PlayGameOver();
+    }
     co_await engine::WaitForSeconds{2};
     topHeader->Hide();
     barrierPoints->Hide();
@@ -210,9 +217,11 @@ engine::Routine GameController::RestartAfterGameOver() {
 
 engine::Routine GameController::RestartDuringGame() {
     moveController->blocked = false;
+    if (restartDialog) {
+        co_await engine::WaitWhile{[this] { return restartDialog->visible; }};
+    }
     _gameSaveFileManager->Delete();
     StartNewGame();
-    co_return;
 }
 
 }  // namespace kolbrisk::game

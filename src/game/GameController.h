@@ -26,14 +26,16 @@ class GameOverPanel;
 }
 
 namespace kolbrisk::shell {
+class AudioController;
 class PlayerStats;
-}
+}  // namespace kolbrisk::shell
 
 namespace kolbrisk::game {
 
 class AdvanceController;
 class Barrier;
 class BarrierPoints;
+class RestartDialog;
 class ScoreController;
 class ScreenPositioner;
 class TopHeader;
@@ -57,6 +59,8 @@ public:
     ScreenPositioner* screenPositioner = nullptr;
     scores::GameOverPanel* gameOverPanel = nullptr;
     TopHeader* topHeader = nullptr;
+    // None where no one can open it (headless tools).
+    RestartDialog* restartDialog = nullptr;
 
     int turn = 0;
     bool debugTurn = false;
@@ -94,6 +98,7 @@ private:
     engine::Routine RestartAfterGameOver();
     engine::Routine RestartDuringGame();
 
+    shell::AudioController* _audioController = nullptr;
     int32_t _seed = 0;
     std::vector<TurnData> _turnsData;
     bool _startedTutorial = false;

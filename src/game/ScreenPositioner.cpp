@@ -5,12 +5,13 @@
 #include <algorithm>
 
 #include "engine/Node.h"
-#include "engine/Platform.h"
 #include "engine/RectTransform.h"
+#include "engine/Service.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/BarrierPoints.h"
 #include "rules/Grid.h"
+#include "shell/ScreenSafeArea.h"
 
 namespace kolbrisk::game {
 
@@ -36,6 +37,7 @@ float YMax(const Rect& r) {
 }  // namespace
 
 void ScreenPositioner::Awake() {
+    _screenSafeArea = engine::FindService<shell::ScreenSafeArea>("ScreenSafeArea");
     if (topHeader) {
         _topHeaderHeight = topHeader->Size().y;
     }
@@ -72,9 +74,10 @@ void ScreenPositioner::Position() {
 }
 
 void ScreenPositioner::CalculateWorldSafeArea() {
-    const SafeArea area = ReadSafeArea();
-    _safeMin = area.min;
-    _safeMax = area.max;
+    if (_screenSafeArea) {
+        _safeMin = _screenSafeArea->Min;
+        _safeMax = _screenSafeArea->Max;
+    }
     const Vec2 size = WorldSize();
     worldSafeArea = {size.x * _safeMin.x - size.x / 2, size.y * _safeMin.y - size.y / 2,
                      size.x * (_safeMax.x - _safeMin.x), size.y * (_safeMax.y - _safeMin.y)};
@@ -187,15 +190,6 @@ void ScreenPositioner::AnimateGrid() {
                     .SetEase(engine::Ease::InOutCubic);
     _gridScale = engine::DOScale(node, {gridScale, gridScale, 1}, GRID_MOVE_SECONDS)
                      .SetEase(engine::Ease::InOutCubic);
-}
-
-// The safe area as fractions of the screen.
-ScreenPositioner::SafeArea ScreenPositioner::ReadSafeArea() const {
-    const engine::Platform& platform = world().platform();
-    const float w = static_cast<float>(platform.ScreenWidth());
-    const float h = static_cast<float>(platform.ScreenHeight());
-    const Rect area = platform.SafeArea();
-    return {{area.x / w, area.y / h}, {(area.x + area.width) / w, (area.y + area.height) / h}};
 }
 
 }  // namespace kolbrisk::game

@@ -16,6 +16,10 @@ namespace kolbrisk::rules {
 class Grid;
 }
 
+namespace kolbrisk::shell {
+class ScreenSafeArea;
+}
+
 namespace kolbrisk::game {
 
 class BarrierPoints;
@@ -71,12 +75,8 @@ private:
     engine::Vec3 GridPosition() const;
     void AnimateGrid();
 
-    struct SafeArea {
-        engine::Vec2 min;
-        engine::Vec2 max;
-    };
-    SafeArea ReadSafeArea() const;
-
+    // None in a world without the app's root (the whole screen is safe then).
+    shell::ScreenSafeArea* _screenSafeArea = nullptr;
     // The safe area's corners as fractions of the screen, from the last layout.
     engine::Vec2 _safeMin{0, 0};
     engine::Vec2 _safeMax{1, 1};

@@ -5,11 +5,13 @@
 
 #include "engine/Button.h"
 #include "engine/RectTransform.h"
+#include "engine/Service.h"
 #include "engine/Text.h"
 #include "game/GameController.h"
 #include "game/TutorialFinger.h"
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
+#include "shell/AudioController.h"
 
 namespace kolbrisk::game {
 
@@ -23,6 +25,7 @@ constexpr float MARKER_DEPTH = 0.25f;
 }  // namespace
 
 void TutorialController::Awake() {
+    _audioController = engine::FindService<shell::AudioController>("AudioController");
     HidePanel();
     HideTutorialTiles();
     HidePlayButton();
@@ -207,6 +210,10 @@ void TutorialController::SendEvent(const std::string& name,
     }
 }
 
-void TutorialController::PlayClick() const {}
+void TutorialController::PlayClick() const {
+    if (_audioController) {
+        _audioController->PlayClickUi();
+    }
+}
 
 }  // namespace kolbrisk::game

@@ -23,6 +23,10 @@ class Grid;
 class MoveController;
 }  // namespace kolbrisk::rules
 
+namespace kolbrisk::shell {
+class AudioController;
+}
+
 namespace kolbrisk::game {
 
 class GameController;
@@ -87,6 +91,7 @@ private:
     void SetPlayButton(bool shown);
     void PlayClick() const;
 
+    shell::AudioController* _audioController = nullptr;
     int _turn = 0;
     engine::Ref<rules::Tile> _dragTile;
     engine::Ref<rules::Tile> _targetTile;

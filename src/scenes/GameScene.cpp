@@ -3,6 +3,7 @@
 #include "engine/Holder.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Service.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/World.h"
@@ -22,6 +23,7 @@
 #include "rules/RaisedTileDesignator.h"
 #include "rules/SpawnController.h"
 #include "scenes/GameScreen.h"
+#include "shell/GameEngine.h"
 
 namespace kolbrisk::scenes {
 
@@ -153,9 +155,19 @@ void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
     BuildRules(root, settings, s);
     BuildScore(root, settings, s);
     s.gameController = &root.CreateChild("GameController").AddComponent<game::GameController>();
-    BuildGameScreen(root, s);
+    BuildGameScreen(root, s, services);
     Link(s, services);
     LinkGameScreen(s, services);
+}
+
+GameServices AppServices() {
+    GameServices services;
+    if (auto* gameEngine = engine::FindService<shell::GameEngine>("GameEngine")) {
+        services.playerStats = gameEngine->playerStats.get();
+        services.gameScoreManager = gameEngine->gameScoreManager.get();
+        services.gameEngine = gameEngine;
+    }
+    return services;
 }
 
 GameScene* FindGameScene(engine::World& world) {

@@ -30,6 +30,9 @@ class BarrierPoints;
 class AdvanceBackground;
 class ComboIndicator;
 class GameController;
+class MenuDialog;
+class RestartDialog;
+class SceneController;
 class SceneLayer;
 class ScoreController;
 class ScreenPositioner;
@@ -45,17 +48,25 @@ class ScoreSender;
 }  // namespace kolbrisk::scores
 
 namespace kolbrisk::shell {
+class DialogBackdrop;
+class GameEngine;
 class GameScoreManager;
 class PlayerStats;
 }  // namespace kolbrisk::shell
 
 namespace kolbrisk::scenes {
 
-// Plain services the scene uses; any may be null (headless tools keep no records).
+// Plain services the scene uses; any may be null (headless tools keep no records). Without the
+// app's GameEngine the scene has no scene controller and no dialogs: it is never shown or left
+// through the scenes manager.
 struct GameServices {
     shell::PlayerStats* playerStats = nullptr;
     shell::GameScoreManager* gameScoreManager = nullptr;
+    shell::GameEngine* gameEngine = nullptr;
 };
+
+// The services of the app's root scene, when it is loaded.
+GameServices AppServices();
 
 struct GameScene {
     rules::AnimationSpeed* animationSpeed = nullptr;
@@ -83,6 +94,11 @@ struct GameScene {
     game::TutorialController* tutorialController = nullptr;
     game::TutorialFinger* tutorialFinger = nullptr;
     scores::GameOverPanel* gameOverPanel = nullptr;
+    // Only with the app's root services.
+    game::SceneController* sceneController = nullptr;
+    game::MenuDialog* menuDialog = nullptr;
+    game::RestartDialog* restartDialog = nullptr;
+    shell::DialogBackdrop* dialogBackdrop = nullptr;
     // Null until the scene submits finished games.
     scores::ScoreSender* scoreSender = nullptr;
 };

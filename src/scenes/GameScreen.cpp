@@ -19,6 +19,7 @@
 #include "game/WaitIndicator.h"
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
+#include "scenes/GameDialogs.h"
 #include "scenes/GameOverScreen.h"
 #include "scenes/InterfaceBuilder.h"
 #include "scenes/ScreenLook.h"
@@ -133,7 +134,7 @@ void BuildWorldParts(engine::Node& root, GameScene& s) {
 
 }  // namespace
 
-void BuildGameScreen(engine::Node& root, GameScene& s) {
+void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& services) {
     BuildWorldParts(root, s);
     engine::Node* tile1 = nullptr;
     engine::Node* tile2 = nullptr;
@@ -168,6 +169,9 @@ void BuildGameScreen(engine::Node& root, GameScene& s) {
     s.tutorialController = &tutorial;
 
     s.gameOverPanel = &BuildGameOverPanel(canvasNode);
+    if (services.gameEngine) {
+        BuildGameDialogs(root, canvasNode, *menuButton, s);
+    }
 
     engine::Image& cover =
         ui::Panel(canvasNode, "SceneLayer", Stretch(), look::BACKGROUND, 0, true);
@@ -182,7 +186,6 @@ void BuildGameScreen(engine::Node& root, GameScene& s) {
     positioner.gameOverPanel = s.gameOverPanel->node().GetComponent<engine::RectTransform>();
     s.screenPositioner = &positioner;
     s.topHeader->canvas = s.canvas;
-    (void)menuButton;
 }
 
 void LinkGameScreen(GameScene& s, const GameServices& services) {
@@ -205,6 +208,9 @@ void LinkGameScreen(GameScene& s, const GameServices& services) {
     game.screenPositioner = s.screenPositioner;
     game.gameOverPanel = s.gameOverPanel;
     game.topHeader = s.topHeader;
+    if (s.sceneController) {
+        LinkGameDialogs(s, services);
+    }
 }
 
 }  // namespace kolbrisk::scenes

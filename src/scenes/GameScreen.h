@@ -12,7 +12,7 @@ class Node;
 namespace kolbrisk::scenes {
 
 // Builds the screen's nodes under the scene's root; the board must exist already.
-void BuildGameScreen(engine::Node& root, GameScene& s);
+void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& services);
 // Links the screen to the game once every part of the scene exists.
 void LinkGameScreen(GameScene& s, const GameServices& services);
 

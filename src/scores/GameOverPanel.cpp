@@ -8,12 +8,14 @@
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "engine/Service.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/GameController.h"
 #include "game/NumberFormat.h"
 #include "scores/ScoreSender.h"
+#include "shell/AudioController.h"
 #include "shell/GameScoreManager.h"
 
 namespace kolbrisk::scores {
@@ -38,6 +40,7 @@ std::string Fixed(float value, int decimals) {
 }  // namespace
 
 void GameOverPanel::Awake() {
+    _audioController = engine::FindService<shell::AudioController>("AudioController");
     const auto panels = SubPanels();
     for (size_t i = 0; i < panels.size(); ++i) {
         if (panels[i]) {
@@ -277,8 +280,16 @@ void GameOverPanel::OnPlayClick() {
     gameController->RestartGame();
 }
 
-void GameOverPanel::PlayClick() const {}
+void GameOverPanel::PlayClick() const {
+    if (_audioController) {
+        _audioController->PlayClickUi();
+    }
+}
 
-void GameOverPanel::PlaySpin() const {}
+void GameOverPanel::PlaySpin() const {
+    if (_audioController) {
+        _audioController->PlaySpin();
+    }
+}
 
 }  // namespace kolbrisk::scores

@@ -29,8 +29,9 @@ class GameController;
 }
 
 namespace kolbrisk::shell {
+class AudioController;
 class GameScoreManager;
-}
+}  // namespace kolbrisk::shell
 
 namespace kolbrisk::scores {
 
@@ -108,6 +109,7 @@ private:
     void PlayClick() const;
     void PlaySpin() const;
 
+    shell::AudioController* _audioController = nullptr;
     bool _visible = false;
     std::shared_ptr<const GlobalRank> _globalRank;
     int _score = 0;

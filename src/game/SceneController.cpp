@@ -1,0 +1,117 @@
+// The game scene's show, hide and exit sequences and its back key.
+#include "game/SceneController.h"
+
+#include "engine/Input.h"
+#include "engine/Node.h"
+#include "engine/World.h"
+#include "game/BarrierPoints.h"
+#include "game/GameController.h"
+#include "game/MenuDialog.h"
+#include "game/SceneLayer.h"
+#include "game/ScreenPositioner.h"
+#include "game/TopHeader.h"
+#include "game/WaitIndicator.h"
+#include "rules/Grid.h"
+#include "shell/AudioController.h"
+#include "shell/GameEngine.h"
+#include "shell/TimedLocks.h"
+
+namespace kolbrisk::game {
+
+void SceneController::Awake() {
+    _gameEngine = &shell::GameEngine::Get();
+    _timedLocks = &shell::TimedLocks::Get();
+    _audioController = &shell::AudioController::Get();
+}
+
+void SceneController::Start() {
+    _sceneIsReady = false;
+    sceneLayer->Hide();
+    canvas->SetActive(false);
+    waitIndicator->node().SetActive(false);
+    grid->node().SetActive(false);
+    barrierPoints->Hide();
+}
+
+void SceneController::Update() {
+    if (_sceneIsReady && world().input().BackPressed()) {
+        OnBackClick();
+    }
+}
+
+void SceneController::ShowScene(shell::SceneName) {
+    StartRoutine(ShowSequence());
+}
+
+engine::Routine SceneController::ShowSequence() {
+    screenPositioner->Position();
+    grid->node().SetActive(true);
+    grid->FadeInTileBackgrounds();
+    co_await engine::WaitForSeconds{0.5};
+
+    canvas->SetActive(true);
+    screenPositioner->Position();
+    topHeader->Hide();
+    barrierPoints->Show();
+    gameController->StartGame();
+    _sceneIsReady = true;
+    topHeader->ShowAnimation(1);
+    barrierPoints->ShowAnimation(1);
+}
+
+void SceneController::HideScene(shell::SceneName,
+                                std::shared_ptr<shell::HideSceneContext> context) {
+    StartRoutine(HideSequence(std::move(context)));
+}
+
+engine::Routine SceneController::HideSequence(std::shared_ptr<shell::HideSceneContext> context) {
+    if (_fastSceneHide) {
+        context->CanShowNextScene = true;
+        co_await engine::NextFrame{};
+        context->CanUnloadScene = true;
+        co_return;
+    }
+    topHeader->HideAnimation();
+    barrierPoints->HideAnimation();
+    co_await engine::WaitForSeconds{0.25};
+    sceneLayer->ShowAnimation();
+    co_await engine::WaitForSeconds{0.5};
+    context->CanShowNextScene = true;
+    co_await engine::WaitForSeconds{0.4};
+    context->CanUnloadScene = true;
+}
+
+void SceneController::OnBackClick() {
+    if (gameController->isGameOver || !_timedLocks->CanLock("back", 0.5f)) {
+        return;
+    }
+    if (menuDialog->visible) {
+        menuDialog->Close();
+    } else {
+        OnMenuButtonClick();
+    }
+}
+
+void SceneController::OnMenuButtonClick() {
+    if (!_timedLocks->CanLock("menu_click", 1)) {
+        return;
+    }
+    _audioController->PlayClickUi();
+    menuDialog->Show();
+}
+
+void SceneController::OnExitToMainMenuClick() {
+    StartRoutine(ExitToMainMenu());
+}
+
+// The game is neither saved nor ended on the way out: the save taken at the start of this turn
+// is what the next opening of the game screen restores.
+engine::Routine SceneController::ExitToMainMenu() {
+    if (menuDialog->visible) {
+        menuDialog->Close();
+        co_await engine::WaitWhile{[this] { return menuDialog->visible; }};
+    }
+    _gameEngine->OpenMainMenu();
+}
+
+}  // namespace kolbrisk::game

@@ -1,0 +1,77 @@
+// The game scene's side of the scene hand-over: it shows the scene when the scenes manager
+// brings it up and starts the game, hides it with an animation when the player leaves, and
+// handles the back key, the menu and the way back to the main menu.
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "shell/SceneController.h"
+
+namespace kolbrisk::engine {
+class Node;
+}
+
+namespace kolbrisk::rules {
+class Grid;
+}
+
+namespace kolbrisk::shell {
+class AudioController;
+class GameEngine;
+class TimedLocks;
+}  // namespace kolbrisk::shell
+
+namespace kolbrisk::game {
+
+class BarrierPoints;
+class GameController;
+class MenuDialog;
+class SceneLayer;
+class ScreenPositioner;
+class TopHeader;
+class WaitIndicator;
+
+// On the game scene's object "SceneController"; needs the app's root services.
+class SceneController : public engine::Component, public shell::SceneController {
+public:
+    // Scene links.
+    GameController* gameController = nullptr;
+    engine::Node* canvas = nullptr;
+    MenuDialog* menuDialog = nullptr;
+    TopHeader* topHeader = nullptr;
+    rules::Grid* grid = nullptr;
+    BarrierPoints* barrierPoints = nullptr;
+    SceneLayer* sceneLayer = nullptr;
+    ScreenPositioner* screenPositioner = nullptr;
+    WaitIndicator* waitIndicator = nullptr;
+
+    void Awake() override;
+    // The scene's first frame: everything waits hidden for the show sequence.
+    void Start() override;
+    void Update() override;
+
+    void ShowScene(shell::SceneName prevScene) override;
+    void HideScene(shell::SceneName nextScene,
+                   std::shared_ptr<shell::HideSceneContext> context) override;
+
+    void OnBackClick();
+    void OnMenuButtonClick();
+    void OnExitToMainMenuClick();
+
+    bool SceneIsReady() const { return _sceneIsReady; }
+
+private:
+    engine::Routine ShowSequence();
+    engine::Routine HideSequence(std::shared_ptr<shell::HideSceneContext> context);
+    engine::Routine ExitToMainMenu();
+
+    shell::GameEngine* _gameEngine = nullptr;
+    shell::TimedLocks* _timedLocks = nullptr;
+    shell::AudioController* _audioController = nullptr;
+    bool _sceneIsReady = false;
+    bool _fastSceneHide = false;
+};
+
+}  // namespace kolbrisk::game

@@ -1,0 +1,134 @@
+// The dialogs slide in from below over the backdrop; each is a centred card on a full-screen
+// panel that takes no touches itself, so a tap beside the card reaches the backdrop.
+#include "scenes/GameDialogs.h"
+
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "game/BarrierPoints.h"
+#include "game/GameController.h"
+#include "game/MenuDialog.h"
+#include "game/RestartDialog.h"
+#include "game/SceneController.h"
+#include "game/SceneLayer.h"
+#include "game/ScreenPositioner.h"
+#include "game/TopHeader.h"
+#include "game/TutorialController.h"
+#include "game/WaitIndicator.h"
+#include "rules/Grid.h"
+#include "rules/MoveController.h"
+#include "scenes/InterfaceBuilder.h"
+#include "scenes/ScreenLook.h"
+#include "shell/DialogBackdrop.h"
+#include "shell/GameEngine.h"
+
+namespace kolbrisk::scenes {
+
+using engine::Vec2;
+using ui::Place;
+using ui::Stretch;
+
+namespace {
+
+constexpr float DIALOG_SHOW_SECONDS = 0.35f;
+constexpr float BACKDROP_FADE_SECONDS = 0.25f;
+constexpr Vec2 BUTTON_SIZE{600, 120};
+
+Place Centred(Vec2 size, float y = 0) {
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, size};
+}
+
+// The panel the dialog slides (the whole screen, taking no touches) and its card.
+template <class Dialog>
+Dialog& DialogPanel(engine::Node& canvas, const char* name, Vec2 cardSize, const char* title,
+                    engine::Node*& card, GameScene& s) {
+    engine::Node& panel = ui::Rect(canvas, name, Stretch()).node();
+    card = &ui::Panel(panel, "Card", Centred(cardSize), look::PANEL, look::CARD_RADIUS).node();
+    ui::Label(*card, "Title", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {0, 100}}, title, 64,
+              look::TEXT, true);
+    auto& dialog = panel.AddComponent<Dialog>();
+    dialog.dialogBackdrop = s.dialogBackdrop;
+    dialog.showDuration = DIALOG_SHOW_SECONDS;
+    panel.SetActive(false);
+    return dialog;
+}
+
+engine::Button& CardButton(engine::Node& card, const char* name, float y, const char* caption,
+                           bool main) {
+    const ui::ButtonLook look = main ? ui::ButtonLook{look::ACCENT, look::TEXT_ON_ACCENT, 48}
+                                     : ui::ButtonLook{look::BUTTON, look::TEXT, 44};
+    return ui::Button(card, name, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, BUTTON_SIZE}, caption,
+                      look);
+}
+
+}  // namespace
+
+void BuildGameDialogs(engine::Node& root, engine::Node& canvas, engine::Button& menuButton,
+                      GameScene& s) {
+    engine::Image& dim = ui::Panel(canvas, "DialogBackdrop", Stretch(), {0, 0, 0, 0});
+    s.dialogBackdrop = &dim.node().AddComponent<shell::DialogBackdrop>();
+    s.dialogBackdrop->showDuration = BACKDROP_FADE_SECONDS;
+    s.dialogBackdrop->visibleColor = {0.02f, 0.03f, 0.05f, 0.7f};
+    shell::DialogBackdrop* backdrop = s.dialogBackdrop;
+    dim.node().AddComponent<engine::Button>().onClick = [backdrop] { backdrop->OnClick(); };
+    dim.node().SetActive(false);
+
+    engine::Node* menuCard = nullptr;
+    s.menuDialog =
+        &DialogPanel<game::MenuDialog>(canvas, "MenuDialog", {760, 700}, "MENU", menuCard, s);
+    game::MenuDialog* menu = s.menuDialog;
+    CardButton(*menuCard, "ContinueButton", 400, "CONTINUE", true).onClick = [menu] {
+        menu->Close();
+    };
+    s.menuDialog->restartButton = &CardButton(*menuCard, "RestartButton", 240, "RESTART", false);
+    s.menuDialog->restartButton->onClick = [menu] { menu->RestartBoard(); };
+    engine::Button& exit = CardButton(*menuCard, "ExitButton", 80, "MAIN MENU", false);
+
+    engine::Node* restartCard = nullptr;
+    s.restartDialog = &DialogPanel<game::RestartDialog>(canvas, "RestartDialog", {760, 600},
+                                                        "RESTART?", restartCard, s);
+    ui::Label(*restartCard, "Text", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 50}, {-60, 160}},
+              "Your current game will be lost.", 40, look::TEXT_DIM);
+    game::RestartDialog* restart = s.restartDialog;
+    CardButton(*restartCard, "ConfirmButton", 220, "RESTART", true).onClick = [restart] {
+        restart->Restart();
+    };
+    CardButton(*restartCard, "CancelButton", 70, "CANCEL", false).onClick = [restart] {
+        restart->Close();
+    };
+
+    // After the board: on the scene's first frame the board makes its cells before this hides
+    // it.
+    s.sceneController = &root.CreateChild("SceneController").AddComponent<game::SceneController>();
+    game::SceneController* controller = s.sceneController;
+    menuButton.onClick = [controller] { controller->OnMenuButtonClick(); };
+    exit.onClick = [controller] { controller->OnExitToMainMenuClick(); };
+    s.sceneController->canvas = &canvas;
+}
+
+void LinkGameDialogs(GameScene& s, const GameServices& services) {
+    s.menuDialog->tutorialController = s.tutorialController;
+    s.menuDialog->restartDialog = s.restartDialog;
+    s.restartDialog->gameController = s.gameController;
+    s.gameController->restartDialog = s.restartDialog;
+
+    game::SceneController& controller = *s.sceneController;
+    controller.gameController = s.gameController;
+    controller.menuDialog = s.menuDialog;
+    controller.topHeader = s.topHeader;
+    controller.grid = s.grid;
+    controller.barrierPoints = s.barrierPoints;
+    controller.sceneLayer = s.sceneLayer;
+    controller.screenPositioner = s.screenPositioner;
+    controller.waitIndicator = s.waitIndicator;
+
+    // The board ignores touches while a dialog or an advert covers it.
+    shell::GameEngine* gameEngine = services.gameEngine;
+    const engine::Node* backdrop = &s.dialogBackdrop->node();
+    s.moveController->playBlocked = [gameEngine, backdrop] {
+        return gameEngine->GamePlayBlocked || backdrop->ActiveInHierarchy();
+    };
+}
+
+}  // namespace kolbrisk::scenes

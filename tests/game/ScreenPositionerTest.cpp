@@ -1,0 +1,142 @@
+// The screen layout on a tall and a wide screen and inside a safe area, and the board's move to
+// its game-over place and back.
+#include "game/ScreenPositioner.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "game/BarrierPoints.h"
+#include "game/TopHeader.h"
+#include "game/TutorialController.h"
+#include "rules/Grid.h"
+#include "scores/GameOverPanel.h"
+#include "support/GameScreenFixture.h"
+
+namespace kolbrisk::game {
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+using test::GameScreenFixture;
+using test::ScreenSetup;
+
+constexpr float EPS = 1e-4f;
+
+struct LayoutCase {
+    const char* name;
+    ScreenSetup setup;
+    float gridScale;
+    float topHeaderRatio;
+    Rect gridRect;  // world units
+};
+
+// World height 10 (the camera's half-height is 5); the board is 6 × 9.5 cells.
+const LayoutCase LAYOUTS[] = {
+    // 9:20: the width limits the board to 0.95 × 4.5 / 6 per cell; the room left is shared
+    // evenly above and below.
+    {"Tall", {1080, 2400}, 0.7125f, 0.1615625f, {-2.1375f, -3.384375f, 4.275f, 6.76875f}},
+    // 16:9: the height limits it to 0.85 × 10 / 9.5; the header keeps its tenth of the height.
+    {"Wide", {1920, 1080}, 0.8947368f, 0.1f, {-2.6842105f, -4.5f, 5.3684211f, 8.5f}},
+    // A notch at the top and a bar at the bottom: everything moves inside (0.1 to 0.95 of the
+    // height), and the header's share is the even one again.
+    {"SafeArea",
+     {1080, 2400, std::pair{Vec2{0, 0.1f}, Vec2{1, 0.95f}}},
+     0.7125f,
+     0.1018382f,
+     {-2.1375f, -3.134375f, 4.275f, 6.76875f}},
+};
+
+void ExpectRect(const Rect& actual, const Rect& expected, float eps, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, eps) << what;
+    EXPECT_NEAR(actual.y, expected.y, eps) << what;
+    EXPECT_NEAR(actual.width, expected.width, eps) << what;
+    EXPECT_NEAR(actual.height, expected.height, eps) << what;
+}
+
+class ScreenLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ScreenLayoutTest, PlacesBoardRowHeaderAndPanels) {
+    const LayoutCase& c = GetParam();
+    GameScreenFixture f(c.setup);
+    f.Show();
+    f.root.StepSeconds(2.1);  // the header and the combo row slide in after a second
+    const ScreenPositioner& p = *f.s->screenPositioner;
+    EXPECT_NEAR(p.gridScale, c.gridScale, EPS);
+    EXPECT_NEAR(p.topHeaderRatio, c.topHeaderRatio, EPS);
+    EXPECT_NEAR(p.barrierPointsRatio, 1 - p.topHeaderRatio - p.gridRatio, EPS);
+    ExpectRect(p.gridRect, c.gridRect, EPS, "gridRect");
+
+    // The centre of cell (0, 0) is half a cell inside the board's lower-left corner.
+    const engine::Node& board = f.s->grid->node();
+    EXPECT_NEAR(board.localScale.x, c.gridScale, EPS);
+    EXPECT_NEAR(board.localPosition.x, c.gridRect.x + c.gridScale / 2, EPS);
+    EXPECT_NEAR(board.localPosition.y, c.gridRect.y + c.gridScale / 2, EPS);
+    EXPECT_NEAR(f.s->barrierPoints->node().localPosition.y, c.gridRect.y - 0.25f, EPS);
+
+    // Canvas rectangles, from the world through fractions of the screen.
+    const float worldWidth = 10.0f * c.setup.width / c.setup.height;
+    const Rect canvas = f.s->canvas->Bounds();
+    const auto toCanvas = [&](Rect w) {
+        return Rect{(w.x + worldWidth / 2) / worldWidth * canvas.width,
+                    (w.y + 5) / 10 * canvas.height, w.width / worldWidth * canvas.width,
+                    w.height / 10 * canvas.height};
+    };
+    const Rect board2d = toCanvas(c.gridRect);
+    const Rect header = f.s->topHeader->rectTransform().CanvasRect();
+    ExpectRect(header, {board2d.x, board2d.y + board2d.height, board2d.width, 150}, 0.05f,
+               "header rests on the board, as wide as it");
+
+    const float s = c.gridScale;
+    const Rect tutorial =
+        f.s->tutorialController->panel->GetComponent<engine::RectTransform>()->CanvasRect();
+    ExpectRect(tutorial,
+               toCanvas({c.gridRect.x - 0.1f * s, c.gridRect.y + c.gridRect.height - 5.5f * s,
+                         6.2f * s, 3 * s}),
+               0.05f, "tutorial panel over rows 4 to 6");
+
+    const Vec2 safeMin = c.setup.safeArea ? c.setup.safeArea->first : Vec2{0, 0};
+    const Vec2 safeMax = c.setup.safeArea ? c.setup.safeArea->second : Vec2{1, 1};
+    const Rect panel =
+        f.s->gameOverPanel->node().GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_NEAR(panel.y, safeMin.y * canvas.height, 0.05f) << "panel stands on the safe bottom";
+    EXPECT_NEAR(p.gameOverPanelRatio, panel.height / ((safeMax.y - safeMin.y) * canvas.height),
+                EPS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(LAYOUTS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At game over the board shrinks into the room above the panel, half a cell under the safe top,
+// over 0.5 s easing in and out; the next game brings it back the same way.
+TEST(ScreenPositionerTest, GameOverPlaceLeavesTheLowerPartToThePanel) {
+    GameScreenFixture f({1080, 2400, std::pair{Vec2{0, 0.1f}, Vec2{1, 0.95f}}});
+    f.Show();
+    ScreenPositioner& p = *f.s->screenPositioner;
+    const engine::Node& board = f.s->grid->node();
+    const float normalScale = p.gridScale;
+    const engine::Vec3 normalPosition = board.localPosition;
+    const Rect safe = p.worldSafeArea;
+
+    p.MoveGridToGameOverPosition();
+    const float overScale = (1 - p.gameOverPanelRatio) * safe.height / 10;
+    EXPECT_NEAR(p.gridScale, overScale, EPS);
+    EXPECT_NEAR(p.gridRect.y + p.gridRect.height, safe.y + safe.height - 0.5f * overScale, EPS);
+    EXPECT_NEAR(p.gridRect.y, safe.y + p.gameOverPanelRatio * safe.height, EPS)
+        << "the board ends where the panel begins";
+
+    f.root.StepSeconds(0.25);  // halfway: InOutCubic is at one half
+    EXPECT_NEAR(board.localScale.x, (normalScale + overScale) / 2, 0.01f);
+    f.root.StepSeconds(0.25);
+    EXPECT_NEAR(board.localScale.x, overScale, EPS);
+    EXPECT_NEAR(board.localPosition.y, p.gridRect.y + overScale / 2, EPS);
+
+    p.MoveGridToNormalPosition();
+    f.root.StepSeconds(0.5);
+    EXPECT_NEAR(board.localScale.x, normalScale, EPS);
+    EXPECT_NEAR(board.localPosition.x, normalPosition.x, EPS);
+    EXPECT_NEAR(board.localPosition.y, normalPosition.y, EPS);
+}
+
+}  // namespace
+}  // namespace kolbrisk::game

@@ -1,0 +1,116 @@
+#include "support/GameScreenFixture.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "game/GameController.h"
+#include "game/SceneController.h"
+#include "game/TutorialController.h"
+#include "rules/Grid.h"
+#include "rules/MergeController.h"
+#include "rules/MoveController.h"
+#include "scores/GameOverPanel.h"
+#include "shell/GameEngine.h"
+#include "shell/ScenesManager.h"
+#include "shell/ScreenSafeArea.h"
+
+namespace kolbrisk::test {
+
+GameScreenFixture::GameScreenFixture(const ScreenSetup& setup) {
+    engine::Harness& h = root.h;
+    h.platform.SetScreen(setup.width, setup.height);
+    if (setup.safeArea) {
+        auto& safe = shell::ScreenSafeArea::Get();
+        safe.Min = setup.safeArea->first;
+        safe.Max = setup.safeArea->second;
+    }
+    root.gameEngine.playerStats->SetBestScore(setup.bestScore);
+    h.world.RegisterScene("Game", [this](engine::Scene& scene) {
+        scenes::BuildGameScene(scene, scenes::GameSettings{}, scenes::AppServices());
+        s = scenes::FindGameScene(root.h.world);
+        const auto record = [this](const std::string& name,
+                                   const game::UsageEventParameters& parameters) {
+            events.push_back({name, parameters});
+        };
+        s->tutorialController->sendEvent = record;
+        s->gameOverPanel->sendEvent = record;
+    });
+    // The first frame starts loading the main menu's stand-in.
+    h.Step(1);
+    root.StepUntil([this] { return !root.scenesManager.Blocked(); });
+}
+
+void GameScreenFixture::Show() {
+    root.gameEngine.StartGame();
+    root.StepUntil([this] { return s && s->sceneController->SceneIsReady(); });
+    root.StepUntil([this] { return !root.scenesManager.Blocked(); });
+}
+
+void GameScreenFixture::Lay(const std::vector<std::string>& rows) {
+    s->grid->RemoveAllTiles();
+    const int top = static_cast<int>(rows.size()) - 1;
+    for (int r = 0; r <= top; ++r) {
+        const int y = top - r;
+        const std::string& row = rows[static_cast<size_t>(r)];
+        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
+            const char c = row[static_cast<size_t>(x)];
+            if (c != '.') {
+                s->grid->CreateTile(c - '0', {float(x), float(y)}, y >= s->grid->height);
+            }
+        }
+    }
+    root.h.Step(1);
+}
+
+engine::Vec2 GameScreenFixture::WorldOf(int x, int y) const {
+    const rules::Tile* tile = s->grid->GetTile({float(x), float(y)});
+    const engine::Vec3 p = tile ? tile->node().WorldPosition()
+                                : s->grid->node().TransformPoint({float(x), float(y), 0});
+    return {p.x, p.y};
+}
+
+void GameScreenFixture::Drag(int x1, int y1, int x2, int y2) {
+    engine::Harness& h = root.h;
+    const engine::Vec2 from = WorldOf(x1, y1);
+    const engine::Vec2 to = WorldOf(x2, y2);
+    h.PressAt(from);
+    h.Step(1);
+    constexpr int STEPS = 4;
+    for (int i = 1; i <= STEPS; ++i) {
+        const float t = static_cast<float>(i) / STEPS;
+        h.MoveTo({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        h.Step(1);
+    }
+    h.ReleaseAt(to);
+    h.Step(1);
+}
+
+void GameScreenFixture::Tap(const engine::Button& button) {
+    const auto& rect = *button.node().GetComponent<engine::RectTransform>();
+    const engine::Rect r = rect.CanvasRect();
+    const float scale = s->canvas->ScaleFactor();
+    const engine::Vec2 centre{(r.x + r.width / 2) * scale, (r.y + r.height / 2) * scale};
+    engine::Input& input = root.h.world.input();
+    input.QueuePointerDown(centre);
+    root.h.Step(1);
+    input.QueuePointerUp(centre);
+    root.h.Step(1);
+}
+
+bool GameScreenFixture::WaitingForMove() const {
+    return !s->moveController->blocked && !s->mergeController->IsMerging() &&
+           !s->gameController->isGameOver;
+}
+
+void GameScreenFixture::StepUntilWaiting(double seconds) {
+    root.StepUntil([this] { return WaitingForMove() || s->gameController->isGameOver; }, seconds);
+}
+
+std::string GameScreenFixture::BoardRows() const {
+    const std::string dump = s->grid->GetTileArray().DumpAsString();
+    return dump.substr(2 * 7);  // the two next-tile rows of six cells and a line break
+}
+
+}  // namespace kolbrisk::test

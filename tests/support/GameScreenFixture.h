@@ -1,0 +1,58 @@
+// The app's root scene with the real game scene shown through the scenes manager, on the test
+// clock (1/60 s frames), with helpers to lay out the board, drag tiles, tap interface buttons
+// and record the usage events of the screen.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Math.h"
+#include "game/UsageEvent.h"
+#include "scenes/GameScene.h"
+#include "support/RootFixture.h"
+
+namespace kolbrisk::engine {
+class Button;
+}
+
+namespace kolbrisk::test {
+
+struct ScreenSetup {
+    int width = 1080;
+    int height = 2400;
+    // The safe area as fractions of the screen; none is the whole screen.
+    std::optional<std::pair<engine::Vec2, engine::Vec2>> safeArea{};
+    // The stored best score: 0 makes the first game the tutorial.
+    int bestScore = 100;
+};
+
+struct UsageEventRecord {
+    std::string name;
+    game::UsageEventParameters parameters;
+};
+
+class GameScreenFixture {
+public:
+    explicit GameScreenFixture(const ScreenSetup& setup = {});
+
+    // Opens the game screen from the main menu and steps until the game has started.
+    void Show();
+    // Replaces every tile with the picture: top row (row 8) first; digits, '.' for empty.
+    void Lay(const std::vector<std::string>& rows);
+    engine::Vec2 WorldOf(int x, int y) const;
+    // Presses on one cell, drags to another in a few frames and releases there.
+    void Drag(int x1, int y1, int x2, int y2);
+    void Tap(const engine::Button& button);
+    // Steps until the board waits for a move (or the game is over).
+    void StepUntilWaiting(double seconds = 20);
+    bool WaitingForMove() const;
+    std::string BoardRows() const;
+
+    RootFixture root;
+    scenes::GameScene* s = nullptr;
+    std::vector<UsageEventRecord> events;
+};
+
+}  // namespace kolbrisk::test
