@@ -99,7 +99,6 @@ void GameOverPanel::ShowAndSlideIn() {
         sendingPanel->SetActive(true);
     }
     SetRankButtons(false);
-    _restarting = false;
     _slideRoutine.Stop();
     _slideRoutine = StartRoutine(SlideIn());
 }
@@ -272,10 +271,6 @@ void GameOverPanel::OnShareScoreClick() {
 }
 
 void GameOverPanel::OnPlayClick() {
-    if (_restarting) {
-        return;
-    }
-    _restarting = true;
     PlayClick();
     gameController->RestartGame();
 }

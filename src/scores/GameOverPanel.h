@@ -119,8 +119,6 @@ private:
     int _updateSendingLabelTick = 0;
     int _sendingLabelDots = 1;
     float _slideAnchorY = 1.5f;
-    // A second press of play while the restart runs would start a second new game over it.
-    bool _restarting = false;
     // Where each sub-panel's anchors rest when shown; slides go to and from there.
     std::array<engine::Vec2, 4> _restAnchorMin{};
     std::array<engine::Vec2, 4> _restAnchorMax{};
