@@ -57,6 +57,11 @@ public:
 
     bool IsStarted() const { return _started; }
     bool IsDisabled() const { return _disabled; }
+    // Nothing queued and nothing on its way, or switched off: a program may end now without
+    // losing an event.
+    bool IsIdle() const {
+        return _disabled || (!_shouldStart && !_starting && _events.empty() && !_sendingEvents);
+    }
     const std::string& SessionKey() const { return _key; }
     // Events not yet handed to a batch, oldest first.
     const std::vector<StatsEvent>& QueuedEvents() const { return _events; }
