@@ -23,6 +23,7 @@
 #include "rules/MoveController.h"
 #include "scenes/GameScene.h"
 #include "scenes/HeadlessGame.h"
+#include "scenes/Replay.h"
 #include "scores/IntegrityTag.h"
 #include "scores/ScoreSender.h"
 #include "scores/ScoreSubmission.h"
@@ -176,6 +177,34 @@ TEST(OnlineGameTest, RestoredGameReportsItsLoadAndSubmitsItsWholeMoveList) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], "sk=abc123&n=load");
     EXPECT_EQ(events[1].rfind("sk=abc123&n=game_over&p1=score&", 0), 0u) << events[1];
+}
+
+TEST(OnlineGameTest, ReplayWithAScoreAddressSubmitsTheGameAndSaysHowItWent) {
+    std::vector<std::pair<int, int>> moves;
+    {
+        HeadlessGame game;
+        game.NewGame(SEED);
+        while (!game.IsGameOver()) {
+            std::optional<std::pair<int, int>> move = test::GreedyMove(game);
+            ASSERT_TRUE(move);
+            ASSERT_EQ(game.Play(move->first, move->second), std::nullopt);
+            moves.push_back(*move);
+        }
+    }
+    for (bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable ? "reachable" : "refused");
+        TestHttpServer server;
+        AnswerAll(server);
+        scenes::GameServices services;
+        services.addresses.score =
+            reachable ? server.BaseUrl()
+                      : "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort());
+        const scenes::ReplayOutcome outcome = scenes::Replay({SEED, moves}, {}, services);
+        EXPECT_EQ(outcome.result.value("submission", ""), reachable ? "Finished" : "Error");
+        EXPECT_EQ(server.RequestCount(), reachable ? 1u : 0u);
+    }
+    // Without an address the output is the offline one.
+    EXPECT_FALSE(scenes::Replay({SEED, moves}).result.contains("submission"));
 }
 
 TEST(OnlineGameTest, OfflineGameHasNoScoreSenderAndSendsNothing) {
