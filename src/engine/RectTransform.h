@@ -39,9 +39,18 @@ public:
 class Image : public Component {
 public:
     Color color;
+    // Multiplies the colour; a button sets it to show its state, so colour tweens of the image
+    // and the button's states do not fight over one value.
+    Color tint;
     float cornerRadius = 0;  // canvas units
     bool visible = true;
+    // Takes pointer hits: hides what lies under it from buttons and from the game board.
     bool raycastTarget = true;
+
+    // The colour the image is drawn with.
+    Color RenderedColor() const {
+        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
 };
 
 }  // namespace kolbrisk::engine

@@ -1,5 +1,5 @@
 // A world sprite: a rounded rectangle of a colour, centred on its node, `size` world units
-// before the node's scale. Drawn far to near (higher z first), then by sorting order.
+// before the node's scale. Drawn by sorting order, then far to near (higher z first).
 #pragma once
 
 #include "engine/Component.h"

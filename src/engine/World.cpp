@@ -197,6 +197,7 @@ void World::Step(double dt, double realDt) {
         http->Step();  // finished transfers are seen by this frame's components
     }
     StartPending();
+    _interfaceInput.Step();
 
     _fixedAccumulator += std::min(dt, Time::MAXIMUM_DELTA_TIME);
     while (_fixedAccumulator + 1e-9 >= Time::FIXED_DELTA_TIME) {
@@ -209,6 +210,7 @@ void World::Step(double dt, double realDt) {
                   [this](Component& c) { Guard(c, "Update", &Component::Update); });
     _routines.Step();
     _tweens.Step(dt);
+    _audio.AdvanceWithoutDevice(dt);
     if (renderer) {
         renderer->Draw(*this);
     }

@@ -10,8 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/AudioMixer.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
+#include "engine/InterfaceInput.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -53,6 +55,13 @@ public:
 
     const Time& time() const { return _time; }
     Input& input() { return _input; }
+    const Input& input() const { return _input; }
+    // Routes the pointer to buttons and sliders each frame, before the updates.
+    InterfaceInput& interfaceInput() { return _interfaceInput; }
+    const InterfaceInput& interfaceInput() const { return _interfaceInput; }
+    // The mixer of every audio source. With no device pulling from it, each frame advances its
+    // clock by the frame's game time.
+    AudioMixer& audio() { return _audio; }
     Camera& camera() { return _camera; }
     const Camera& camera() const { return _camera; }
     TweenManager& tweens() { return _tweens; }
@@ -73,7 +82,8 @@ public:
     // A node with this name in the loaded scenes (roots first, then depth first), or null.
     Node* Find(std::string_view name) const;
 
-    // One frame: input, fixed steps, updates, routines, tweens, drawing, then destruction.
+    // One frame: input (and its routing to the interface), fixed steps, updates, routines,
+    // tweens, the silent audio clock, drawing, then destruction.
     void Step(double dt, double realDt);
     void Step(double dt) { Step(dt, dt); }
 
@@ -94,7 +104,10 @@ private:
     Prefs& _prefs;
     Time _time;
     Input _input;
+    InterfaceInput _interfaceInput{*this};
     Camera _camera;
+    // Before the scenes: sources give their voices back when they go.
+    AudioMixer _audio;
     RoutineRunner _routines{*this};
     TweenManager _tweens;
     double _fixedAccumulator = 0;

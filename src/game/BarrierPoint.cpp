@@ -23,12 +23,21 @@ engine::Node& MakeSquare(engine::Node& parent, const char* name, engine::Color c
 }  // namespace
 
 void BarrierPoint::Awake() {
+    BuildLooks();
+}
+
+// Built on first need too: a point made while a scene is being built wakes only afterwards.
+void BarrierPoint::BuildLooks() {
+    if (_empty) {
+        return;
+    }
     _empty = &MakeSquare(node(), "Empty", _look.emptyColor, _look.cornerRadius, 0);
     _filled = &MakeSquare(node(), "Filled", _look.filledColor, _look.cornerRadius, 1);
     _filled->SetActive(false);
 }
 
 void BarrierPoint::Fill(float delay) {
+    BuildLooks();
     filled = true;
     filling = true;
     _fill = StartRoutine(FillAnimation(delay));
@@ -47,6 +56,7 @@ engine::Routine BarrierPoint::FillAnimation(float delay) {
 }
 
 void BarrierPoint::Empty() {
+    BuildLooks();
     // A new game may empty the row while a point is still popping in; without this the
     // abandoned animation would later hide the empty look and leave no point at all.
     _fill.Stop();

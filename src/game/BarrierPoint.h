@@ -34,6 +34,7 @@ public:
     engine::Node& filledNode() const { return *_filled; }
 
 private:
+    void BuildLooks();
     engine::Routine FillAnimation(float delay);
 
     BarrierPointLook _look;

@@ -34,8 +34,19 @@ bool Contains(std::span<const Cell> cells, Cell cell) {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
 }
 
+bool InOneRow(std::span<const Cell> cells) {
+    return std::all_of(cells.begin(), cells.end(), [&](Cell c) { return c.y == cells[0].y; });
+}
+
+bool InOneColumn(std::span<const Cell> cells) {
+    return std::all_of(cells.begin(), cells.end(), [&](Cell c) { return c.x == cells[0].x; });
+}
+
 // The first cell with a group neighbour beside it and another above or below it.
 std::optional<Cell> GetCrossPosition(std::span<const Cell> cells) {
+    if (InOneRow(cells) || InOneColumn(cells)) {
+        return std::nullopt;  // a straight line crosses nothing; most groups are one
+    }
     for (Cell c : cells) {
         bool inRow = Contains(cells, {c.x - 1, c.y}) || Contains(cells, {c.x + 1, c.y});
         bool inColumn = Contains(cells, {c.x, c.y + 1}) || Contains(cells, {c.x, c.y - 1});
@@ -57,10 +68,7 @@ std::optional<Cell> GetPreferredPosition(std::span<const Cell> cells,
 }
 
 bool IsVLine(std::span<const Cell> cells) {
-    if (cells.empty()) {
-        return false;
-    }
-    return std::all_of(cells.begin(), cells.end(), [&](Cell c) { return c.x == cells[0].x; });
+    return !cells.empty() && InOneColumn(cells);
 }
 
 Cell Topmost(std::span<const Cell> cells) {
@@ -97,10 +105,7 @@ Cell RaisedTileDesignator::Designate(std::span<const Cell> tilePositions,
 Cell RaisedTileDesignator::GetPositionForHLine(std::span<const Cell> tilePositions,
                                                std::span<const Cell> droppedTilePositions) {
     GetHLine(tilePositions, droppedTilePositions);
-    auto found = _hlinePositions.find(_pattern);
-    if (found == _hlinePositions.end()) {
-        found = _hlinePositions.emplace(_pattern, CalculatePositionForHLine(_pattern)).first;
-    }
+    int index = LookUpHLine();
     if (countStats) {
         auto stat = hLineStats.find(_pattern);
         if (stat == hLineStats.end()) {
@@ -108,15 +113,40 @@ Cell RaisedTileDesignator::GetPositionForHLine(std::span<const Cell> tilePositio
         }
         stat->second += 1;
     }
-    return _sortedLine[found->second];
+    return _sortedLine[index];
+}
+
+// The pattern's index, from the table or computed and added to it. A pattern never changes its
+// index once in the table, so short patterns are also kept by their bits for a quick look-up:
+// the solver designates for every merge of every candidate move it tries.
+int RaisedTileDesignator::LookUpHLine() {
+    size_t key = 0;
+    bool cached = _pattern.size() <= MAX_CACHED_LENGTH;
+    if (cached) {
+        key = size_t{1} << _pattern.size();  // the leading bit keeps lengths apart
+        for (size_t i = 0; i < _pattern.size(); ++i) {
+            key |= _pattern[i] == '+' ? size_t{1} << i : 0;
+        }
+        if (_cachedIndex.empty()) {
+            _cachedIndex.assign(size_t{2} << MAX_CACHED_LENGTH, -1);
+        }
+        if (_cachedIndex[key] >= 0) {
+            return _cachedIndex[key];
+        }
+    }
+    auto found = _hlinePositions.find(_pattern);
+    if (found == _hlinePositions.end()) {
+        found = _hlinePositions.emplace(_pattern, CalculatePositionForHLine(_pattern)).first;
+    }
+    if (cached) {
+        _cachedIndex[key] = static_cast<int8_t>(found->second);
+    }
+    return found->second;
 }
 
 void RaisedTileDesignator::GetHLine(std::span<const Cell> tilePositions,
                                     std::span<const Cell> droppedTilePositions) {
-    bool oneRow =
-        !tilePositions.empty() && std::all_of(tilePositions.begin(), tilePositions.end(),
-                                              [&](Cell c) { return c.y == tilePositions[0].y; });
-    if (!oneRow) {
+    if (tilePositions.empty() || !InOneRow(tilePositions)) {
         throw std::logic_error("Not horizontal line");
     }
     _sortedLine.assign(tilePositions.begin(), tilePositions.end());

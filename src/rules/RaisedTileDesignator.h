@@ -2,6 +2,7 @@
 // predictions depend on this choice, so it follows a fixed order of rules and a fixed table.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -39,12 +40,16 @@ private:
     Cell GetPositionForHLine(std::span<const Cell> tilePositions,
                              std::span<const Cell> droppedTilePositions);
     void GetHLine(std::span<const Cell> tilePositions, std::span<const Cell> droppedTilePositions);
+    int LookUpHLine();
     static int CalculatePositionForHLine(std::string_view line);
+
+    static constexpr size_t MAX_CACHED_LENGTH = 12;
 
     HLinePositions _hlinePositions;
     // Working space of the row rule, kept so that a designation does not allocate.
     std::vector<Cell> _sortedLine;
     std::string _pattern;
+    std::vector<int8_t> _cachedIndex;  // by length bit and fallen bits; -1 until looked up
 };
 
 }  // namespace kolbrisk::rules

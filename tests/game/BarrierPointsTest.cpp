@@ -66,6 +66,21 @@ TEST_F(BarrierPointsTest, RowThatIsNoMultipleOfItsGroupsIsRefused) {
     EXPECT_THROW(other.CreatePoints(), std::logic_error);
 }
 
+TEST_F(BarrierPointsTest, RowUsedWhileItsSceneIsBeingBuiltHasItsPoints) {
+    // Components of a scene being built wake only once the builder is done.
+    BarrierPoints* built = nullptr;
+    s.h.world.RegisterScene("Built", [&](engine::Scene& scene) {
+        built = &scene.CreateRoot("Row").AddComponent<BarrierPoints>();
+        built->LoadGame(0, 3, 2);
+    });
+    s.h.world.CreateScene("Built");
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->filledPoints, 2);
+    s.h.Step(40);
+    EXPECT_FALSE(built->Points()[1]->emptyNode().ActiveSelf());
+    EXPECT_TRUE(built->Points()[2]->emptyNode().ActiveSelf());
+}
+
 TEST_F(BarrierPointsTest, ComboFillsOnePointPerGroupAndFullRowsRaiseBarriers) {
     const struct {
         int filledBefore;

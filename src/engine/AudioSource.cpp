@@ -1,0 +1,54 @@
+// The audio source keeps its own copy of its settings, so reading them never waits for the
+// mixer, and hands every change to its voice in the mixer.
+#include "engine/AudioSource.h"
+
+#include <algorithm>
+
+#include "engine/AudioMixer.h"
+#include "engine/World.h"
+
+namespace kolbrisk::engine {
+
+void AudioSource::Awake() {
+    _mixer = &world().audio();
+    _voice = _mixer->AddVoice();
+}
+
+AudioSource::~AudioSource() {
+    if (_mixer) {
+        _mixer->RemoveVoice(_voice);
+    }
+}
+
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
+    _clip = clip;
+    _mixer->SetClip(_voice, std::move(clip));
+}
+
+void AudioSource::SetVolume(float volume) {
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    _mixer->SetVolume(_voice, _volume);
+}
+
+void AudioSource::SetPitch(float pitch) {
+    _pitch = pitch;
+    _mixer->SetPitch(_voice, pitch);
+}
+
+void AudioSource::Play() {
+    _mixer->Play(_voice, 0);
+}
+
+void AudioSource::PlayScheduled(double atAudioTime) {
+    _mixer->Play(_voice, atAudioTime);
+}
+
+void AudioSource::Stop() {
+    _mixer->Stop(_voice);
+}
+
+bool AudioSource::IsPlaying() const {
+    return _mixer->IsPlaying(_voice);
+}
+
+}  // namespace kolbrisk::engine
