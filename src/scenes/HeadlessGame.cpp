@@ -6,7 +6,6 @@
 #include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
-
 #include "game/GameController.h"
 #include "game/ScoreController.h"
 #include "rules/GameRandom.h"
@@ -66,25 +65,15 @@ bool HeadlessGame::WaitingForMove() const {
            !IsGameOver();
 }
 
-bool HeadlessGame::IsGameOver() const {
-    return _scene->gameController->isGameOver;
-}
+bool HeadlessGame::IsGameOver() const { return _scene->gameController->isGameOver; }
 
-int HeadlessGame::Score() const {
-    return _scene->scoreController->score;
-}
+int HeadlessGame::Score() const { return _scene->scoreController->score; }
 
-int HeadlessGame::MaxNumber() const {
-    return _scene->grid->GetMaxNumber();
-}
+int HeadlessGame::MaxNumber() const { return _scene->grid->GetMaxNumber(); }
 
-int64_t HeadlessGame::RandomState() const {
-    return rules::GameRandom::GetState();
-}
+int64_t HeadlessGame::RandomState() const { return rules::GameRandom::GetState(); }
 
-std::string HeadlessGame::Board() const {
-    return _scene->grid->GetTileArray().DumpAsString();
-}
+std::string HeadlessGame::Board() const { return _scene->grid->GetTileArray().DumpAsString(); }
 
 const std::vector<game::TurnData>& HeadlessGame::Turns() const {
     return _scene->gameController->TurnsData();
