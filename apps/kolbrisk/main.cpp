@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "engine/Http.h"
 #include "engine/Prefs.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
@@ -23,7 +24,7 @@ constexpr float CAMERA_HALF_HEIGHT = 7.0f;
 int main(int argc, char** argv) {
     const app::AppOptions options = app::ParseAppOptions({argv + 1, argv + argc});
     if (options.help) {
-        std::cout << app::APP_HELP;
+        std::cout << app::APP_HELP << shell::SERVICE_FLAGS_HELP;
         return 0;
     }
     if (!options.error.empty()) {
@@ -35,12 +36,15 @@ int main(int argc, char** argv) {
                                                     : options.dataDir);
     engine::Prefs prefs(storage);
     shell::PlayerStats playerStats(prefs);
+    engine::Http http;  // outlives the world whose components hold its requests
     engine::World world(sdl.platform(), storage, prefs);
+    world.http = &http;
     world.camera().halfHeight = CAMERA_HALF_HEIGHT;
 
     const scenes::GameSettings settings;
     scenes::GameServices services;
     services.playerStats = &playerStats;
+    services.addresses = options.addresses;
     world.RegisterScene("Game", [&](engine::Scene& scene) {
         scenes::BuildGameScene(scene, settings, services);
     });
