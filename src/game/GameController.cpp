@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Service.h"
 #include "engine/World.h"
@@ -20,8 +21,10 @@
 #include "rules/MoveController.h"
 #include "rules/SpawnController.h"
 #include "scores/GameOverPanel.h"
+#include "scores/ScoreSender.h"
 #include "shell/AudioController.h"
 #include "shell/PlayerStats.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::game {
 
@@ -39,6 +42,7 @@ void GameController::Awake() {
     }
     board.points = barrierPoints ? barrierPoints->points : 0;
     _gameSaveFileManager = std::make_unique<GameSaveFileManager>(world().storage(), board);
+    _statsSender = stats::StatsSender::Find();
     _audioController = engine::FindService<shell::AudioController>("AudioController");
 }
 
@@ -79,6 +83,9 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     barrierPoints->Empty();
     scoreController->GameStarted();
     advanceController->GameStarted();
+    if (scoreSender) {
+        scoreSender->StartGame();
+    }
     StartNewTurn(true);
 }
 
@@ -92,6 +99,9 @@ void GameController::InitSeed(std::optional<int32_t> seed) {
 }
 
 void GameController::LoadSavedGame(const GameSave& gameSave) {
+    if (_statsSender) {
+        _statsSender->Event("load");
+    }
     isGameOver = false;
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = static_cast<float>(gameSave.TimeSeconds);
@@ -103,6 +113,9 @@ void GameController::LoadSavedGame(const GameSave& gameSave) {
     barrier->LoadGame(gameSave.Barriers);
     barrierPoints->LoadGame(gameSave.Score, grid->GetMaxNumber(), gameSave.BarrierPoints);
     advanceController->GameStarted();
+    if (scoreSender) {
+        scoreSender->StartGame();
+    }
 }
 
 void GameController::StartNewTurn(bool delayTileShow) {
@@ -114,6 +127,9 @@ void GameController::StartNewTurn(bool delayTileShow) {
         spawnController->CreateNextTiles(delayTileShow);
     }
     scoreController->StartNewTurn();
+    if (scoreSender) {
+        scoreSender->StartNewTurn();
+    }
     SaveGame();
 }
 
@@ -181,8 +197,17 @@ engine::Routine GameController::GameOverRoutine() {
     const int score = scoreController->score;
     const int bestScore = scoreController->bestScore;
     const int maxNumber = grid->GetMaxNumber();
+    if (_statsSender) {
+        _statsSender->Event("game_over",
+                            {{"score", std::to_string(score)},
+                             {"max_number", std::to_string(maxNumber)},
+                             {"time", std::to_string(RoundSeconds(_totalPlayTimeSeconds))}});
+    }
     if (playerStats) {
         playerStats->IncreaseGameNumber();
+    }
+    if (scoreSender) {
+        scoreSender->SendScore(_seed, score, maxNumber, _turnsData);
     }
     if (_audioController) {
         _audioController->PlayGameOver();

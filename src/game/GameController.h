@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/Routine.h"
 #include "game/GameSave.h"
 #include "game/GameSaveFileManager.h"
@@ -23,12 +24,17 @@ class SpawnController;
 
 namespace kolbrisk::scores {
 class GameOverPanel;
-}
+class ScoreSender;
+}  // namespace kolbrisk::scores
 
 namespace kolbrisk::shell {
 class AudioController;
 class PlayerStats;
 }  // namespace kolbrisk::shell
+
+namespace kolbrisk::stats {
+class StatsSender;
+}
 
 namespace kolbrisk::game {
 
@@ -53,6 +59,8 @@ public:
     rules::MergeController* mergeController = nullptr;
     AdvanceController* advanceController = nullptr;
     shell::PlayerStats* playerStats = nullptr;
+    // Submits the finished game; none where nothing is sent (headless tools).
+    scores::ScoreSender* scoreSender = nullptr;
     // None where no tutorial runs (replays, automatic play).
     TutorialController* tutorialController = nullptr;
     // None where the board keeps its built place (headless tools).
@@ -105,6 +113,8 @@ private:
     float _playTimeSeconds = 0;
     float _totalPlayTimeSeconds = 0;
     std::unique_ptr<GameSaveFileManager> _gameSaveFileManager;
+    // The usage statistics, when the program has them.
+    engine::Ref<stats::StatsSender> _statsSender;
 };
 
 }  // namespace kolbrisk::game

@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "scenes/GameSettings.h"
+#include "shell/ServiceAddresses.h"
 
 namespace kolbrisk::engine {
 class Canvas;
@@ -45,6 +46,7 @@ class WaitIndicator;
 namespace kolbrisk::scores {
 class GameOverPanel;
 class ScoreSender;
+class ShareScoreClient;
 }  // namespace kolbrisk::scores
 
 namespace kolbrisk::shell {
@@ -63,6 +65,8 @@ struct GameServices {
     shell::PlayerStats* playerStats = nullptr;
     shell::GameScoreManager* gameScoreManager = nullptr;
     shell::GameEngine* gameEngine = nullptr;
+    // Without a score address the scene submits nothing.
+    shell::ServiceAddresses addresses;
 };
 
 // The services of the app's root scene, when it is loaded.
@@ -84,23 +88,9 @@ struct GameScene {
     game::Barrier* barrier = nullptr;
     game::AdvanceController* advanceController = nullptr;
     game::AdvanceParticles* advanceParticles = nullptr;
-    game::AdvanceBackground* advanceBackground = nullptr;
-    // The screen around the board.
-    engine::Canvas* canvas = nullptr;
-    game::ScreenPositioner* screenPositioner = nullptr;
-    game::TopHeader* topHeader = nullptr;
-    game::SceneLayer* sceneLayer = nullptr;
-    game::WaitIndicator* waitIndicator = nullptr;
-    game::TutorialController* tutorialController = nullptr;
-    game::TutorialFinger* tutorialFinger = nullptr;
-    scores::GameOverPanel* gameOverPanel = nullptr;
-    // Only with the app's root services.
-    game::SceneController* sceneController = nullptr;
-    game::MenuDialog* menuDialog = nullptr;
-    game::RestartDialog* restartDialog = nullptr;
-    shell::DialogBackdrop* dialogBackdrop = nullptr;
-    // Null until the scene submits finished games.
-    scores::ScoreSender* scoreSender = nullptr;
+class GameOverPanel;
+class ScoreSender;
+class ShareScoreClient;
 };
 
 // Carries the scene's links on its root node.

@@ -190,9 +190,23 @@ TEST_F(AudioSourceTest, SettingsAreKeptClampedAndReachTheMixer) {
     EXPECT_EQ(out[0], 0.25f);
 }
 
+TEST_F(AudioSourceTest, SourceSetUpWhileItsSceneIsBuiltPlays) {
+    h.world.RegisterScene("Sounds", [](Scene& built) {
+        auto& pop = built.CreateRoot("Pop").AddComponent<AudioSource>();
+        pop.SetClip(Constant(8, 0.5f));
+        pop.SetVolume(0.5f);
+        pop.Play();
+    });
+    h.world.CreateScene("Sounds");
+    std::vector<float> out(1);
+    h.world.audio().Mix(out.data(), 1);
+    EXPECT_EQ(out[0], 0.25f);
+}
+
 TEST_F(AudioSourceTest, DestroyedSourceGivesItsVoiceBack) {
     Node& other = scene.CreateRoot("Other");
-    other.AddComponent<AudioSource>();
+    other.AddComponent<AudioSource>().SetVolume(0.5f);
+    source.Play();
     EXPECT_EQ(h.world.audio().VoiceCount(), 2);
     other.Destroy();
     h.Step();
