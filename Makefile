@@ -27,7 +27,7 @@ test-sanitize: sanitize
 test: test-release test-sanitize
 
 play: release
-	bash scripts/play $(RELEASE)
+	bash scripts/play $(RELEASE) $(ARGS)
 
 bench: release
 	$(RELEASE)/bench/kolbrisk-bench

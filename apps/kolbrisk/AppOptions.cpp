@@ -1,0 +1,84 @@
+#include "AppOptions.h"
+
+#include <cstdlib>
+
+namespace kolbrisk::app {
+
+const char* const APP_HELP = R"(usage: kolbrisk [options]
+
+  --data-dir DIR          keep the save, preferences and scores in DIR (default: the per-user
+                          data folder)
+  --screenshot FILE       write a PNG of the window to FILE, then quit
+  --after SECONDS         when to take the screenshot (default 2)
+  --solver                let the solver play by itself
+  --strategy N            the solver's strategy, 1 to 7 (default 1)
+  --speedup X             animation speed factor of automatic play (default 1)
+  --seed S                the first seed of automatic play
+  --help                  print this text
+)";
+
+namespace {
+
+bool Number(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0';
+}
+
+}  // namespace
+
+AppOptions ParseAppOptions(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                o.error = arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        double n = 0;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--data-dir") {
+            if (value(v)) {
+                o.dataDir = v;
+            }
+        } else if (arg == "--screenshot") {
+            if (value(v)) {
+                o.screenshot = v;
+            }
+        } else if (arg == "--after" || arg == "--strategy" || arg == "--speedup" ||
+                   arg == "--seed") {
+            if (!value(v)) {
+                break;
+            }
+            if (!Number(v, n)) {
+                o.error = arg + " needs a number, not \"" + v + "\"";
+                break;
+            }
+            if (arg == "--after") {
+                o.screenshotAfter = n;
+            } else if (arg == "--strategy") {
+                o.strategy = static_cast<int>(n);
+            } else if (arg == "--speedup") {
+                o.speedup = static_cast<float>(n);
+            } else {
+                o.seed = static_cast<int>(n);
+            }
+        } else if (arg == "--solver") {
+            o.solver = true;
+        } else {
+            o.error = "unknown option " + arg;
+        }
+        if (!o.error.empty()) {
+            break;
+        }
+    }
+    return o;
+}
+
+}  // namespace kolbrisk::app

@@ -1,0 +1,26 @@
+// The game's command line: data folder, screenshots, automatic play and development switches.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kolbrisk::app {
+
+struct AppOptions {
+    std::filesystem::path dataDir;  // empty: the per-user folder
+    std::optional<std::string> screenshot;
+    double screenshotAfter = 2;
+    bool solver = false;
+    int strategy = 1;
+    float speedup = 1;
+    std::optional<int> seed;
+    bool help = false;
+    std::string error;  // set when the command line is wrong
+};
+
+AppOptions ParseAppOptions(const std::vector<std::string>& args);
+extern const char* const APP_HELP;
+
+}  // namespace kolbrisk::app

@@ -1,0 +1,78 @@
+// The frame loop: events, one world step (which draws), an optional screenshot, present, then
+// a wait for the rest of the frame's time when vsync has not already spent it.
+#include "engine/sdl/SdlApp.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/sdl/SdlAudioDevice.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlScreenshot.h"
+
+namespace kolbrisk::engine {
+
+SdlApp::SdlApp(const Options& options)
+    : _platform(options.window), _renderer(_platform.Renderer(), options.drawing) {}
+
+void SdlApp::RequestScreenshot(std::string path, double afterSeconds) {
+    _screenshot = ScreenshotRequest{std::move(path), afterSeconds};
+}
+
+bool SdlApp::TakeScreenshot() const {
+    const SdlScreenshot shot = SdlScreenshot::Read(_platform.Renderer());
+    if (!shot.WritePng(_screenshot->path)) {
+        Log("Cannot write the screenshot " + _screenshot->path + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlApp::Pace(Uint64 frameStart) const {
+    const int fps = _platform.TargetFrameRate();
+    if (fps <= 0) {
+        return;
+    }
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double left = 1.0 / fps - spent;
+    // SDL_Delay sleeps in whole milliseconds and may oversleep; leave the last one to vsync or
+    // to the next frame's measured time.
+    if (left > 0.002) {
+        SDL_Delay(static_cast<Uint32>(left * 1000) - 1);
+    }
+}
+
+int SdlApp::Run(World& world) {
+    SdlAudioDevice audio(world.audio());
+    SdlInput input(_platform.Window(), world.input(), _platform);
+    world.renderer = &_renderer;
+    int exitCode = 0;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!_platform.QuitRequested()) {
+        const Uint64 frameStart = SDL_GetPerformanceCounter();
+        input.PollEvents();
+        if (_platform.QuitRequested()) {
+            break;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double realDt = static_cast<double>(now - last) / frequency;
+        last = now;
+        // A stall (a dragged window, a breakpoint) must not become one huge game step.
+        world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
+        if (_screenshot && world.time().realtimeSinceStartup >= _screenshot->afterSeconds) {
+            exitCode = TakeScreenshot() ? 0 : 1;
+            _screenshot.reset();
+            _platform.Quit();
+        }
+        SDL_RenderPresent(_platform.Renderer());
+        Pace(frameStart);
+    }
+    world.renderer = nullptr;
+    return exitCode;
+}
+
+}  // namespace kolbrisk::engine

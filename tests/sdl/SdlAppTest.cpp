@@ -1,0 +1,97 @@
+// The SDL loop: steps with real frame time until quit (from the game, or the window), and the
+// screenshot request that writes the frame's pixels as a PNG and quits.
+#include "engine/sdl/SdlApp.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>  // reads the PNG back, from libstb-dev
+
+#include <string>
+
+#include "OffscreenWorld.h"
+#include "TestScene.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+namespace kolbrisk::test {
+namespace {
+
+using namespace engine;
+
+struct SdlAppTest : ::testing::Test {
+    OffscreenDrivers drivers;
+    TempFolder folder;
+    SdlApp app;
+    Storage storage{folder.Path()};
+    Prefs prefs{storage};
+    World world{app.platform(), storage, prefs};
+};
+
+TEST_F(SdlAppTest, ScreenshotIsTheDrawnFrameWrittenAsPngThenTheAppQuits) {
+    TestScene::Build(world.CreateScene("Test"));
+    const std::string path = (folder.Path() / "shot.png").string();
+    app.RequestScreenshot(path, 0.05);
+    EXPECT_EQ(app.Run(world), 0);
+    EXPECT_GE(world.time().realtimeSinceStartup, 0.05);
+    EXPECT_EQ(world.renderer, nullptr);
+
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* png = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    ASSERT_EQ(width, 480);
+    ASSERT_EQ(height, 854);
+    auto pixel = [&](Vec2 worldPoint) {
+        int x = 0;
+        int y = 0;
+        OffscreenWorld::Pixel(world, worldPoint, x, y);
+        const unsigned char* p = png + ((height - 1 - y) * width + x) * 4;
+        return SdlScreenshot::Rgba{p[0], p[1], p[2], p[3]};
+    };
+    EXPECT_TRUE(Near(pixel(TestScene::RED_CENTRE), TestScene::RED));
+    EXPECT_TRUE(Near(pixel(TestScene::EMPTY), SdlRenderer::Settings{}.clearColor));
+    EXPECT_TRUE(Near(pixel({2.5f, 4.8f}), TestScene::BAR));
+    stbi_image_free(png);
+}
+
+TEST_F(SdlAppTest, UnwritableScreenshotFailsTheRun) {
+    LogCapture log;
+    app.RequestScreenshot("/nonexistent/folder/shot.png", 0);
+    EXPECT_EQ(app.Run(world), 1);
+    EXPECT_TRUE(log.Contains("Cannot write the screenshot /nonexistent/folder/shot.png"));
+}
+
+TEST_F(SdlAppTest, RunsFramesWithRealTimeUntilTheGameQuits) {
+    struct QuitOnThirdFrame : Component {
+        double largestStep = 0;
+        void Update() override {
+            largestStep = std::max(largestStep, world().time().deltaTime);
+            if (world().time().frameCount == 3) {
+                world().platform().Quit();
+            }
+        }
+    };
+    auto& probe = world.CreateScene("Test").CreateRoot("Probe").AddComponent<QuitOnThirdFrame>();
+    EXPECT_EQ(app.Run(world), 0);
+    EXPECT_EQ(world.time().frameCount, 3);
+    EXPECT_GT(world.time().realtimeSinceStartup, 0);
+    EXPECT_GT(probe.largestStep, 0);
+    EXPECT_LE(probe.largestStep, Time::MAXIMUM_DELTA_TIME);
+}
+
+TEST_F(SdlAppTest, ClosingTheWindowEndsTheRunBeforeAnotherFrame) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(app.Run(world), 0);
+    EXPECT_EQ(world.time().frameCount, 0);
+    EXPECT_TRUE(app.platform().QuitRequested());
+}
+
+}  // namespace
+}  // namespace kolbrisk::test
