@@ -1,6 +1,5 @@
 // The audio source keeps its own copy of its settings, so reading them never waits for the
-// mixer, and hands every change to its voice in the mixer. A scene builder sets them before the
-// source is woken; they reach the voice when it is made.
+// mixer, and hands every change to its voice in the mixer.
 #include "engine/AudioSource.h"
 
 #include <algorithm>
@@ -10,12 +9,15 @@
 
 namespace kolbrisk::engine {
 
-void AudioSource::Awake() {
-    _mixer = &world().audio();
-    _voice = _mixer->AddVoice();
-    _mixer->SetClip(_voice, _clip);
-    _mixer->SetVolume(_voice, _volume);
-    _mixer->SetPitch(_voice, _pitch);
+AudioMixer& AudioSource::Mixer() {
+    if (!_mixer) {
+        _mixer = &world().audio();
+        _voice = _mixer->AddVoice();
+        _mixer->SetClip(_voice, _clip);
+        _mixer->SetVolume(_voice, _volume);
+        _mixer->SetPitch(_voice, _pitch);
+    }
+    return *_mixer;
 }
 
 AudioSource::~AudioSource() {
@@ -26,39 +28,33 @@ AudioSource::~AudioSource() {
 
 void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     _clip = clip;
-    if (_mixer) {
-        _mixer->SetClip(_voice, std::move(clip));
-    }
+    Mixer().SetClip(_voice, std::move(clip));
 }
 
 void AudioSource::SetVolume(float volume) {
     _volume = std::clamp(volume, 0.0f, 1.0f);
-    if (_mixer) {
-        _mixer->SetVolume(_voice, _volume);
-    }
+    Mixer().SetVolume(_voice, _volume);
 }
 
 void AudioSource::SetPitch(float pitch) {
     _pitch = pitch;
-    if (_mixer) {
-        _mixer->SetPitch(_voice, pitch);
-    }
+    Mixer().SetPitch(_voice, pitch);
 }
 
 void AudioSource::Play() {
-    _mixer->Play(_voice, 0);
+    Mixer().Play(_voice, 0);
 }
 
 void AudioSource::PlayScheduled(double atAudioTime) {
-    _mixer->Play(_voice, atAudioTime);
+    Mixer().Play(_voice, atAudioTime);
 }
 
 void AudioSource::Stop() {
-    _mixer->Stop(_voice);
+    Mixer().Stop(_voice);
 }
 
 bool AudioSource::IsPlaying() const {
-    return _mixer->IsPlaying(_voice);
+    return _mixer && _mixer->IsPlaying(_voice);
 }
 
 }  // namespace kolbrisk::engine

@@ -14,7 +14,6 @@ class AudioMixer;
 class AudioSource : public Component {
 public:
     ~AudioSource() override;
-    void Awake() override;
 
     // Changing the clip stops the source.
     void SetClip(std::shared_ptr<const AudioClip> clip);
@@ -35,6 +34,10 @@ public:
     bool IsPlaying() const;
 
 private:
+    // The voice is taken on first use rather than in Awake, which a scene under construction
+    // runs only after its builder has set the source up.
+    AudioMixer& Mixer();
+
     AudioMixer* _mixer = nullptr;
     int _voice = -1;
     std::shared_ptr<const AudioClip> _clip;
