@@ -51,7 +51,7 @@ const Image* InterfaceInput::Raycast(Vec2 screenPoint) const {
             for (const auto& component : node.Components()) {
                 const auto* image = dynamic_cast<const Image*>(component.get());
                 if (image && image->enabled && image->visible && image->raycastTarget &&
-                    rect->CanvasRect().Contains(point)) {
+                    rect->DrawnRect().Contains(point)) {
                     hit = image;  // later in drawing order lies on top
                 }
             }

@@ -52,6 +52,42 @@ void RectTransform::SetOffsetMax(Vec2 offset) {
     anchoredPosition = anchoredPosition + Vec2{by.x * pivot.x, by.y * pivot.y};
 }
 
+namespace {
+
+template <class F>
+void ForEachScaledRect(const RectTransform& rect, F&& visit) {
+    for (const Node* n = &rect.node(); n; n = n->Parent()) {
+        if (n->GetComponent<Canvas>()) {
+            return;
+        }
+        const auto* r = n->GetComponent<RectTransform>();
+        if (r && (n->localScale.x != 1 || n->localScale.y != 1)) {
+            visit(*r, Vec2{n->localScale.x, n->localScale.y});
+        }
+    }
+}
+
+}  // namespace
+
+Rect RectTransform::DrawnRect() const {
+    Rect drawn = CanvasRect();
+    ForEachScaledRect(*this, [&drawn](const RectTransform& r, Vec2 scale) {
+        const Rect layout = r.CanvasRect();
+        const Vec2 about{layout.x + layout.width * r.pivot.x, layout.y + layout.height * r.pivot.y};
+        drawn = {about.x + (drawn.x - about.x) * scale.x, about.y + (drawn.y - about.y) * scale.y,
+                 drawn.width * scale.x, drawn.height * scale.y};
+    });
+    return drawn;
+}
+
+Vec2 RectTransform::DrawnScale() const {
+    Vec2 product{1, 1};
+    ForEachScaledRect(*this, [&product](const RectTransform&, Vec2 scale) {
+        product = {product.x * scale.x, product.y * scale.y};
+    });
+    return product;
+}
+
 float Canvas::ScaleFactor() const {
     const Camera& camera = world().camera();
     const float w = static_cast<float>(camera.screenWidth) / referenceResolution.x;

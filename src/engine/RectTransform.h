@@ -20,6 +20,12 @@ public:
     Rect CanvasRect() const;
     // The rectangle of the parent (another RectTransform, else the canvas).
     Rect ParentRect() const;
+    // Where the rectangle is drawn and hit: its layout rectangle with the local scales of its
+    // node and of its interface ancestors applied, each about that node's pivot. Scales animate
+    // a control without moving what is laid out around it.
+    Rect DrawnRect() const;
+    // The product of those scales.
+    Vec2 DrawnScale() const;
     Vec2 Size() const { Rect r = CanvasRect(); return {r.width, r.height}; }
 
     // The lower-left corner relative to the lower-left anchor, and the upper-right corner

@@ -77,6 +77,11 @@ void TweenCore::Show(double cycleTime) {
         }
         return;
     }
+    // An eased sequence runs its timeline at the eased pace.
+    const double cycle = SequenceDuration();
+    if (ease != Ease::Linear && cycle > 0) {
+        cycleTime = cycle * Evaluate(ease, static_cast<float>(cycleTime / cycle));
+    }
     // Items run in the order they were added, so a later item that starts where an earlier one
     // ends takes its start value after the earlier one has finished, even within one long frame.
     for (Item& item : items) {
@@ -254,6 +259,7 @@ Sequence& Sequence::AppendCallback(std::function<void()> callback) {
 Sequence TweenManager::NewSequence() {
     auto core = std::make_shared<TweenCore>();
     core->isSequence = true;
+    core->ease = Ease::Linear;  // a sequence keeps its items' own pace unless eased
     return Sequence(Add(std::move(core)));
 }
 

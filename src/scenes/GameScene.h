@@ -24,11 +24,11 @@ class SpawnController;
 }  // namespace kolbrisk::rules
 
 namespace kolbrisk::game {
+class AdvanceBackground;
 class AdvanceController;
 class AdvanceParticles;
 class Barrier;
 class BarrierPoints;
-class AdvanceBackground;
 class ComboIndicator;
 class GameController;
 class MenuDialog;
@@ -88,9 +88,23 @@ struct GameScene {
     game::Barrier* barrier = nullptr;
     game::AdvanceController* advanceController = nullptr;
     game::AdvanceParticles* advanceParticles = nullptr;
-class GameOverPanel;
-class ScoreSender;
-class ShareScoreClient;
+    game::AdvanceBackground* advanceBackground = nullptr;
+    scores::ScoreSender* scoreSender = nullptr;  // null without a score address
+    scores::ShareScoreClient* shareScoreClient = nullptr;
+    // The screen around the board.
+    engine::Canvas* canvas = nullptr;
+    game::ScreenPositioner* screenPositioner = nullptr;
+    game::TopHeader* topHeader = nullptr;
+    game::SceneLayer* sceneLayer = nullptr;
+    game::WaitIndicator* waitIndicator = nullptr;
+    game::TutorialController* tutorialController = nullptr;
+    game::TutorialFinger* tutorialFinger = nullptr;
+    scores::GameOverPanel* gameOverPanel = nullptr;
+    // Only with the app's root services.
+    game::SceneController* sceneController = nullptr;
+    game::MenuDialog* menuDialog = nullptr;
+    game::RestartDialog* restartDialog = nullptr;
+    shell::DialogBackdrop* dialogBackdrop = nullptr;
 };
 
 // Carries the scene's links on its root node.

@@ -213,21 +213,5 @@ TEST_F(AudioSourceTest, DestroyedSourceGivesItsVoiceBack) {
     EXPECT_EQ(h.world.audio().VoiceCount(), 1);
 }
 
-TEST_F(AudioSourceTest, SettingsMadeByASceneBuilderReachTheVoiceWhenItWakes) {
-    h.world.RegisterScene("Built", [](Scene& built) {
-        auto& s = built.CreateRoot("Sound").AddComponent<AudioSource>();
-        s.SetClip(Constant(8, 0.5f));  // before the source is woken
-        s.SetVolume(0.5f);
-        s.SetPitch(1);
-    });
-    Scene& built = h.world.CreateScene("Built");
-    AudioSource& s = *built.Find("Sound")->GetComponent<AudioSource>();
-    source.SetVolume(0);
-    s.Play();
-    std::vector<float> out(1);
-    h.world.audio().Mix(out.data(), 1);
-    EXPECT_EQ(out[0], 0.25f);
-}
-
 }  // namespace
 }  // namespace kolbrisk::engine

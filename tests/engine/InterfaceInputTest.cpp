@@ -241,6 +241,24 @@ TEST_F(InterfaceInputTest, PressBecomesADragBeyondTheThresholdUntilTheNextPress)
     EXPECT_TRUE(routing.PointerDragging());
 }
 
+TEST_F(InterfaceInputTest, ScaledControlIsHitWhereItIsDrawn) {
+    std::vector<std::string> log;
+    Button& button = MakeButton(canvasNode, "Grow", {100, 100, 100, 100}, log);
+    Node& child = Panel(button.node(), "Badge", {50, 50, 50, 50});
+    button.node().localScale = {0.5f, 0.5f, 1};  // about the lower-left pivot
+    auto* childRect = child.GetComponent<RectTransform>();
+    EXPECT_EQ(childRect->DrawnRect(), (Rect{125, 125, 25, 25}));
+    EXPECT_EQ(childRect->DrawnScale(), (Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(childRect->CanvasRect(), (Rect{150, 150, 50, 50}));  // layout unchanged
+    Tap({180, 180});
+    EXPECT_TRUE(log.empty());
+    Tap({120, 120});
+    EXPECT_EQ(log, std::vector<std::string>{"Grow"});
+    button.node().localScale = {0, 0, 1};
+    Tap({100, 100});
+    EXPECT_EQ(log.size(), 1u);
+}
+
 struct SliderTest : InterfaceInputTest {
     Node& track = Panel(canvasNode, "Slider", {100, 100, 200, 20});
     Slider& slider = track.AddComponent<Slider>();

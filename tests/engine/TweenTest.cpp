@@ -129,6 +129,19 @@ TEST_F(TweenTest, SequenceRunsAppendedInOrderJoinedBesideAndIntervals) {
     EXPECT_FALSE(s.IsActive());
 }
 
+TEST_F(TweenTest, EasedSequenceRunsItsWholeTimelineAtTheEasedPaceEveryLoop) {
+    Sequence s = NewSequence();
+    s.AppendInterval(0.5).Append(DOLocalMoveX(node, 1, 0.5).SetEase(Ease::Linear));
+    s.SetEase(Ease::OutQuad).SetLoops(-1);
+    h.frameDuration = 0.125;
+    h.Step(2);  // 0.25 s: OutQuad(0.25) = 0.4375 of the timeline, still in the pause
+    EXPECT_EQ(node.localPosition.x, 0);
+    h.Step(2);  // 0.5 s: 0.75 of the timeline, half-way through the move
+    EXPECT_NEAR(node.localPosition.x, 0.5f, 1e-5);
+    h.Step(8);  // the same point of the next loop
+    EXPECT_NEAR(node.localPosition.x, 0.5f, 1e-5);
+}
+
 TEST_F(TweenTest, OneLongFrameFinishesASequenceStepByStep) {
     // A large frame must still give each item its start value after the one before it ends.
     Sequence s = NewSequence();

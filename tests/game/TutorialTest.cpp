@@ -192,7 +192,9 @@ TEST(TutorialToolsTest, HeadlessGameNeverRunsIt) {
     engine::Storage storage(folder.Path());
     engine::Prefs prefs(storage);
     shell::PlayerStats stats(prefs);  // a best score of 0
-    scenes::HeadlessGame game({}, {}, false, {&stats});
+    scenes::GameServices services;
+    services.playerStats = &stats;
+    scenes::HeadlessGame game({}, {}, false, services);
     game.NewGame(7);
     EXPECT_FALSE(game.scene().tutorialController->tutorialEnabled);
     EXPECT_NE(Lines(game.Board()).back(), "112233");

@@ -69,7 +69,11 @@ void RegisterStandIn(engine::World& world, const char* sceneName, const char* ob
     });
 }
 
-engine::Scene& MakeRoot(RootFixture& f, const scenes::RootSettings& settings) {
+engine::Scene& MakeRoot(RootFixture& f, const scenes::RootSettings& settings,
+                        const std::function<void(engine::Harness&)>& prepare) {
+    if (prepare) {
+        prepare(f.h);
+    }
     RegisterStandIn(f.h.world, "MainMenu", "MainMenuController", f.menu, f.calls);
     RegisterStandIn(f.h.world, "Game", "SceneController", f.game, f.calls);
     f.h.world.RegisterScene(
@@ -79,9 +83,10 @@ engine::Scene& MakeRoot(RootFixture& f, const scenes::RootSettings& settings) {
 
 }  // namespace
 
-RootFixture::RootFixture(std::filesystem::path dataFolder, const scenes::RootSettings& settings)
+RootFixture::RootFixture(std::filesystem::path dataFolder, const scenes::RootSettings& settings,
+                         const std::function<void(engine::Harness&)>& prepare)
     : h(std::move(dataFolder)),
-      root(MakeRoot(*this, settings)),
+      root(MakeRoot(*this, settings, prepare)),
       gameEngine(shell::GameEngine::Get()),
       scenesManager(*gameEngine.scenesManager),
       audio(shell::AudioController::Get()) {}

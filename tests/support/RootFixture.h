@@ -37,9 +37,11 @@ struct SceneCall {
 
 class RootFixture {
 public:
-    // An empty folder means a fresh temporary one.
+    // An empty folder means a fresh temporary one. `prepare` runs before the root scene is
+    // built: the place to set the screen or stored preferences.
     explicit RootFixture(std::filesystem::path dataFolder = {},
-                         const scenes::RootSettings& settings = {});
+                         const scenes::RootSettings& settings = {},
+                         const std::function<void(engine::Harness&)>& prepare = {});
 
     // Steps frames until `done` holds; fails the test unless it holds within `seconds`.
     void StepUntil(const std::function<bool()>& done, double seconds = 10);

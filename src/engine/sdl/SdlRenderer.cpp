@@ -127,7 +127,7 @@ void SdlRenderer::DrawCanvas(const Canvas& canvas) {
         if (!rect) {
             return;
         }
-        const Rect r = rect->CanvasRect();
+        const Rect r = rect->DrawnRect();
         const float left = r.x * scale;
         const float width = r.width * scale;
         const float centreY = screenHeight - (r.y + r.height / 2) * scale;
@@ -135,13 +135,17 @@ void SdlRenderer::DrawCanvas(const Canvas& canvas) {
             if (const auto* image = dynamic_cast<const Image*>(component.get())) {
                 if (Shown(*image, image->visible)) {
                     const float top = screenHeight - (r.y + r.height) * scale;
-                    _shapes.Draw(left, top, left + width, top + r.height * scale,
-                                 image->cornerRadius * scale, ToSdl(image->RenderedColor()));
+                    const Vec2 drawnScale = rect->DrawnScale();
+                    const float radius = image->cornerRadius * scale *
+                                         std::min(std::fabs(drawnScale.x), std::fabs(drawnScale.y));
+                    _shapes.Draw(left, top, left + width, top + r.height * scale, radius,
+                                 ToSdl(image->RenderedColor()));
                 }
             } else if (const auto* text = dynamic_cast<const Text*>(component.get())) {
-                if (Shown(*text, text->visible) && !text->text.empty()) {
-                    DrawText(*text, static_cast<int>(std::lround(text->fontSize * scale)), left,
-                             centreY, width, 1);
+                const int pixelSize =
+                    static_cast<int>(std::lround(text->fontSize * scale * rect->DrawnScale().y));
+                if (Shown(*text, text->visible) && !text->text.empty() && pixelSize >= 1) {
+                    DrawText(*text, pixelSize, left, centreY, width, 1);
                 }
             }
         }
