@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "engine/sdl/SdlApp.h"
 #include "game/GameController.h"
+#include "game/ScreenPositioner.h"
 #include "scenes/GameScene.h"
 #include "shell/PlayerStats.h"
 
@@ -50,7 +51,9 @@ int main(int argc, char** argv) {
     });
     world.CreateScene("Game");
     world.Step(0);  // starts the board
-    scenes::FindGameScene(world)->gameController->StartGame();
+    scenes::GameScene& game = *scenes::FindGameScene(world);
+    game.screenPositioner->Position();  // the screen's layout, as showing the scene does
+    game.gameController->StartGame();
 
     if (options.screenshot) {
         sdl.RequestScreenshot(*options.screenshot, options.screenshotAfter);

@@ -1,15 +1,15 @@
-// A usage event as the statistics client takes it: a name and its text parameters, in order.
-// Components that report events hold a sink; without one (headless tools) nothing is sent.
+// Where the screen's components report usage events: the statistics client in the app, nothing
+// in headless tools, a list in tests.
 #pragma once
 
 #include <functional>
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "stats/StatsEvent.h"
 
 namespace kolbrisk::game {
 
-using UsageEventParameters = std::vector<std::pair<std::string, std::string>>;
+using UsageEventParameters = stats::StatsParams;
 using UsageEventSink =
     std::function<void(const std::string& name, const UsageEventParameters& parameters)>;
 

@@ -23,6 +23,7 @@
 #include "scenes/GameOverScreen.h"
 #include "scenes/InterfaceBuilder.h"
 #include "scenes/ScreenLook.h"
+#include "stats/StatsSender.h"
 #include "scores/GameOverPanel.h"
 
 namespace kolbrisk::scenes {
@@ -121,6 +122,7 @@ void BuildWorldParts(engine::Node& root, GameScene& s) {
     sprite.color = look::ACCENT;
     sprite.sortingOrder = 20;
     s.waitIndicator = &spinner.AddComponent<game::WaitIndicator>();
+    spinner.SetActive(false);  // shown only while the screen waits for an advert
 
     // Behind the advancing tile, in front of the others: the tile's moment stands out.
     engine::Node& advance = s.grid->node().CreateChild("AdvanceBackground");
@@ -176,6 +178,7 @@ void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& servi
     engine::Image& cover =
         ui::Panel(canvasNode, "SceneLayer", Stretch(), look::BACKGROUND, 0, true);
     s.sceneLayer = &cover.node().AddComponent<game::SceneLayer>();
+    cover.node().SetActive(false);  // until the scene leaves
 
     game::ScreenPositioner& positioner =
         root.CreateChild("ScreenPositioner").AddComponent<game::ScreenPositioner>();
@@ -200,6 +203,17 @@ void LinkGameScreen(GameScene& s, const GameServices& services) {
     s.scoreController->tutorialEnabled = &tutorial.tutorialEnabled;
 
     s.advanceController->advanceBackground = s.advanceBackground;
+    if (stats::StatsSender* found = stats::StatsSender::Find()) {
+        const engine::Ref<stats::StatsSender> statsSender(found);
+        const game::UsageEventSink send = [statsSender](const std::string& name,
+                                                         const game::UsageEventParameters& p) {
+            if (statsSender) {
+                statsSender->Event(name, p);
+            }
+        };
+        tutorial.sendEvent = send;
+        s.gameOverPanel->sendEvent = send;
+    }
 
     LinkGameOverPanel(*s.gameOverPanel, s, services);
 
