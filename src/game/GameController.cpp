@@ -15,6 +15,7 @@
 #include "rules/MoveController.h"
 #include "rules/SpawnController.h"
 #include "shell/PlayerStats.h"
+#include "solver/Solver.h"
 
 namespace kolbrisk::game {
 
@@ -44,8 +45,15 @@ void GameController::StartGame() {
     }
 }
 
+// Automatic play never runs the tutorial: the solver plays its own swaps, which the tutorial's
+// limits do not see.
 bool GameController::ShouldStartTutorial() const {
-    return startTutorial && !_startedTutorial && playerStats && playerStats->GetBestScore() == 0;
+    return startTutorial && !_startedTutorial && !AutomaticPlay() && playerStats &&
+           playerStats->GetBestScore() == 0;
+}
+
+bool GameController::AutomaticPlay() const {
+    return solver && solver->solverEnabled;
 }
 
 void GameController::StartNewGame(std::optional<int32_t> seed) {
@@ -70,12 +78,18 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     barrierPoints->Empty();
     scoreController->GameStarted();
     advanceController->GameStarted();
+    if (solver) {
+        solver->GameStarted();
+    }
     StartNewTurn(true);
 }
 
 void GameController::InitSeed(std::optional<int32_t> seed) {
     if (seed) {
         _seed = *seed;
+        rules::GameRandom::SetSeed(_seed);
+    } else if (AutomaticPlay()) {
+        _seed = solver->GetSeed();
         rules::GameRandom::SetSeed(_seed);
     } else {
         _seed = rules::GameRandom::RandomSeed();
@@ -98,10 +112,16 @@ void GameController::LoadSavedGame(const GameSave& gameSave) {
 
 void GameController::StartNewTurn(bool delayTileShow) {
     turn += 1;
+    if (solver) {
+        solver->OnNewTurnBefore();
+    }
     moveController->blocked = false;
     spawnController->CreateNextTiles(delayTileShow);
     scoreController->StartNewTurn();
     SaveGame();
+    if (solver) {
+        solver->OnNewTurnStarted();
+    }
 }
 
 void GameController::CreateNewTurnData(uint8_t tile1Idx, uint8_t tile2Idx) {
@@ -170,6 +190,10 @@ engine::Routine GameController::GameOverRoutine() {
         onGameOver(score, maxNumber);
     }
     co_await engine::WaitForSeconds{2};
+    if (AutomaticPlay()) {
+        co_await engine::WaitForSeconds{2};
+        solver->OnGameOver();  // records the result and restarts
+    }
 }
 
 void GameController::RestartGame() { StartRoutine(RestartAfterGameOver()); }

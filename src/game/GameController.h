@@ -26,6 +26,10 @@ namespace kolbrisk::shell {
 class PlayerStats;
 }
 
+namespace kolbrisk::solver {
+class Solver;
+}
+
 namespace kolbrisk::game {
 
 class AdvanceController;
@@ -45,6 +49,8 @@ public:
     rules::MergeController* mergeController = nullptr;
     AdvanceController* advanceController = nullptr;
     shell::PlayerStats* playerStats = nullptr;
+    // The game playing itself for development; null where the scene has no solver.
+    solver::Solver* solver = nullptr;
     // Lays out the guided first game; none where no tutorial runs (tools, automatic play).
     std::function<void()> startTutorial;
 
@@ -62,6 +68,8 @@ public:
     void LoadSavedGame(const GameSave& gameSave);
     void InitSeed(std::optional<int32_t> seed);
     bool ShouldStartTutorial() const;
+    // The solver plays the game (self-play, the game's --solver switch).
+    bool AutomaticPlay() const;
     void StartNewTurn(bool delayTileShow);
     void CreateNewTurnData(uint8_t tile1Idx, uint8_t tile2Idx);
     void UpdateTurnDataScore();

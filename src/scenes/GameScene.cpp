@@ -21,6 +21,7 @@
 #include "rules/MoveController.h"
 #include "rules/RaisedTileDesignator.h"
 #include "rules/SpawnController.h"
+#include "scenes/GameSceneSolver.h"
 
 namespace kolbrisk::scenes {
 
@@ -155,6 +156,7 @@ void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
     BuildScore(root, settings, s);
     s.gameController = &root.CreateChild("GameController").AddComponent<game::GameController>();
     Link(s, services);
+    BuildSolver(root, s);
 }
 
 GameScene* FindGameScene(engine::World& world) {

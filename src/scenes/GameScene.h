@@ -35,6 +35,14 @@ namespace kolbrisk::shell {
 class PlayerStats;
 }
 
+namespace kolbrisk::solver {
+class ScreenshotsCreator;
+class Solver;
+class SwapsFinder;
+class Tester;
+class TrailerRecorder;
+}  // namespace kolbrisk::solver
+
 namespace kolbrisk::scenes {
 
 // Plain services the scene uses; any may be null (headless tools keep no records).
@@ -58,6 +66,12 @@ struct GameScene {
     game::Barrier* barrier = nullptr;
     game::AdvanceController* advanceController = nullptr;
     game::AdvanceParticles* advanceParticles = nullptr;
+    // The solver and its development tools; the solver plays only when switched on.
+    solver::SwapsFinder* swapsFinder = nullptr;
+    solver::Solver* solver = nullptr;
+    solver::Tester* tester = nullptr;
+    solver::ScreenshotsCreator* screenshotsCreator = nullptr;
+    solver::TrailerRecorder* trailerRecorder = nullptr;
 };
 
 // Carries the scene's links on its root node.
