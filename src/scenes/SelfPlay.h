@@ -21,7 +21,7 @@ struct SelfPlayOptions {
     int32_t seed = 1;                  // the first game's seed; each next game takes the next one
     bool randomSeed = false;           // a fresh seed for every game instead
     float speedup = 1;                 // the animation speed factor while the solver plays
-    std::filesystem::path dataFolder;  // empty: a fresh temporary folder
+    std::filesystem::path dataFolder = {};  // empty: a fresh temporary folder
 };
 
 struct SelfPlayedGame {

@@ -112,6 +112,10 @@ void SwapsFinder::Prepare(const SolverBoard& board, const TurnState& state) {
     for (int x = 0; x < _solverGrid.Width; ++x) {
         _initialLowestEmpty[x] = LowestEmpty(x, 0);
     }
+    const std::vector<SolverTile*> all = _solverGrid.GetAll();
+    _nextTiles.clear();
+    std::copy_if(all.begin(), all.end(), std::back_inserter(_nextTiles),
+                 [](const SolverTile* tile) { return tile->nextTile; });
 }
 
 std::span<const SwapResult> SwapsFinder::Find(const SolverBoard& board, const TurnState& state) {
@@ -127,9 +131,6 @@ std::span<const SwapResult> SwapsFinder::Find(const SolverBoard& board, const Tu
 void SwapsFinder::FindOnSolverGrid(const SolverBoard& board, const TurnState& state) {
     Prepare(board, state);
     const std::vector<SolverTile*> all = _solverGrid.GetAll();
-    _nextTiles.clear();
-    std::copy_if(all.begin(), all.end(), std::back_inserter(_nextTiles),
-                 [](const SolverTile* tile) { return tile->nextTile; });
     auto isCandidate = [](const SolverTile* tile1, const SolverTile* tile2) {
         return !tile1->nextTile && !tile2->nextTile && tile1 != tile2 &&
                (tile1->position.x == tile2->position.x || tile1->position.y == tile2->position.y);
@@ -329,7 +330,9 @@ void SwapsFinder::DropTiles(bool nextTiles) {
     // The last search found nothing, so new lines run through tiles that fell or landed.
     _seeds.clear();
     for (int x = 0; x < _solverGrid.Width; ++x) {
-        int from = _lowestEmpty[x];
+        // Next tiles that stay are found only by looking below the lowest gap too.
+        const bool stillOnesFall = nextTiles && _modelling.stillNextTilesFall;
+        int from = stillOnesFall ? 0 : _lowestEmpty[x];
         int landing = from;
         for (int y = from; y < _solverGrid.Height; ++y) {
             SolverTile* tile = _solverGrid.Get(x, y);
