@@ -7,6 +7,8 @@
 #include <numeric>
 
 #include "game/GameController.h"
+#include "game/ScoreController.h"
+#include "rules/Grid.h"
 #include "scenes/HeadlessGame.h"
 #include "solver/Solver.h"
 #include "solver/Strategy.h"
@@ -17,7 +19,7 @@ namespace {
 
 // Frames without a move or a game over after which a game counts as stuck; a turn takes a few
 // dozen frames on the fast clock.
-constexpr int STALL_FRAMES = 10000;
+constexpr int STUCK_FRAMES = 10000;
 
 int32_t NextSeed(int32_t seed) {
     return static_cast<int32_t>(static_cast<uint32_t>(seed) + 1u);  // wraps, as seeds may
@@ -27,6 +29,11 @@ int32_t NextSeed(int32_t seed) {
 
 int SelfPlayReport::Faults() const {
     return Mismatches(solver::MismatchCause::Fault);
+}
+
+int SelfPlayReport::Stuck() const {
+    return static_cast<int>(
+        std::count_if(games.begin(), games.end(), [](const auto& g) { return g.stuck; }));
 }
 
 int SelfPlayReport::Mismatches(solver::MismatchCause cause) const {
@@ -46,11 +53,15 @@ SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& sett
     solver.seed = options.seed;
     solver.randomSeed = options.randomSeed;
     solver.animationSpeedup = options.speedup;
-    solver.onGameResult = [&](const solver::SolveResult& result) {
-        report.games.push_back({s.gameController->Seed(), result, s.gameController->TurnsData()});
-        report.results.Add(result);
-        report.turns += static_cast<int64_t>(s.gameController->TurnsData().size());
+    const auto record = [&](const solver::SolveResult& result, bool stuck) {
+        const std::vector<game::TurnData>& moves = s.gameController->TurnsData();
+        report.games.push_back({s.gameController->Seed(), result, moves, stuck});
+        report.turns += static_cast<int64_t>(moves.size());
         solver.seed = NextSeed(solver.seed);  // the restart asks for it
+    };
+    solver.onGameResult = [&](const solver::SolveResult& result) {
+        report.results.Add(result);
+        record(result, false);
     };
     solver.onWrongPrediction = [&](const solver::WrongPrediction& wrong) {
         report.mismatches.push_back({static_cast<int>(report.games.size()) + 1, wrong,
@@ -71,9 +82,12 @@ SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& sett
             movesSeen = moves;
             gamesSeen = report.games.size();
             idle = 0;
-        } else if (++idle > STALL_FRAMES) {
-            report.stalled = true;
-            break;
+        } else if (++idle > STUCK_FRAMES) {
+            // The solver's pick failed on an empty list of swaps; a player would be stuck too.
+            record({s.scoreController->score, s.grid->GetMaxNumber(), s.gameController->turn},
+                   true);
+            s.gameController->RestartBoard();
+            idle = 0;
         }
     }
     report.seconds =

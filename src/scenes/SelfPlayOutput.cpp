@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/Storage.h"
+
 namespace kolbrisk::scenes {
 
 namespace {
@@ -58,11 +60,15 @@ std::string SelfPlayText(const SelfPlayReport& report) {
     const SelfPlayOptions& o = report.options;
     const Figures f = FiguresOf(report);
     std::string text;
-    text += Format("strategy %d, %zu games", o.strategy, report.games.size());
+    text += Format("strategy %d, %zu games", o.strategy, report.results.Results.size());
     text += o.randomSeed ? std::string(", random seeds\n")
                          : Format(" from seed %d\n", static_cast<int>(o.seed));
-    if (report.stalled) {
-        text += "stopped: a game made no move (no legal swap)\n";
+    for (const SelfPlayedGame& g : report.games) {
+        if (g.stuck) {
+            text +=
+                Format("stuck: seed %d, no legal swap at turn %d (score %d), not counted below\n",
+                       static_cast<int>(g.seed), g.result.Turn, g.result.Score);
+        }
     }
     text += Format("games per second  %10.2f\n", f.gamesPerSecond);
     text += Format("turns per second  %10.1f\n", f.turnsPerSecond);
@@ -125,7 +131,8 @@ nlohmann::json SelfPlayJson(const SelfPlayReport& report) {
         games.push_back({{"seed", g.seed},
                          {"score", g.result.Score},
                          {"highestNumber", g.result.HighestNumber},
-                         {"turn", g.result.Turn}});
+                         {"turn", g.result.Turn},
+                         {"stuck", g.stuck}});
     }
     nlohmann::json wrong = {{"total", report.mismatches.size()},
                             {"advanceShift", report.Mismatches(CAUSES[0])},
@@ -145,8 +152,8 @@ nlohmann::json SelfPlayJson(const SelfPlayReport& report) {
             {"seed", o.seed},
             {"randomSeed", o.randomSeed},
             {"speedup", o.speedup},
-            {"stalled", report.stalled},
-            {"gamesPlayed", report.games.size()},
+            {"gamesPlayed", report.results.Results.size()},
+            {"stuckGames", report.Stuck()},
             {"turnsPlayed", report.turns},
             {"seconds", report.seconds},
             {"gamesPerSecond", f.gamesPerSecond},
@@ -168,6 +175,18 @@ nlohmann::json ReplayInputJson(const SelfPlayedGame& game) {
         moves.push_back({turn.Tile1Idx, turn.Tile2Idx});
     }
     return {{"seed", game.seed}, {"moves", moves}};
+}
+
+std::optional<std::filesystem::path> WriteGames(const std::filesystem::path& folder,
+                                                const SelfPlayReport& report) {
+    engine::Storage storage(folder);
+    for (size_t k = 0; k < report.games.size(); ++k) {
+        const std::string name = "game-" + std::to_string(k + 1) + ".json";
+        if (!storage.Write(name, ReplayInputJson(report.games[k]).dump() + "\n")) {
+            return storage.PathOf(name);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace kolbrisk::scenes

@@ -3,6 +3,8 @@
 // replay tool's input form, so any self-played game can be replayed and checked.
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -16,5 +18,10 @@ nlohmann::json SelfPlayJson(const SelfPlayReport& report);
 
 // {"seed": S, "moves": [[i1, i2], ...]}
 nlohmann::json ReplayInputJson(const SelfPlayedGame& game);
+
+// Writes every game as folder/game-K.json (K from 1, in the order played), creating the folder.
+// Returns the first file that could not be written, or none.
+std::optional<std::filesystem::path> WriteGames(const std::filesystem::path& folder,
+                                                const SelfPlayReport& report);
 
 }  // namespace kolbrisk::scenes

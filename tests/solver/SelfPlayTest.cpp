@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "scenes/Replay.h"
 #include "scenes/SelfPlayOutput.h"
+#include "support/TempFolder.h"
 
 namespace kolbrisk::scenes {
 namespace {
@@ -16,8 +21,8 @@ namespace {
 TEST(SelfPlayTest, PredictionsHoldOverSeededGamesOfTwoStrategies) {
     for (int strategy : {4, 7}) {
         const SelfPlayReport report = SelfPlay({.strategy = strategy, .games = 20, .seed = 100});
-        ASSERT_FALSE(report.stalled) << strategy;
         ASSERT_EQ(report.games.size(), 20u) << strategy;
+        EXPECT_EQ(report.Stuck(), 0) << strategy;
         for (size_t k = 0; k < report.games.size(); ++k) {
             EXPECT_EQ(report.games[k].seed, 100 + static_cast<int>(k));
         }
@@ -36,10 +41,18 @@ TEST(SelfPlayTest, PredictionsHoldOverSeededGamesOfTwoStrategies) {
 TEST(SelfPlayTest, EveryWrittenGameReplaysToItsScore) {
     const SelfPlayReport report = SelfPlay({.strategy = 6, .games = 3, .seed = 7});
     ASSERT_EQ(report.games.size(), 3u);
-    for (const SelfPlayedGame& game : report.games) {
+    test::TempFolder folder;
+    const std::filesystem::path out = folder.Path() / "games";
+    ASSERT_EQ(WriteGames(out, report), std::nullopt);
+    for (size_t k = 0; k < report.games.size(); ++k) {
+        const SelfPlayedGame& game = report.games[k];
+        std::ifstream file(out / ("game-" + std::to_string(k + 1) + ".json"));
+        std::stringstream text;
+        text << file.rdbuf();
         std::string error;
-        const auto input = ParseReplayInput(ReplayInputJson(game).dump(), error);
+        const auto input = ParseReplayInput(text.str(), error);
         ASSERT_TRUE(input) << error;
+        EXPECT_EQ(input->seed, game.seed);
         const ReplayOutcome replay = Replay(*input);
         ASSERT_FALSE(replay.illegalMove) << replay.result.dump();
         EXPECT_EQ(replay.result["score"], game.result.Score);
@@ -47,6 +60,29 @@ TEST(SelfPlayTest, EveryWrittenGameReplaysToItsScore) {
         EXPECT_EQ(replay.result["gameOver"], true);
         EXPECT_EQ(replay.result["turns"].size(), static_cast<size_t>(game.result.Turn));
     }
+}
+
+// Seed 192 of strategy 3 ends with an advance that leaves the 7 alone on the board.
+TEST(SelfPlayTest, AStuckGameIsSetAsideAndTheNextSeedPlays) {
+    const SelfPlayReport report = SelfPlay({.strategy = 3, .games = 2, .seed = 192});
+    ASSERT_EQ(report.games.size(), 2u);
+    EXPECT_TRUE(report.games[0].stuck);
+    EXPECT_EQ(report.games[0].seed, 192);
+    EXPECT_EQ(report.games[0].result.Turn, 48);
+    EXPECT_FALSE(report.games[1].stuck);
+    EXPECT_EQ(report.games[1].seed, 193);
+    ASSERT_EQ(report.results.Results.size(), 1u);
+    EXPECT_EQ(report.results.Results[0].Score, report.games[1].result.Score);
+
+    // Its moves replay to the board with no swap left: one board tile and a waiting one.
+    std::string error;
+    const ReplayOutcome replay =
+        Replay(*ParseReplayInput(ReplayInputJson(report.games[0]).dump(), error));
+    EXPECT_EQ(replay.result["gameOver"], false);
+    EXPECT_EQ(replay.result["score"], report.games[0].result.Score);
+    const std::string board = replay.result["board"];
+    EXPECT_EQ(
+        std::count_if(board.begin(), board.end(), [](char c) { return c >= '1' && c <= '9'; }), 2);
 }
 
 TEST(SelfPlayTest, ReportCountsEveryGameInEachDistribution) {

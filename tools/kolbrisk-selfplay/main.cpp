@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "engine/Log.h"
-#include "engine/Storage.h"
 #include "scenes/SelfPlay.h"
 #include "scenes/SelfPlayOutput.h"
 
@@ -38,7 +37,7 @@ predicted one. Games use seeds S, S+1, ..., S+M-1, so a run is repeatable.
   --speedup X      animation speed factor while playing (default 1); with the fast clock it
                    changes no result
   --json           print one JSON object instead of text:
-                     {"strategy", "seed", "randomSeed", "speedup", "stalled", "gamesPlayed",
+                     {"strategy", "seed", "randomSeed", "speedup", "gamesPlayed", "stuckGames",
                       "turnsPlayed", "seconds", "gamesPerSecond", "turnsPerSecond",
                       "meanScore", "medianScore", "medianTurns", "highestNumber",
                       "highestNumbers": [{"highestNumber", "count", "share"}, ...],
@@ -48,7 +47,7 @@ predicted one. Games use seeds S, S+1, ..., S+M-1, so a run is repeatable.
                                            "advanceShiftAndStillNextTiles", "faults",
                                            "list": [{"game", "turn", "cause", "predicted",
                                                      "actual"}, ...]},
-                      "games": [{"seed", "score", "highestNumber", "turn"}, ...]}
+                      "games": [{"seed", "score", "highestNumber", "turn", "stuck"}, ...]}
   --moves-out DIR  write every game as DIR/game-K.json (K from 1) in kolbrisk-replay's input
                    form {"seed": S, "moves": [[i1, i2], ...]}, so it can be replayed and checked
   --data-dir DIR   the game's data folder (default: a fresh temporary folder)
@@ -64,8 +63,13 @@ that can change the board, the shift of the advance thresholds after an advance 
 and that next tiles dropping zero rows count as fallen. Each wrong prediction is played again
 with these parts modelled; one that none of them explains is counted as a fault.
 
-Exit status: 0 when every game was played and no prediction was a fault; 3 when some were
-faults; 1 for bad options or when a game stopped (no legal swap).
+A game can get stuck: when an advance leaves no two board tiles in one row or column there is
+no swap to play (for a player either), and the game neither goes on nor ends. Such a game is
+listed as stuck with the score and turn it reached, left out of the figures and distributions,
+and the next game starts. gamesPlayed counts the games that reached game over.
+
+Exit status: 0 when no prediction was a fault; 3 when some were; 1 for bad options or a file
+that could not be written.
 )";
 
 std::optional<long long> Integer(std::string_view text) {
@@ -90,18 +94,6 @@ std::optional<float> Number(const std::string& text) {
 int Fail(const std::string& message) {
     std::cerr << "kolbrisk-selfplay: " << message << " (see --help)\n";
     return 1;
-}
-
-bool WriteMoves(const std::filesystem::path& folder, const kolbrisk::scenes::SelfPlayReport& r) {
-    kolbrisk::engine::Storage storage(folder);
-    for (size_t k = 0; k < r.games.size(); ++k) {
-        const std::string name = "game-" + std::to_string(k + 1) + ".json";
-        if (!storage.Write(name, kolbrisk::scenes::ReplayInputJson(r.games[k]).dump() + "\n")) {
-            std::cerr << "kolbrisk-selfplay: cannot write " << storage.PathOf(name) << "\n";
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -174,11 +166,11 @@ int main(int argc, char** argv) {
     } else {
         std::cout << kolbrisk::scenes::SelfPlayText(report);
     }
-    if (!movesOut.empty() && !WriteMoves(movesOut, report)) {
-        return 1;
-    }
-    if (report.stalled) {
-        return 1;
+    if (!movesOut.empty()) {
+        if (const auto failed = kolbrisk::scenes::WriteGames(movesOut, report)) {
+            std::cerr << "kolbrisk-selfplay: cannot write " << failed->string() << "\n";
+            return 1;
+        }
     }
     return report.Faults() > 0 ? 3 : 0;
 }
