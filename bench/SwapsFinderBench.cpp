@@ -57,7 +57,7 @@ void BM_SwapsFinderFindFullBoard(benchmark::State& state) {
     SwapsFinder finder(designator);
     size_t candidates = 0;
     for (auto _ : state) {
-        std::vector<SwapResult> results = finder.Find(board, turn);
+        std::span<const SwapResult> results = finder.Find(board, turn);
         candidates = results.size();
         benchmark::DoNotOptimize(results.data());
     }

@@ -25,6 +25,7 @@
 #include "shell/AudioController.h"
 #include "shell/PlayerStats.h"
 #include "stats/StatsSender.h"
+#include "solver/Solver.h"
 
 namespace kolbrisk::game {
 
@@ -56,9 +57,15 @@ void GameController::StartGame() {
     }
 }
 
+// Automatic play never runs the tutorial: the solver plays its own swaps, which the tutorial's
+// limits do not see.
 bool GameController::ShouldStartTutorial() const {
-    return tutorialController && !_startedTutorial && playerStats &&
+    return tutorialController && !_startedTutorial && !AutomaticPlay() && playerStats &&
            playerStats->GetBestScore() == 0;
+}
+
+bool GameController::AutomaticPlay() const {
+    return solver && solver->solverEnabled;
 }
 
 void GameController::StartNewGame(std::optional<int32_t> seed) {
@@ -86,12 +93,18 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     if (scoreSender) {
         scoreSender->StartGame();
     }
+    if (solver) {
+        solver->GameStarted();
+    }
     StartNewTurn(true);
 }
 
 void GameController::InitSeed(std::optional<int32_t> seed) {
     if (seed) {
         _seed = *seed;
+        rules::GameRandom::SetSeed(_seed);
+    } else if (AutomaticPlay()) {
+        _seed = solver->GetSeed();
         rules::GameRandom::SetSeed(_seed);
     } else {
         _seed = rules::GameRandom::RandomSeed();
@@ -120,6 +133,9 @@ void GameController::LoadSavedGame(const GameSave& gameSave) {
 
 void GameController::StartNewTurn(bool delayTileShow) {
     turn += 1;
+    if (solver) {
+        solver->OnNewTurnBefore();
+    }
     moveController->blocked = false;
     if (TutorialRunning()) {
         tutorialController->StartNewTurn();
@@ -131,6 +147,9 @@ void GameController::StartNewTurn(bool delayTileShow) {
         scoreSender->StartNewTurn();
     }
     SaveGame();
+    if (solver) {
+        solver->OnNewTurnStarted();
+    }
 }
 
 void GameController::CreateNewTurnData(uint8_t tile1Idx, uint8_t tile2Idx) {
@@ -220,6 +239,10 @@ engine::Routine GameController::GameOverRoutine() {
     }
     gameOverPanel->SetScores(score, bestScore, maxNumber);
     gameOverPanel->ShowAndSlideIn();
+    if (AutomaticPlay()) {
+        co_await engine::WaitForSeconds{2};
+        solver->OnGameOver();  // records the result and restarts
+    }
 }
 
 void GameController::RestartGame() { StartRoutine(RestartAfterGameOver()); }

@@ -36,6 +36,10 @@ namespace kolbrisk::stats {
 class StatsSender;
 }
 
+namespace kolbrisk::solver {
+class Solver;
+}
+
 namespace kolbrisk::game {
 
 class AdvanceController;
@@ -69,6 +73,8 @@ public:
     TopHeader* topHeader = nullptr;
     // None where no one can open it (headless tools).
     RestartDialog* restartDialog = nullptr;
+    // The game playing itself for development; null where the scene has no solver.
+    solver::Solver* solver = nullptr;
 
     int turn = 0;
     bool debugTurn = false;
@@ -84,6 +90,8 @@ public:
     void LoadSavedGame(const GameSave& gameSave);
     void InitSeed(std::optional<int32_t> seed);
     bool ShouldStartTutorial() const;
+    // The solver plays the game (self-play, the game's --solver switch).
+    bool AutomaticPlay() const;
     void StartNewTurn(bool delayTileShow);
     void CreateNewTurnData(uint8_t tile1Idx, uint8_t tile2Idx);
     void UpdateTurnDataScore();

@@ -115,7 +115,7 @@ void MoveController::Drop() {
     grid->HidePreviewTile();
     _draggedTile->Unselect();
     if (_targetTile) {
-        StartRoutine(SwapTiles(_draggedTile, _targetTile));
+        StartRoutine(SwapTiles(_draggedTile, _targetTile, SWAP_SECONDS));
     } else {
         StartRoutine(ReturnTile(_draggedTile));
     }
@@ -123,10 +123,10 @@ void MoveController::Drop() {
     _targetTile = nullptr;
 }
 
-void MoveController::Swap(Tile* tile1, Tile* tile2) {
+engine::RoutineHandle MoveController::Swap(Tile* tile1, Tile* tile2, double seconds) {
     blocked = true;
     RememberTilesOriginPos();
-    StartRoutine(SwapTiles(tile1, tile2));
+    return StartRoutine(SwapTiles(tile1, tile2, seconds));
 }
 
 void MoveController::CreateNewTurnData(const Tile& tile1, const Tile& tile2) {
@@ -151,7 +151,7 @@ engine::Routine MoveController::ReturnTile(Tile* tile) {
     }
 }
 
-engine::Routine MoveController::SwapTiles(Tile* tile1, Tile* tile2) {
+engine::Routine MoveController::SwapTiles(Tile* tile1, Tile* tile2, double seconds) {
     CreateNewTurnData(*tile1, *tile2);
     engine::Node& n1 = tile1->node();
     engine::Node& n2 = tile2->node();
@@ -161,8 +161,8 @@ engine::Routine MoveController::SwapTiles(Tile* tile1, Tile* tile2) {
     n2.localPosition.z = -1;
     const Vec3 t1 = n1.Parent()->InverseTransformPoint(o2);
     const Vec3 t2 = n2.Parent()->InverseTransformPoint(o1);
-    engine::Tween m1 = engine::DOLocalMove(n1, {t1.x, t1.y, -2}, 0.25).SetEase(Ease::OutExpo);
-    engine::Tween m2 = engine::DOLocalMove(n2, {t2.x, t2.y, -1}, 0.25).SetEase(Ease::OutExpo);
+    engine::Tween m1 = engine::DOLocalMove(n1, {t1.x, t1.y, -2}, seconds).SetEase(Ease::OutExpo);
+    engine::Tween m2 = engine::DOLocalMove(n2, {t2.x, t2.y, -1}, seconds).SetEase(Ease::OutExpo);
     engine::WaitUntil moved{
         [m1, m2] { return !m1.IsActiveAndPlaying() && !m2.IsActiveAndPlaying(); }};
     co_await moved;

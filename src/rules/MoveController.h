@@ -41,9 +41,12 @@ public:
     void Drag();
     void Drop();
     void CreateNewTurnData(const Tile& tile1, const Tile& tile2);
+    // Seconds the two tiles take to trade places after a release.
+    static constexpr double SWAP_SECONDS = 0.25;
+
     // Plays a swap of two board tiles as a release over the target does: automatic play and
-    // replays move through here.
-    void Swap(Tile* tile1, Tile* tile2);
+    // replays move through here. The handle ends once the move is handed to the merge logic.
+    engine::RoutineHandle Swap(Tile* tile1, Tile* tile2, double seconds = SWAP_SECONDS);
 
     Tile* DraggedTile() const { return _draggedTile; }
     Tile* TargetTile() const { return _targetTile; }
@@ -53,7 +56,7 @@ private:
     void RememberTilesOriginPos();
     engine::Vec3 Origin(const Tile& tile) const;
     engine::Routine ReturnTile(Tile* tile);
-    engine::Routine SwapTiles(Tile* tile1, Tile* tile2);
+    engine::Routine SwapTiles(Tile* tile1, Tile* tile2, double seconds);
     void MoveToWorld(Tile& tile, engine::Vec3 world);
 
     Tile* _draggedTile = nullptr;

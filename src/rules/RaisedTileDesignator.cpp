@@ -144,6 +144,21 @@ int RaisedTileDesignator::LookUpHLine() {
     return found->second;
 }
 
+int RaisedTileDesignator::GetHLineIndex(int length, uint64_t fallen) {
+    const auto size = static_cast<size_t>(length);
+    if (size <= MAX_CACHED_LENGTH && !_cachedIndex.empty()) {
+        const int8_t cached = _cachedIndex[(size_t{1} << size) | static_cast<size_t>(fallen)];
+        if (cached >= 0) {
+            return cached;
+        }
+    }
+    _pattern.clear();
+    for (size_t i = 0; i < size; ++i) {
+        _pattern += i < 64 && ((fallen >> i) & 1) != 0 ? '+' : '#';
+    }
+    return LookUpHLine();
+}
+
 void RaisedTileDesignator::GetHLine(std::span<const Cell> tilePositions,
                                     std::span<const Cell> droppedTilePositions) {
     if (tilePositions.empty() || !InOneRow(tilePositions)) {

@@ -29,6 +29,11 @@ public:
                    std::span<const Cell> preferredTilePositions,
                    std::span<const Cell> droppedTilePositions);
 
+    // The row rule's index, from the left, for a line of `length` tiles whose fallen tiles are the
+    // set bits of `fallen` (bit i: the i-th tile from the left): what Designate picks for a row
+    // line with no crossing and no preferred cell. Counts nothing; for the solver's fast search.
+    int GetHLineIndex(int length, uint64_t fallen);
+
     // The table with every computed pattern met so far; for diagnostics.
     const HLinePositions& GetHLinePositions() const { return _hlinePositions; }
 

@@ -22,6 +22,7 @@
 #include "rules/MoveController.h"
 #include "rules/RaisedTileDesignator.h"
 #include "rules/SpawnController.h"
+#include "scenes/GameSceneSolver.h"
 #include "scenes/GameScreen.h"
 #include "scores/IntegrityTag.h"
 #include "scores/ScoreSender.h"
@@ -202,6 +203,7 @@ void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
     BuildGameScreen(root, s, services);
     Link(s, services);
     LinkGameScreen(s, services);
+    BuildSolver(root, s);
 }
 
 GameServices AppServices() {

@@ -56,6 +56,14 @@ class GameScoreManager;
 class PlayerStats;
 }  // namespace kolbrisk::shell
 
+namespace kolbrisk::solver {
+class ScreenshotsCreator;
+class Solver;
+class SwapsFinder;
+class Tester;
+class TrailerRecorder;
+}  // namespace kolbrisk::solver
+
 namespace kolbrisk::scenes {
 
 // Plain services the scene uses; any may be null (headless tools keep no records). Without the
@@ -105,6 +113,12 @@ struct GameScene {
     game::MenuDialog* menuDialog = nullptr;
     game::RestartDialog* restartDialog = nullptr;
     shell::DialogBackdrop* dialogBackdrop = nullptr;
+    // The solver and its development tools; the solver plays only when switched on.
+    solver::SwapsFinder* swapsFinder = nullptr;
+    solver::Solver* solver = nullptr;
+    solver::Tester* tester = nullptr;
+    solver::ScreenshotsCreator* screenshotsCreator = nullptr;
+    solver::TrailerRecorder* trailerRecorder = nullptr;
 };
 
 // Carries the scene's links on its root node.

@@ -1,7 +1,7 @@
-// The turn simulation behind every candidate swap. It follows the game's merging, raised-tile
-// choice, dropping, barrier and advance, except that it leaves out the advance bonus and the
-// thresholds' shift, keeps next tiles without room as board tiles, and counts only next tiles that
-// moved as dropped.
+// The turn simulation behind every candidate swap, on the solver grid, and the choice between it
+// and the bitboard. It follows the game's merging, raised-tile choice, dropping, barrier and
+// advance, except that it leaves out the advance bonus and the thresholds' shift, keeps next tiles
+// without room as board tiles, and counts only next tiles that moved as dropped.
 #include "solver/SwapsFinder.h"
 
 #include <algorithm>
@@ -9,14 +9,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/DevPause.h"
 #include "engine/Log.h"
 
 namespace kolbrisk::solver {
 
 namespace {
-
-// Searches in one merge pass after which the pass is suspected of running away.
-constexpr int MAX_SEARCHES = 100;
 
 void AppendCell(std::string& text, rules::Cell cell) {
     text += '(';
@@ -31,7 +29,80 @@ void AppendCell(std::string& text, rules::Cell cell) {
 SwapsFinder::SwapsFinder(rules::RaisedTileDesignator& raisedTileDesignator)
     : _raisedTileDesignator(raisedTileDesignator) {}
 
-std::vector<SwapResult> SwapsFinder::Find(const SolverBoard& board, const TurnState& state) {
+// The bitboard plays the same turn; the solver grid serves what it does not do: the merge log,
+// the designator's statistics, the left-out parts of the turn and boards above 64 cells.
+bool SwapsFinder::UsesBitBoard(const SolverBoard& board) const {
+    return !_plain && !_debug && _modelling == Modelling{} && !_raisedTileDesignator.countStats &&
+           BitBoardTurn::Fits(board);
+}
+
+// A result for the next candidate, in a list entry of an earlier search when there is one, so its
+// text and heights keep their storage.
+SwapResult& SwapsFinder::NextResult(int tile1, int tile2) {
+    if (_resultCount == _swapResults.size()) {
+        _swapResults.emplace_back();
+    }
+    SwapResult& result = _swapResults[_resultCount++];
+    result.Tile1 = tile1;
+    result.Tile2 = tile2;
+    result.ComboMultiplier1 = 0;
+    result.Score1 = 0;
+    result.ComboMultiplier2 = 0;
+    result.Score2 = 0;
+    result.RemainingTiles = 0;
+    result.MaxHeight = 0;
+    return result;
+}
+
+void SwapsFinder::FindOnBitBoard(const SolverBoard& board, const TurnState& state) {
+    _bitBoard.Build(board, state);
+    const int width = board.width;
+    const int rows = board.height + board.nextTilesHeight;
+    std::vector<int> inRow(rows, 0);
+    std::vector<int> inColumn(width, 0);
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int tile = _bitBoard.BoardTileAt(x, y) >= 0 ? 1 : 0;
+            inRow[y] += tile;
+            inColumn[x] += tile;
+        }
+    }
+    size_t candidates = 0;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (_bitBoard.BoardTileAt(x, y) >= 0) {
+                candidates += static_cast<size_t>(inRow[y] - 1 + inColumn[x] - 1);
+            }
+        }
+    }
+    _swapResults.reserve(_resultCount + candidates);
+    // Both tiles in cell order: rows upwards, each from the left.
+    auto trySwap = [&](rules::Cell cell1, int tile1, rules::Cell cell2) {
+        const int tile2 = _bitBoard.BoardTileAt(cell2.x, cell2.y);
+        if (tile2 >= 0 && tile2 != tile1) {
+            _bitBoard.Simulate(cell1, cell2, NextResult(tile1, tile2));
+        }
+    };
+    for (int y1 = 0; y1 < rows; ++y1) {
+        for (int x1 = 0; x1 < width; ++x1) {
+            const int tile1 = _bitBoard.BoardTileAt(x1, y1);
+            if (tile1 < 0) {
+                continue;
+            }
+            for (int y2 = 0; y2 < rows; ++y2) {
+                if (y2 != y1) {
+                    trySwap({x1, y1}, tile1, {x1, y2});
+                    continue;
+                }
+                for (int x2 = 0; x2 < width; ++x2) {
+                    trySwap({x1, y1}, tile1, {x2, y2});
+                }
+            }
+        }
+    }
+}
+
+void SwapsFinder::Prepare(const SolverBoard& board, const TurnState& state) {
     _state = state;
     _solverGrid = SolverGrid(board);
     _matchFinder.FindAll();
@@ -41,11 +112,25 @@ std::vector<SwapResult> SwapsFinder::Find(const SolverBoard& board, const TurnSt
     for (int x = 0; x < _solverGrid.Width; ++x) {
         _initialLowestEmpty[x] = LowestEmpty(x, 0);
     }
-
     const std::vector<SolverTile*> all = _solverGrid.GetAll();
     _nextTiles.clear();
     std::copy_if(all.begin(), all.end(), std::back_inserter(_nextTiles),
                  [](const SolverTile* tile) { return tile->nextTile; });
+}
+
+std::span<const SwapResult> SwapsFinder::Find(const SolverBoard& board, const TurnState& state) {
+    _resultCount = 0;
+    if (UsesBitBoard(board)) {
+        FindOnBitBoard(board, state);
+    } else {
+        FindOnSolverGrid(board, state);
+    }
+    return {_swapResults.data(), _resultCount};
+}
+
+void SwapsFinder::FindOnSolverGrid(const SolverBoard& board, const TurnState& state) {
+    Prepare(board, state);
+    const std::vector<SolverTile*> all = _solverGrid.GetAll();
     auto isCandidate = [](const SolverTile* tile1, const SolverTile* tile2) {
         return !tile1->nextTile && !tile2->nextTile && tile1 != tile2 &&
                (tile1->position.x == tile2->position.x || tile1->position.y == tile2->position.y);
@@ -56,19 +141,36 @@ std::vector<SwapResult> SwapsFinder::Find(const SolverBoard& board, const TurnSt
             candidates += isCandidate(tile1, tile2) ? 1 : 0;
         }
     }
-    std::vector<SwapResult> swapResults;
-    swapResults.reserve(candidates);
+    _swapResults.reserve(_resultCount + candidates);
     for (SolverTile* tile1 : all) {
         for (SolverTile* tile2 : all) {
             if (isCandidate(tile1, tile2)) {
-                TrySwap(*tile1, *tile2, swapResults.emplace_back(tile1->Tile, tile2->Tile));
+                TrySwap(*tile1, *tile2, NextResult(tile1->Tile, tile2->Tile));
             }
         }
     }
-    return swapResults;
+}
+
+SwapResult SwapsFinder::Simulate(const SolverBoard& board, const TurnState& state, int tile1,
+                                 int tile2) {
+    Prepare(board, state);
+    SolverTile* solverTile1 = nullptr;
+    SolverTile* solverTile2 = nullptr;
+    for (SolverTile* tile : _solverGrid.GetAll()) {
+        solverTile1 = tile->Tile == tile1 ? tile : solverTile1;
+        solverTile2 = tile->Tile == tile2 ? tile : solverTile2;
+    }
+    if (solverTile1 == nullptr || solverTile2 == nullptr || solverTile1 == solverTile2) {
+        throw std::invalid_argument("Not a swap of two tiles on the grid");
+    }
+    SwapResult result(tile1, tile2);
+    TrySwap(*solverTile1, *solverTile2, result);
+    return result;
 }
 
 void SwapsFinder::TrySwap(SolverTile& tile1, SolverTile& tile2, SwapResult& result) {
+    _advanceAt = _state.nextAdvanceAt;
+    _removeNumber = _state.nextRemoveNumber;
     _swappedTile1 = &tile1;
     _swappedTile2 = &tile2;
     _solverGrid.Swap(tile1, tile2);
@@ -132,9 +234,10 @@ void SwapsFinder::MergeAllGroups() {
     int searches = 0;
     while (true) {
         searches += 1;
-        if (searches > MAX_SEARCHES) {
+        if (searches > MAX_SEARCHES_PER_PASS) {
             // Every merge removes at least two tiles, so the pass still ends; this flags a fault.
             engine::Log("Too many iterations");
+            engine::RequestDevPause();
         }
         std::span<const Group> groups = _matchFinder.FindAllThrough(_seeds);
         if (groups.empty()) {
@@ -168,8 +271,12 @@ SolverTile& SwapsFinder::MergeGroup(const Group& tiles) {
             RemoveFromGrid(*tile);
         }
     }
-    if (raised.number == _state.nextAdvanceAt) {
+    if (raised.number == _advanceAt) {
         RemoveNumbersAtAdvance();
+        if (_modelling.advanceShifts) {
+            _advanceAt += 1;
+            _removeNumber += 1;
+        }
     }
     return raised;
 }
@@ -205,7 +312,7 @@ void SwapsFinder::RemoveNumbersAtAdvance() {
     for (int y = 0; y < _solverGrid.Height; ++y) {
         for (int x = 0; x < _solverGrid.Width; ++x) {
             const SolverTile* tile = _solverGrid.Get(x, y);
-            if (tile != nullptr && tile->number == _state.nextRemoveNumber) {
+            if (tile != nullptr && tile->number == _removeNumber) {
                 RemoveFromGrid(*tile);
             }
         }
@@ -223,7 +330,9 @@ void SwapsFinder::DropTiles(bool nextTiles) {
     // The last search found nothing, so new lines run through tiles that fell or landed.
     _seeds.clear();
     for (int x = 0; x < _solverGrid.Width; ++x) {
-        int from = _lowestEmpty[x];
+        // Next tiles that stay are found only by looking below the lowest gap too.
+        const bool stillOnesFall = nextTiles && _modelling.stillNextTilesFall;
+        int from = stillOnesFall ? 0 : _lowestEmpty[x];
         int landing = from;
         for (int y = from; y < _solverGrid.Height; ++y) {
             SolverTile* tile = _solverGrid.Get(x, y);
@@ -242,6 +351,8 @@ void SwapsFinder::DropTiles(bool nextTiles) {
                 if (!nextTiles) {  // fallen next tiles are seeded with the others below
                     _seeds.push_back({x, landing});
                 }
+            } else if (nextTiles && _modelling.stillNextTilesFall) {
+                _falls.push_back({y, tile});
             }
             landing += 1;
         }

@@ -3,24 +3,29 @@
 // merges the drop causes. The game is only read, never changed.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "rules/Cell.h"
 #include "rules/RaisedTileDesignator.h"
+#include "solver/BitBoardTurn.h"
 #include "solver/MatchFinder.h"
 #include "solver/SolverGrid.h"
 #include "solver/SwapResult.h"
+#include "solver/TurnState.h"
 
 namespace kolbrisk::solver {
 
-// The game values a search reads, taken at the start of the turn.
-struct TurnState {
-    int barriers = 0;          // raised barriers not yet used
-    int filledPoints = 0;      // combo points filled in the current row
-    int points = 0;            // combo points in a full row
-    int nextAdvanceAt = 0;     // a merge raising a tile to this number advances
-    int nextRemoveNumber = 0;  // the number whose tiles that advance removes
+// Parts of the game's turn that the simulation leaves out, each of which can be played as the
+// game plays it, to tell whether it explains a wrong prediction.
+struct Modelling {
+    // An advance moves the next advance and the next removed number up by one.
+    bool advanceShifts = false;
+    // Next tiles that drop zero rows count as fallen for the raised-tile choice.
+    bool stillNextTilesFall = false;
+
+    friend bool operator==(const Modelling&, const Modelling&) = default;
 };
 
 class SwapsFinder {
@@ -33,15 +38,31 @@ public:
 
     // One result per ordered pair of board tiles sharing a row or a column, in cell order of the
     // first tile, then of the second. Call it at rest, after the turn's next tiles were created.
-    std::vector<SwapResult> Find(const SolverBoard& board, const TurnState& state);
+    // The list is valid until the next search, which reuses its entries: in steady state a search
+    // allocates nothing.
+    std::span<const SwapResult> Find(const SolverBoard& board, const TurnState& state);
+
+    // The result of the one candidate that swaps the tiles with these indices in `board`.
+    SwapResult Simulate(const SolverBoard& board, const TurnState& state, int tile1, int tile2);
 
     // Logs every simulated merge.
     void SetDebug(bool debug) { _debug = debug; }
+    // Plays the left-out parts of the turn as the game does; only for explaining predictions.
+    void SetModelling(Modelling modelling) { _modelling = modelling; }
+    // Plays every candidate on the solver grid even where the faster bitboard would do; the
+    // plain simulation is the reference the bitboard is checked against.
+    void SetPlainSimulation(bool plain) { _plain = plain; }
 
-    // The copy of the board of the latest search, back in its built state after every candidate.
+    // The copy of the board of the latest search played on the solver grid, back in its built
+    // state after every candidate.
     const SolverGrid& GetSolverGrid() const { return _solverGrid; }
 
 private:
+    bool UsesBitBoard(const SolverBoard& board) const;
+    void FindOnBitBoard(const SolverBoard& board, const TurnState& state);
+    void FindOnSolverGrid(const SolverBoard& board, const TurnState& state);
+    SwapResult& NextResult(int tile1, int tile2);
+    void Prepare(const SolverBoard& board, const TurnState& state);
     void TrySwap(SolverTile& tile1, SolverTile& tile2, SwapResult& result);
     void Merge(SwapResult& result);
     void Record(SwapResult& result) const;
@@ -58,6 +79,9 @@ private:
 
     rules::RaisedTileDesignator& _raisedTileDesignator;
     TurnState _state;
+    // The results: the first _resultCount are the latest search's, the rest keep their storage.
+    std::vector<SwapResult> _swapResults;
+    size_t _resultCount = 0;
     SolverGrid _solverGrid;
     MatchFinder _matchFinder{_solverGrid};
 
@@ -70,6 +94,11 @@ private:
     int _multiplier = 0;
     int _score = 0;
     bool _debug = false;
+    bool _plain = false;
+    Modelling _modelling;
+    int _advanceAt = 0;  // the candidate's advance thresholds
+    int _removeNumber = 0;
+    BitBoardTurn _bitBoard{_raisedTileDesignator};
 
     // Every line of three on the grid passes through one of these cells: the cells changed since
     // the last search and the lines that search met. Searching only there gives the same groups

@@ -73,13 +73,19 @@ SolverBoard RandomBoard(std::mt19937& random) {
     return board;
 }
 
-TEST(SwapsFinderOutcomeTest, ResultsOfManySeededBoardsStayTheSame) {
+struct Outcome {
+    int64_t candidates = 0;
+    int64_t merges = 0;
+    uint64_t hash = 0;
+};
+
+Outcome SearchSeededBoards(bool plain) {
     std::mt19937 random(2024);
     rules::RaisedTileDesignator designator;
     SwapsFinder finder(designator);
+    finder.SetPlainSimulation(plain);
     Hash hash;
-    int64_t candidates = 0;
-    int64_t merges = 0;
+    Outcome outcome;
     for (int i = 0; i < 150; ++i) {
         SolverBoard board = RandomBoard(random);
         auto draw = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
@@ -97,13 +103,23 @@ TEST(SwapsFinderOutcomeTest, ResultsOfManySeededBoardsStayTheSame) {
                 hash.Add(height);
             }
             hash.Add(r.DumpedGrid);
-            candidates += 1;
-            merges += r.ComboMultiplier1 + r.ComboMultiplier2;
+            outcome.candidates += 1;
+            outcome.merges += r.ComboMultiplier1 + r.ComboMultiplier2;
         }
     }
-    EXPECT_GT(merges, candidates / 4);  // the boards make merges, not just quiet swaps
-    EXPECT_EQ(candidates, 33394);
-    EXPECT_EQ(hash.Value(), 10103931303905053411u);
+    outcome.hash = hash.Value();
+    return outcome;
+}
+
+// Both simulations: the solver grid's and the bitboard's.
+TEST(SwapsFinderOutcomeTest, ResultsOfManySeededBoardsStayTheSame) {
+    for (bool plain : {true, false}) {
+        const Outcome outcome = SearchSeededBoards(plain);
+        // The boards make merges, not just quiet swaps.
+        EXPECT_GT(outcome.merges, outcome.candidates / 4) << plain;
+        EXPECT_EQ(outcome.candidates, 33394) << plain;
+        EXPECT_EQ(outcome.hash, 10103931303905053411u) << plain;
+    }
 }
 
 }  // namespace

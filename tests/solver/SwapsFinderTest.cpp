@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ using test::BoardFromRows;
 using test::Dump;
 using test::TileAt;
 
-const SwapResult* ResultFor(const std::vector<SwapResult>& results, const SolverBoard& board,
+const SwapResult* ResultFor(std::span<const SwapResult> results, const SolverBoard& board,
                             Cell tile1, Cell tile2) {
     for (const SwapResult& r : results) {
         if (r.Tile1 == TileAt(board, tile1) && r.Tile2 == TileAt(board, tile2)) {
@@ -104,7 +105,7 @@ TEST(SwapsFinderTest, SimulatesTheWholeTurnOfACandidate) {
         rules::RaisedTileDesignator designator;
         SwapsFinder finder(designator);
         SolverBoard board = BoardFromRows(c.height, c.rows);
-        std::vector<SwapResult> results = finder.Find(board, c.state);
+        std::span<const SwapResult> results = finder.Find(board, c.state);
         const SwapResult* r = ResultFor(results, board, c.tile1, c.tile2);
         ASSERT_NE(r, nullptr) << c.name;
         EXPECT_EQ(r->ComboMultiplier1, c.scores.comboMultiplier1) << c.name;
@@ -132,7 +133,7 @@ TEST(SwapsFinderTest, EveryOrderedPairOfALineIsACandidateInCellOrder) {
     std::reverse(board.tiles.begin(), board.tiles.end());  // results name tiles by list index
     rules::RaisedTileDesignator designator;
     SwapsFinder finder(designator);
-    std::vector<SwapResult> results = finder.Find(board, {.points = 6});
+    std::span<const SwapResult> results = finder.Find(board, {.points = 6});
 
     std::vector<std::pair<Cell, Cell>> expected = {
         {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {0, 0}}, {{1, 0}, {1, 1}},
@@ -145,32 +146,39 @@ TEST(SwapsFinderTest, EveryOrderedPairOfALineIsACandidateInCellOrder) {
     }
 }
 
-TEST(SwapsFinderTest, GridIsBackToTheBoardAfterEveryCandidate) {
+TEST(SwapsFinderTest, CandidatesDoNotDependOnEachOtherAndTheGridIsBackAfterEach) {
     // Merges, an advance, board drops and a next-tile drop on every side of this board.
     const SolverBoard board = BoardFromRows(4, {"2.13", "3121", "1212", "2321", "3132", "1213"});
     const TurnState state = {
         .filledPoints = 1, .points = 4, .nextAdvanceAt = 4, .nextRemoveNumber = 1};
-    rules::RaisedTileDesignator designator;
-    SwapsFinder finder(designator);
-    std::vector<SwapResult> first = finder.Find(board, state);
-    ASSERT_FALSE(first.empty());
+    for (bool plain : {true, false}) {
+        rules::RaisedTileDesignator designator;
+        SwapsFinder finder(designator);
+        finder.SetPlainSimulation(plain);
+        std::span<const SwapResult> found = finder.Find(board, state);
+        const std::vector<SwapResult> first(found.begin(), found.end());
+        ASSERT_FALSE(first.empty());
+        if (plain) {
+            SolverGrid built(board);
+            EXPECT_EQ(finder.GetSolverGrid().DumpAsString(), built.DumpAsString());
+            EXPECT_EQ(finder.GetSolverGrid().GetPlayableTilesCount(),
+                      built.GetPlayableTilesCount());
+            EXPECT_EQ(finder.GetSolverGrid().GetHeights(), built.GetHeights());
+        }
 
-    SolverGrid built(board);
-    EXPECT_EQ(finder.GetSolverGrid().DumpAsString(), built.DumpAsString());
-    EXPECT_EQ(finder.GetSolverGrid().GetPlayableTilesCount(), built.GetPlayableTilesCount());
-    EXPECT_EQ(finder.GetSolverGrid().GetHeights(), built.GetHeights());
-
-    // Each candidate starts from the same board, so the list does not depend on what ran before.
-    std::vector<SwapResult> again = finder.Find(board, state);
-    EXPECT_EQ(again, first);
-    int merging = 0;
-    int dropMerging = 0;
-    for (const SwapResult& r : first) {
-        merging += r.ComboMultiplier1 > 0 ? 1 : 0;
-        dropMerging += r.ComboMultiplier2 > 0 ? 1 : 0;
+        // Each candidate starts from the same board, so the list does not depend on what ran
+        // before, and a search that reuses the list's entries gives the same list.
+        found = finder.Find(board, state);
+        EXPECT_EQ(std::vector<SwapResult>(found.begin(), found.end()), first) << plain;
+        int merging = 0;
+        int dropMerging = 0;
+        for (const SwapResult& r : first) {
+            merging += r.ComboMultiplier1 > 0 ? 1 : 0;
+            dropMerging += r.ComboMultiplier2 > 0 ? 1 : 0;
+        }
+        EXPECT_GT(dropMerging, 0);
+        EXPECT_GT(merging, 0);
     }
-    EXPECT_GT(dropMerging, 0);
-    EXPECT_GT(merging, 0);
 }
 
 TEST(SwapsFinderTest, DebugLogsEveryMerge) {
