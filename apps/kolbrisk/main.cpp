@@ -7,9 +7,7 @@
 #include "engine/Storage.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlApp.h"
-#include "game/GameController.h"
-#include "scenes/GameScene.h"
-#include "shell/PlayerStats.h"
+#include "scenes/AppScenes.h"
 
 using namespace kolbrisk;
 
@@ -34,19 +32,11 @@ int main(int argc, char** argv) {
     engine::Storage storage(options.dataDir.empty() ? engine::Storage::DefaultFolder()
                                                     : options.dataDir);
     engine::Prefs prefs(storage);
-    shell::PlayerStats playerStats(prefs);
     engine::World world(sdl.platform(), storage, prefs);
     world.camera().halfHeight = CAMERA_HALF_HEIGHT;
 
-    const scenes::GameSettings settings;
-    scenes::GameServices services;
-    services.playerStats = &playerStats;
-    world.RegisterScene("Game", [&](engine::Scene& scene) {
-        scenes::BuildGameScene(scene, settings, services);
-    });
-    world.CreateScene("Game");
-    world.Step(0);  // starts the board
-    scenes::FindGameScene(world)->gameController->StartGame();
+    // The root scene holds the app's services; its first frame brings up the main menu.
+    scenes::StartApp(world, {});
 
     if (options.screenshot) {
         sdl.RequestScreenshot(*options.screenshot, options.screenshotAfter);
