@@ -15,6 +15,8 @@ const char* const APP_HELP = R"(usage: kolbrisk [options]
   --speedup X             animation speed factor of automatic play (default 1)
   --seed S                the first seed of automatic play
   --help                  print this text
+
+Service addresses (each defaults to the local services at http://127.0.0.1:8080):
 )";
 
 namespace {
@@ -39,6 +41,13 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
             out = args[++i];
             return true;
         };
+        const shell::ServiceFlag service = shell::ReadServiceFlag(args, i, o.addresses, o.error);
+        if (service == shell::ServiceFlag::Rejected) {
+            break;
+        }
+        if (service == shell::ServiceFlag::Read) {
+            continue;
+        }
         std::string v;
         double n = 0;
         if (arg == "--help" || arg == "-h") {

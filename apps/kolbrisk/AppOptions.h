@@ -1,4 +1,5 @@
-// The game's command line: data folder, screenshots, automatic play and development switches.
+// The game's command line: data folder, service addresses, screenshots, automatic play and
+// development switches.
 #pragma once
 
 #include <filesystem>
@@ -6,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "shell/ServiceAddresses.h"
+
 namespace kolbrisk::app {
 
 struct AppOptions {
     std::filesystem::path dataDir;  // empty: the per-user folder
+    shell::ServiceAddresses addresses = shell::ServiceAddresses::Local();
     std::optional<std::string> screenshot;
     double screenshotAfter = 2;
     bool solver = false;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "AppOptions.h"
+#include "engine/Http.h"
 #include "engine/Prefs.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
@@ -21,7 +22,7 @@ constexpr float CAMERA_HALF_HEIGHT = 7.0f;
 int main(int argc, char** argv) {
     const app::AppOptions options = app::ParseAppOptions({argv + 1, argv + argc});
     if (options.help) {
-        std::cout << app::APP_HELP;
+        std::cout << app::APP_HELP << shell::SERVICE_FLAGS_HELP;
         return 0;
     }
     if (!options.error.empty()) {
@@ -32,11 +33,15 @@ int main(int argc, char** argv) {
     engine::Storage storage(options.dataDir.empty() ? engine::Storage::DefaultFolder()
                                                     : options.dataDir);
     engine::Prefs prefs(storage);
+    engine::Http http;  // outlives the world whose components hold its requests
     engine::World world(sdl.platform(), storage, prefs);
+    world.http = &http;
     world.camera().halfHeight = CAMERA_HALF_HEIGHT;
 
     // The root scene holds the app's services; its first frame brings up the main menu.
-    scenes::StartApp(world, {});
+    scenes::AppSettings settings;
+    settings.addresses = options.addresses;
+    scenes::StartApp(world, settings);
 
     if (options.screenshot) {
         sdl.RequestScreenshot(*options.screenshot, options.screenshotAfter);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/World.h"
 #include "game/AdvanceController.h"
@@ -14,7 +15,9 @@
 #include "rules/MergeController.h"
 #include "rules/MoveController.h"
 #include "rules/SpawnController.h"
+#include "scores/ScoreSender.h"
 #include "shell/PlayerStats.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::game {
 
@@ -32,6 +35,7 @@ void GameController::Awake() {
     }
     board.points = barrierPoints ? barrierPoints->points : 0;
     _gameSaveFileManager = std::make_unique<GameSaveFileManager>(world().storage(), board);
+    _statsSender = stats::StatsSender::Find();
 }
 
 void GameController::Update() { _playTimeSeconds += static_cast<float>(world().time().deltaTime); }
@@ -70,6 +74,9 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     barrierPoints->Empty();
     scoreController->GameStarted();
     advanceController->GameStarted();
+    if (scoreSender) {
+        scoreSender->StartGame();
+    }
     StartNewTurn(true);
 }
 
@@ -83,6 +90,9 @@ void GameController::InitSeed(std::optional<int32_t> seed) {
 }
 
 void GameController::LoadSavedGame(const GameSave& gameSave) {
+    if (_statsSender) {
+        _statsSender->Event("load");
+    }
     isGameOver = false;
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = static_cast<float>(gameSave.TimeSeconds);
@@ -94,6 +104,9 @@ void GameController::LoadSavedGame(const GameSave& gameSave) {
     barrier->LoadGame(gameSave.Barriers);
     barrierPoints->LoadGame(gameSave.Score, grid->GetMaxNumber(), gameSave.BarrierPoints);
     advanceController->GameStarted();
+    if (scoreSender) {
+        scoreSender->StartGame();
+    }
 }
 
 void GameController::StartNewTurn(bool delayTileShow) {
@@ -101,6 +114,9 @@ void GameController::StartNewTurn(bool delayTileShow) {
     moveController->blocked = false;
     spawnController->CreateNextTiles(delayTileShow);
     scoreController->StartNewTurn();
+    if (scoreSender) {
+        scoreSender->StartNewTurn();
+    }
     SaveGame();
 }
 
@@ -163,8 +179,17 @@ void GameController::GameOver() {
 engine::Routine GameController::GameOverRoutine() {
     const int score = scoreController->score;
     const int maxNumber = grid->GetMaxNumber();
+    if (_statsSender) {
+        _statsSender->Event("game_over",
+                            {{"score", std::to_string(score)},
+                             {"max_number", std::to_string(maxNumber)},
+                             {"time", std::to_string(RoundSeconds(_totalPlayTimeSeconds))}});
+    }
     if (playerStats) {
         playerStats->IncreaseGameNumber();
+    }
+    if (scoreSender) {
+        scoreSender->SendScore(_seed, score, maxNumber, _turnsData);
     }
     if (onGameOver) {
         onGameOver(score, maxNumber);

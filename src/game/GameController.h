@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/Routine.h"
 #include "game/GameSave.h"
 #include "game/GameSaveFileManager.h"
@@ -22,8 +23,16 @@ class MoveController;
 class SpawnController;
 }  // namespace kolbrisk::rules
 
+namespace kolbrisk::scores {
+class ScoreSender;
+}
+
 namespace kolbrisk::shell {
 class PlayerStats;
+}
+
+namespace kolbrisk::stats {
+class StatsSender;
 }
 
 namespace kolbrisk::game {
@@ -45,6 +54,8 @@ public:
     rules::MergeController* mergeController = nullptr;
     AdvanceController* advanceController = nullptr;
     shell::PlayerStats* playerStats = nullptr;
+    // Submits the finished game; none where nothing is sent (headless tools).
+    scores::ScoreSender* scoreSender = nullptr;
     // Lays out the guided first game; none where no tutorial runs (tools, automatic play).
     std::function<void()> startTutorial;
 
@@ -92,6 +103,8 @@ private:
     float _playTimeSeconds = 0;
     float _totalPlayTimeSeconds = 0;
     std::unique_ptr<GameSaveFileManager> _gameSaveFileManager;
+    // The usage statistics, when the program has them.
+    engine::Ref<stats::StatsSender> _statsSender;
 };
 
 }  // namespace kolbrisk::game

@@ -8,14 +8,25 @@
 namespace kolbrisk::scenes {
 
 engine::Scene& StartApp(engine::World& world, const AppSettings& settings) {
-    world.RegisterScene(
-        "Root", [root = settings.root](engine::Scene& scene) { BuildRootScene(scene, root); });
-    world.RegisterScene("MainMenu", [menu = settings.menu](engine::Scene& scene) {
-        BuildMainMenuScene(scene, menu);
-    });
-    world.RegisterScene("Game", [game = settings.game](engine::Scene& scene) {
+    const shell::ServiceAddresses& addresses = settings.addresses;
+    RootSettings root = settings.root;
+    if (!addresses.stats.empty()) {
+        root.statsUrl = addresses.stats;
+    }
+    if (!addresses.location.empty()) {
+        root.locationUrl = addresses.location;
+    }
+    MainMenuSettings menu = settings.menu;
+    if (!addresses.site.empty()) {
+        menu.siteUrl = addresses.site;
+    }
+    world.RegisterScene("Root", [root](engine::Scene& scene) { BuildRootScene(scene, root); });
+    world.RegisterScene("MainMenu",
+                        [menu](engine::Scene& scene) { BuildMainMenuScene(scene, menu); });
+    world.RegisterScene("Game", [game = settings.game, addresses](engine::Scene& scene) {
         GameServices services;
         services.playerStats = shell::GameEngine::Get().playerStats.get();
+        services.addresses = addresses;
         BuildGameScene(scene, game, services);
     });
     return world.CreateScene("Root");

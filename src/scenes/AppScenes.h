@@ -6,6 +6,7 @@
 #include "scenes/GameSettings.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/RootScene.h"
+#include "shell/ServiceAddresses.h"
 
 namespace kolbrisk::engine {
 class Scene;
@@ -15,6 +16,8 @@ class World;
 namespace kolbrisk::scenes {
 
 struct AppSettings {
+    // The online services; each given address replaces the scenes' own.
+    shell::ServiceAddresses addresses;
     RootSettings root;
     MainMenuSettings menu;
     GameSettings game;

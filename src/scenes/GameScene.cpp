@@ -21,6 +21,11 @@
 #include "rules/MoveController.h"
 #include "rules/RaisedTileDesignator.h"
 #include "rules/SpawnController.h"
+#include "scores/IntegrityTag.h"
+#include "scores/ScoreSender.h"
+#include "scores/ShareScoreClient.h"
+#include "shell/PlayerStats.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::scenes {
 
@@ -108,6 +113,41 @@ void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) 
     s.advanceParticles->count = settings.advanceParticles;
 }
 
+void BuildOnline(engine::Node& root, const GameServices& services, GameScene& s) {
+    if (!services.addresses.score.empty()) {
+        auto& sender = root.CreateChild("ScoreSender").AddComponent<scores::ScoreSender>();
+        sender.baseUrl = services.addresses.score;
+        shell::PlayerStats* stats = services.playerStats;
+        sender.gameNumber = [stats] { return stats ? stats->GetGameNumber() : 0; };
+        s.scoreSender = &sender;
+    }
+    // Without a site address a share request fails at once, as with an unreachable site.
+    s.shareScoreClient =
+        &root.CreateChild("ShareScoreClient").AddComponent<scores::ShareScoreClient>();
+    s.shareScoreClient->siteUrl = services.addresses.site;
+}
+
+// The combo-point row's recount replaces the tag after every settled sequence.
+void LinkIntegrityTag(GameScene& s) {
+    if (!s.scoreSender) {
+        return;
+    }
+    s.barrierPoints->onChecksUpdated = [sender = s.scoreSender](const game::BarrierPoints& row) {
+        sender->random2 = scores::ComputeIntegrityTag(sender->random1, row.score, row.maxNumber);
+    };
+}
+
+// Touches on the board count as activity for the usage statistics, when the program has them.
+void LinkStatistics(GameScene& s) {
+    if (stats::StatsSender* found = stats::StatsSender::Find()) {
+        s.moveController->onPlaying = [stats = engine::Ref<stats::StatsSender>(found)] {
+            if (stats) {
+                stats->Playing();
+            }
+        };
+    }
+}
+
 void Link(GameScene& s, const GameServices& services) {
     s.spawnController->grid = s.grid;
     s.spawnController->matchFinder = s.matchFinder;
@@ -142,6 +182,9 @@ void Link(GameScene& s, const GameServices& services) {
     game.mergeController = s.mergeController;
     game.advanceController = s.advanceController;
     game.playerStats = services.playerStats;
+    game.scoreSender = s.scoreSender;
+    LinkIntegrityTag(s);
+    LinkStatistics(s);
 }
 
 }  // namespace
@@ -153,6 +196,7 @@ void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
     BuildBoard(root, settings, s);
     BuildRules(root, settings, s);
     BuildScore(root, settings, s);
+    BuildOnline(root, services, s);
     s.gameController = &root.CreateChild("GameController").AddComponent<game::GameController>();
     Link(s, services);
 }

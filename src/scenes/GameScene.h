@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "scenes/GameSettings.h"
+#include "shell/ServiceAddresses.h"
 
 namespace kolbrisk::engine {
 class Scene;
@@ -31,6 +32,11 @@ class GameController;
 class ScoreController;
 }  // namespace kolbrisk::game
 
+namespace kolbrisk::scores {
+class ScoreSender;
+class ShareScoreClient;
+}  // namespace kolbrisk::scores
+
 namespace kolbrisk::shell {
 class PlayerStats;
 }
@@ -40,6 +46,8 @@ namespace kolbrisk::scenes {
 // Plain services the scene uses; any may be null (headless tools keep no records).
 struct GameServices {
     shell::PlayerStats* playerStats = nullptr;
+    // Without a score address the scene submits nothing.
+    shell::ServiceAddresses addresses;
 };
 
 struct GameScene {
@@ -58,6 +66,8 @@ struct GameScene {
     game::Barrier* barrier = nullptr;
     game::AdvanceController* advanceController = nullptr;
     game::AdvanceParticles* advanceParticles = nullptr;
+    scores::ScoreSender* scoreSender = nullptr;  // null without a score address
+    scores::ShareScoreClient* shareScoreClient = nullptr;
 };
 
 // Carries the scene's links on its root node.

@@ -1,23 +1,44 @@
 #include "scenes/HeadlessGame.h"
 
+#include <chrono>
+#include <thread>
+
+#include "engine/Http.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
 #include "game/GameController.h"
 #include "game/ScoreController.h"
 #include "rules/GameRandom.h"
 #include "rules/Grid.h"
 #include "rules/MergeController.h"
 #include "rules/MoveController.h"
+#include "scores/ScoreSender.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::scenes {
 
 namespace {
 constexpr const char* SCENE = "Game";
 constexpr int MAX_FRAMES_PER_MOVE = 100000;
+
+bool Online(const shell::ServiceAddresses& a) {
+    return !a.score.empty() || !a.site.empty() || !a.stats.empty() || !a.location.empty();
+}
 }  // namespace
 
 HeadlessGame::HeadlessGame(const GameSettings& settings, std::filesystem::path dataFolder,
                            bool saveGames, GameServices services)
-    : _harness(std::move(dataFolder)) {
+    : _http(Online(services.addresses) ? std::make_unique<engine::Http>() : nullptr),
+      _harness(std::move(dataFolder)) {
     _harness.frameDuration = FAST_FRAME;
+    _harness.world.http = _http.get();
+    if (!services.addresses.stats.empty()) {
+        // The app-wide service the game scene finds when it is built.
+        _harness.world.CreateScene("Root")
+            .CreateRoot(stats::StatsSender::NODE_NAME)
+            .AddComponent<stats::StatsSender>()
+            .Init(services.addresses.stats, stats::StatsSender::APPLICATION_NAME);
+    }
     _harness.world.RegisterScene(SCENE, [settings, services](engine::Scene& scene) {
         BuildGameScene(scene, settings, services);
     });
@@ -26,6 +47,8 @@ HeadlessGame::HeadlessGame(const GameSettings& settings, std::filesystem::path d
     _scene->gameController->saveGames = saveGames;
     _harness.Step(1);  // starts every component: the board's backgrounds, the combo row
 }
+
+HeadlessGame::~HeadlessGame() = default;
 
 void HeadlessGame::NewGame(int32_t seed) {
     _scene->gameController->StartNewGame(seed);
@@ -54,6 +77,29 @@ std::string HeadlessGame::Board() const { return _scene->grid->GetTileArray().Du
 
 const std::vector<game::TurnData>& HeadlessGame::Turns() const {
     return _scene->gameController->TurnsData();
+}
+
+bool HeadlessGame::FlushOnline(double limitSeconds) {
+    const auto limit =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    const scores::ScoreSender* sender = _scene->scoreSender;
+    const stats::StatsSender* statistics = stats::StatsSender::Find();
+    const auto idle = [&] {
+        const bool submitted = !sender || (sender->state != scores::SendState::Prepared &&
+                                           sender->state != scores::SendState::Sending);
+        return submitted && (!statistics || statistics->IsIdle()) &&
+               (!_http || _http->Pending() == 0);
+    };
+    while (!idle()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        if (_http && _http->Pending() > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        _harness.Step();
+    }
+    return true;
 }
 
 bool HeadlessGame::RunUntilSettled() {

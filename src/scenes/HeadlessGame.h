@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,9 +23,11 @@ public:
     static constexpr double FAST_FRAME = 1000;
 
     // An empty folder means a fresh temporary one. `saveGames` false skips the save file, which
-    // replays do not need.
+    // replays do not need. With service addresses the game goes online: a score address submits
+    // the finished game, a statistics address reports its usage events.
     explicit HeadlessGame(const GameSettings& settings = {}, std::filesystem::path dataFolder = {},
                           bool saveGames = false, GameServices services = {});
+    ~HeadlessGame();
 
     // Starts a new game from `seed` and runs until it waits for the first move.
     void NewGame(int32_t seed);
@@ -42,11 +45,17 @@ public:
     std::string Board() const;
     const std::vector<game::TurnData>& Turns() const;
 
+    // Steps the clock, in real time while transfers are under way, until nothing waits to be
+    // sent: a finished game's submission has had an answer or failed, and the statistics have
+    // sent what was queued or switched themselves off. False when `limitSeconds` ran out.
+    bool FlushOnline(double limitSeconds = 10);
+
     engine::Harness& harness() { return _harness; }
     GameScene& scene() { return *_scene; }
 
 private:
     bool RunUntilSettled();
+    std::unique_ptr<engine::Http> _http;  // declared first: outlives the world that uses it
     engine::Harness _harness;
     GameScene* _scene = nullptr;
 };

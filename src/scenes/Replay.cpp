@@ -3,6 +3,7 @@
 #include "engine/JsonReader.h"
 #include "game/GameSaveFileSerializer.h"
 #include "scenes/HeadlessGame.h"
+#include "scores/ScoreSender.h"
 
 namespace kolbrisk::scenes {
 
@@ -62,8 +63,9 @@ std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& 
     return std::nullopt;
 }
 
-ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings) {
-    HeadlessGame game(settings);
+ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings,
+                     const GameServices& services) {
+    HeadlessGame game(settings, {}, false, services);
     game.NewGame(input.seed);
     ReplayOutcome outcome;
     for (size_t k = 0; k < input.moves.size(); ++k) {
@@ -81,6 +83,11 @@ ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings) {
     outcome.result = {{"seed", input.seed},         {"turns", turns},
                       {"score", game.Score()},      {"maxNumber", game.MaxNumber()},
                       {"gameOver", game.IsGameOver()}, {"board", game.Board()}};
+    game.FlushOnline();
+    if (const scores::ScoreSender* sender = game.scene().scoreSender; sender && game.IsGameOver()) {
+        outcome.result["submission"] =
+            sender->state == scores::SendState::Finished ? "Finished" : "Error";
+    }
     return outcome;
 }
 

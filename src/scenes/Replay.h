@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "scenes/GameScene.h"
 #include "scenes/GameSettings.h"
 
 namespace kolbrisk::scenes {
@@ -29,8 +30,11 @@ struct ReplayOutcome {
     bool illegalMove = false;
 };
 
-// Plays the input's moves from its seed through the real components.
-ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings = {});
+// Plays the input's moves from its seed through the real components. With a score address a
+// game that ends is submitted, and "submission" in the result tells how its first attempt went
+// ("Finished" or "Error"); with a statistics address its usage events are reported.
+ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings = {},
+                     const GameServices& services = {});
 
 // The rule settings of the game scene, as one JSON object.
 nlohmann::json SettingsJson(const GameSettings& settings);

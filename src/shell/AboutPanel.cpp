@@ -7,7 +7,7 @@
 #include "engine/Platform.h"
 #include "engine/World.h"
 #include "shell/RectTransformExtensions.h"
-#include "shell/UsageEvents.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::shell {
 
@@ -22,6 +22,7 @@ void AboutPanel::Awake() {
     if (!_rect) {
         throw std::logic_error("The about panel needs a RectTransform");
     }
+    _statsSender = &stats::StatsSender::Get();
     MoveAnchorsBy(*_rect, {slideX, 0});
     _slide.Rest(*_rect);
 }
@@ -67,13 +68,13 @@ void AboutPanel::ClickedLink(std::string_view linkId) {
     engine::Platform& platform = world().platform();
     if (linkId == "games") {
         platform.OpenUrl(GamesUrl());
-        SendUsageEvent("about_games");
+        _statsSender->Event("about_games");
     } else if (linkId == "policy") {
         platform.OpenUrl(PolicyUrl());
-        SendUsageEvent("about_policy");
+        _statsSender->Event("about_policy");
     } else if (linkId == "email") {
         platform.OpenUrl(MailUrl());
-        SendUsageEvent("about_email");
+        _statsSender->Event("about_email");
     }
 }
 

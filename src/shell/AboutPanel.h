@@ -12,6 +12,10 @@
 #include "engine/RectTransform.h"
 #include "shell/HorizontalSlide.h"
 
+namespace kolbrisk::stats {
+class StatsSender;
+}
+
 namespace kolbrisk::shell {
 
 // On the panel's node; inactive (and off screen to the right) while hidden.
@@ -49,6 +53,7 @@ public:
 
 private:
     engine::RectTransform* _rect = nullptr;
+    engine::Ref<stats::StatsSender> _statsSender;
     HorizontalSlide _slide;
     std::vector<std::pair<std::string, engine::Ref<engine::RectTransform>>> _links;
 };

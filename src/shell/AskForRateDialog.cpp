@@ -4,13 +4,14 @@
 #include "engine/World.h"
 #include "shell/AskForRateManager.h"
 #include "shell/GameEngine.h"
-#include "shell/UsageEvents.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::shell {
 
 void AskForRateDialog::Awake() {
     BaseDialog::Awake();
     _askForRateManager = _gameEngine->askForRateManager.get();
+    _statsSender = &stats::StatsSender::Get();
 }
 
 void AskForRateDialog::OnYesClick() {
@@ -28,7 +29,7 @@ void AskForRateDialog::OnNoClick() {
 
 void AskForRateDialog::Answered(bool askAgain, const char* answer) {
     _askForRateManager->AskedForRate(askAgain);
-    SendUsageEvent("rate_ask", {{"answer", answer}});
+    _statsSender->Event("rate_ask", {{"answer", answer}});
     Close();
 }
 

@@ -5,6 +5,10 @@
 
 #include "shell/BaseDialog.h"
 
+namespace kolbrisk::stats {
+class StatsSender;
+}
+
 namespace kolbrisk::shell {
 
 class AskForRateManager;
@@ -22,6 +26,7 @@ private:
     void Answered(bool askAgain, const char* answer);
 
     AskForRateManager* _askForRateManager = nullptr;
+    stats::StatsSender* _statsSender = nullptr;
 };
 
 }  // namespace kolbrisk::shell

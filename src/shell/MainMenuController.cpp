@@ -8,19 +8,21 @@
 #include "shell/AskForRateManager.h"
 #include "shell/AudioController.h"
 #include "shell/Buttons.h"
-#include "shell/ConsentStatus.h"
 #include "shell/GameEngine.h"
+#include "shell/Gdpr.h"
 #include "shell/Logo.h"
 #include "shell/PlayButton.h"
 #include "shell/SettingsDialog.h"
 #include "shell/TimedLocks.h"
-#include "shell/UsageEvents.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::shell {
 
 void MainMenuController::Awake() {
     _gameEngine = &GameEngine::Get();
     _audioController = &AudioController::Get();
+    _gdpr = &Gdpr::Get();
+    _statsSender = &stats::StatsSender::Get();
     _timedLocks = &TimedLocks::Get();
 }
 
@@ -54,9 +56,8 @@ engine::Routine MainMenuController::HideRoutine(std::shared_ptr<HideSceneContext
 }
 
 void MainMenuController::Update() {
-    if (ConsentStatus::ConsentDialogMustBeDisplayed() && adConsentDialog &&
-        !adConsentDialog->visible) {
-        SendUsageEvent("ad_consent");
+    if (_gdpr->ConsentDialogMustBeDisplayed && adConsentDialog && !adConsentDialog->visible) {
+        _statsSender->Event("ad_consent");
         adConsentDialog->Show();
     }
     HandleRateAsking();
@@ -68,7 +69,7 @@ void MainMenuController::Update() {
 // Decided once a run, at the first menu frame in which adverts are allowed: by then the player
 // has settled the consent question, so the two prompts never meet.
 void MainMenuController::HandleRateAsking() {
-    if (_handledRateAsking || !ConsentStatus::CanLoadAd()) {
+    if (_handledRateAsking || !_gdpr->CanLoadAd) {
         return;
     }
     AskForRateManager& manager = *_gameEngine->askForRateManager;

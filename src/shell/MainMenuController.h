@@ -10,6 +10,10 @@
 #include "engine/Routine.h"
 #include "shell/SceneController.h"
 
+namespace kolbrisk::stats {
+class StatsSender;
+}
+
 namespace kolbrisk::shell {
 
 class AboutPanel;
@@ -18,6 +22,7 @@ class AudioController;
 class BaseDialog;
 class Buttons;
 class GameEngine;
+class Gdpr;
 class Logo;
 class PlayButton;
 class SettingsDialog;
@@ -58,6 +63,8 @@ private:
 
     GameEngine* _gameEngine = nullptr;
     AudioController* _audioController = nullptr;
+    Gdpr* _gdpr = nullptr;
+    stats::StatsSender* _statsSender = nullptr;
     TimedLocks* _timedLocks = nullptr;
     bool _handledRateAsking = false;
 };

@@ -5,10 +5,16 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "shell/AudioController.h"
-#include "shell/ConsentStatus.h"
-#include "shell/UsageEvents.h"
+#include "shell/Gdpr.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::shell {
+
+void SettingsDialog::Awake() {
+    BaseDialog::Awake();
+    _gdpr = &Gdpr::Get();
+    _statsSender = &stats::StatsSender::Get();
+}
 
 void SettingsDialog::Show(bool canShowAdSettings, BaseDialog* adConsentDialog) {
     BaseDialog::Show();
@@ -22,7 +28,7 @@ void SettingsDialog::Show(bool canShowAdSettings, BaseDialog* adConsentDialog) {
     _disableChanges = false;
     _adConsentDialog = adConsentDialog;
 
-    const bool showAds = canShowAdSettings && ConsentStatus::CanShowAdSettings();
+    const bool showAds = canShowAdSettings && _gdpr->CanShowAdSettings();
     if (dialog) {
         dialog->sizeDelta.y = showAds ? heightWithAdsSettings : heightWithoutAdsSettings;
     }
@@ -30,7 +36,7 @@ void SettingsDialog::Show(bool canShowAdSettings, BaseDialog* adConsentDialog) {
         adSettingsPanel->SetActive(showAds);
     }
     if (showAds && adsTypeText) {
-        adsTypeText->text = ConsentStatus::GetAdSettingsDescription();
+        adsTypeText->text = _gdpr->GetAdSettingsDescription();
     }
 }
 
@@ -59,7 +65,7 @@ void SettingsDialog::OnMusicVolumeChange() {
 
 void SettingsDialog::OnAdsSettingsClick() {
     _audioController->PlayClickUi();
-    SendUsageEvent("ad_consent_manual");
+    _statsSender->Event("ad_consent_manual");
     if (_adConsentDialog) {
         _adConsentDialog->Show();
     }
@@ -73,7 +79,7 @@ void SettingsDialog::Update() {
         }
     }
     if (adSettingsPanel && adSettingsPanel->ActiveSelf() && adsTypeText) {
-        const std::string description = ConsentStatus::GetAdSettingsDescription();
+        const std::string description = _gdpr->GetAdSettingsDescription();
         if (adsTypeText->text != description) {
             adsTypeText->text = description;
         }

@@ -13,7 +13,13 @@ class Slider;
 class Text;
 }  // namespace kolbrisk::engine
 
+namespace kolbrisk::stats {
+class StatsSender;
+}
+
 namespace kolbrisk::shell {
+
+class Gdpr;
 
 class SettingsDialog : public BaseDialog {
 public:
@@ -31,6 +37,7 @@ public:
 
     // Opens the dialog on the current volumes; the advert part only when `canShowAdSettings`
     // and the player has made a consent choice. `adConsentDialog` is opened from here.
+    void Awake() override;
     void Show(bool canShowAdSettings, BaseDialog* adConsentDialog);
     // Stores the volumes, then closes as every dialog does.
     void Close() override;
@@ -42,6 +49,8 @@ public:
     void Update() override;
 
 private:
+    Gdpr* _gdpr = nullptr;
+    stats::StatsSender* _statsSender = nullptr;
     engine::Ref<BaseDialog> _adConsentDialog;
     float _soundTestCountown = 0;
     bool _disableChanges = false;

@@ -2,6 +2,7 @@
 // their test click, and the rating prompt across runs with its three answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "MenuFixture.h"
@@ -9,11 +10,16 @@
 #include "engine/Prefs.h"
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
+#include "engine/Text.h"
+#include "scenes/Interface.h"
 #include "shell/AboutPanel.h"
 #include "shell/AskForRateDialog.h"
 #include "shell/AudioController.h"
+#include "shell/DialogBackdrop.h"
+#include "shell/Gdpr.h"
 #include "shell/MainMenuController.h"
 #include "shell/SettingsDialog.h"
+#include "stats/StatsSender.h"
 #include "support/InterfaceTaps.h"
 #include "support/TempFolder.h"
 
@@ -21,6 +27,16 @@ namespace kolbrisk::shell {
 namespace {
 
 using Urls = std::vector<std::string>;
+using Names = std::vector<std::string>;
+
+// The consent dialog's place in the menu, held by a plain dialog.
+BaseDialog& StandInConsentDialog(MenuFixture& menu) {
+    engine::Node& box = scenes::MakeDialogFrame(menu.Find("Canvas"), "AdConsentDialog", 900, 600);
+    auto& dialog = box.Parent()->AddComponent<BaseDialog>();
+    dialog.dialogBackdrop = menu.Find("DialogBackdrop").GetComponent<DialogBackdrop>();
+    menu.controller->adConsentDialog = &dialog;
+    return dialog;
+}
 
 class MenuDialogsTest : public ::testing::Test {
 protected:
@@ -54,6 +70,9 @@ TEST_F(MenuDialogsTest, AboutLinksOpenTheStoreThePolicyAndAMail) {
     EXPECT_EQ(Opened(), (Urls{"https://store.example.com/search?q=pub:Harrow%20Quill",
                               "https://www.example.com/mobile_privacy_policy/kolbrisk",
                               "mailto:hello%40example.com?subject=Kolbrisk"}));
+    const Names events = menu.EventNames();
+    EXPECT_EQ(Names(events.end() - 3, events.end()),
+              (Names{"about_games", "about_policy", "about_email"}));
 }
 
 TEST_F(MenuDialogsTest, AboutTextOpensNothingForASwipeOrATapBetweenTheLinks) {
@@ -81,11 +100,46 @@ TEST_F(MenuDialogsTest, SettingsShowTheVolumesWithoutCountingThatAsAChange) {
     EXPECT_TRUE(menu.settingsDialog->visible);
     EXPECT_FLOAT_EQ(SoundSlider().Value(), 3);
     EXPECT_FLOAT_EQ(menu.settingsDialog->musicVolumeSlider->Value(), menu.f.audio.MusicVolume * 10);
-    EXPECT_FALSE(menu.Find("AdSettings").ActiveSelf());  // no consent choice made
-    EXPECT_FLOAT_EQ(menu.Find("Dialog").GetComponent<engine::RectTransform>()->sizeDelta.y,
-                    menu.settingsDialog->heightWithoutAdsSettings);
+    EXPECT_FLOAT_EQ(menu.f.audio.GetSoundsVolume(), 0.3f);
     menu.f.StepSeconds(0.5);
     EXPECT_TRUE(ClickFrames(30).empty());  // only the button's click, already over
+}
+
+TEST(SettingsDialogTest, AdvertChoiceShowsOnlyOnceThePlayerHasMadeOne) {
+    struct Case {
+        AdsStatus status;
+        bool shown;
+        const char* description;
+    };
+    for (const Case c : {Case{AdsStatus::NOT_GDPR, false, ""},
+                         Case{AdsStatus::GDPR_PERSONALIZED, true, "Personalized"},
+                         Case{AdsStatus::GDPR_NONPERSONALIZED, true, "Non-personalized"}}) {
+        MenuFixture menu(0, {}, c.status);
+        menu.OpenMenu();
+        menu.Tap("SettingsButton");
+        SCOPED_TRACE(static_cast<int>(c.status));
+        EXPECT_EQ(menu.Find("AdSettings").ActiveSelf(), c.shown);
+        EXPECT_FLOAT_EQ(menu.Find("Dialog").GetComponent<engine::RectTransform>()->sizeDelta.y,
+                        c.shown ? menu.settingsDialog->heightWithAdsSettings
+                                : menu.settingsDialog->heightWithoutAdsSettings);
+        if (c.shown) {
+            EXPECT_EQ(menu.Find("Type").GetComponent<engine::Text>()->text, c.description);
+        }
+    }
+}
+
+TEST(SettingsDialogTest, ChangeButtonOpensTheConsentDialogAndTheShownChoiceFollowsIt) {
+    MenuFixture menu(0, {}, AdsStatus::GDPR_PERSONALIZED);
+    menu.OpenMenu();
+    BaseDialog& consent = StandInConsentDialog(menu);
+    menu.Tap("SettingsButton");
+    menu.f.StepSeconds(0.5);
+    menu.Tap("ChangeButton");
+    EXPECT_TRUE(consent.visible);
+    EXPECT_EQ(menu.EventNames().back(), "ad_consent_manual");
+    Gdpr::Get().ChooseNonPersonalized();
+    menu.f.h.Step();
+    EXPECT_EQ(menu.Find("Type").GetComponent<engine::Text>()->text, "Non-personalized");
 }
 
 TEST_F(MenuDialogsTest, VolumeChangeClicksOnceAFifthOfASecondAfterTheLastChange) {
@@ -160,6 +214,39 @@ TEST(RatingPromptTest, AnswersDecideTheNextRuns) {
         MenuFixture next(0, folder.Path());
         next.OpenMenu();
         EXPECT_EQ(next.rateDialog->visible, c.askedOnTheNextStart);
+    }
+}
+
+TEST(RatingPromptTest, WaitsUntilTheConsentQuestionIsSettledAndAsksForConsentOnce) {
+    MenuFixture menu(4, {}, AdsStatus::GDPR);
+    menu.f.StepUntil([&] { return menu.controller != nullptr; });
+    BaseDialog& consent = StandInConsentDialog(menu);
+    menu.OpenMenu();
+    EXPECT_TRUE(consent.visible);
+    EXPECT_FALSE(menu.rateDialog->visible);
+    menu.f.StepSeconds(1);
+    const Names events = menu.EventNames();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "ad_consent"), 1);
+
+    Gdpr::Get().ChooseNonPersonalized();
+    consent.Close();
+    menu.f.h.Step();
+    EXPECT_TRUE(menu.rateDialog->visible);
+}
+
+TEST(RatingPromptTest, AnswerIsReportedWithItsName) {
+    struct Case {
+        const char* button;
+        const char* answer;
+    };
+    for (const Case c :
+         {Case{"YesButton", "yes"}, Case{"AskAgainButton", "again"}, Case{"NoButton", "no"}}) {
+        MenuFixture menu(4);
+        menu.OpenMenu();
+        menu.Tap(c.button);
+        const stats::StatsEvent& event = stats::StatsSender::Get().QueuedEvents().back();
+        EXPECT_EQ(event.Name, "rate_ask");
+        EXPECT_EQ(event.Params, (stats::StatsParams{{"answer", c.answer}}));
     }
 }
 

@@ -11,15 +11,17 @@
 #include "shell/MainMenuController.h"
 #include "shell/ScenesManager.h"
 #include "shell/SettingsDialog.h"
+#include "stats/StatsSender.h"
 #include "support/InterfaceTaps.h"
 
 namespace kolbrisk::shell {
 
-MenuFixture::MenuFixture(int timesRunBefore, std::filesystem::path dataFolder)
-    : f(std::move(dataFolder), {}, [timesRunBefore](engine::Harness& h) {
+MenuFixture::MenuFixture(int timesRunBefore, std::filesystem::path dataFolder, AdsStatus adsStatus)
+    : f(std::move(dataFolder), {}, [timesRunBefore, adsStatus](engine::Harness& h) {
           if (timesRunBefore > 0) {
               h.prefs.SetInt("times_run", timesRunBefore);
           }
+          h.prefs.SetInt("ads_status", static_cast<int>(adsStatus));
       }) {
     f.h.world.RegisterScene("MainMenu", [this](engine::Scene& scene) {
         scenes::BuildMainMenuScene(scene, settings);
@@ -54,6 +56,14 @@ engine::Node& MenuFixture::Find(const std::string& name) const {
 
 void MenuFixture::Tap(const std::string& name) {
     test::Tap(f.h, Find(name));
+}
+
+std::vector<std::string> MenuFixture::EventNames() const {
+    std::vector<std::string> names;
+    for (const stats::StatsEvent& event : stats::StatsSender::Get().QueuedEvents()) {
+        names.push_back(event.Name);
+    }
+    return names;
 }
 
 }  // namespace kolbrisk::shell

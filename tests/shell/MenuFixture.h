@@ -6,6 +6,7 @@
 
 #include "engine/Node.h"
 #include "scenes/MainMenuScene.h"
+#include "shell/AdsStatus.h"
 #include "support/RootFixture.h"
 
 namespace kolbrisk::shell {
@@ -17,8 +18,10 @@ class SettingsDialog;
 
 class MenuFixture {
 public:
-    // `timesRunBefore` app starts are stored before this one.
-    explicit MenuFixture(int timesRunBefore = 0, std::filesystem::path dataFolder = {});
+    // `timesRunBefore` app starts are stored before this one, and the consent status (settled
+    // unless a test says otherwise).
+    explicit MenuFixture(int timesRunBefore = 0, std::filesystem::path dataFolder = {},
+                         AdsStatus adsStatus = AdsStatus::GDPR_PERSONALIZED);
 
     // Steps until the menu has been loaded and its start-up presentation has ended.
     void OpenMenu();
@@ -28,6 +31,8 @@ public:
     // The menu node of this name (searched in the menu scene).
     engine::Node& Find(const std::string& name) const;
     void Tap(const std::string& name);
+    // The names of the usage events queued so far (the client sends nothing in tests).
+    std::vector<std::string> EventNames() const;
 
     scenes::MainMenuSettings settings;
     test::RootFixture f;

@@ -5,12 +5,14 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "scenes/Replay.h"
+#include "shell/ServiceAddresses.h"
 
 namespace {
 
-constexpr const char* HELP = R"(usage: kolbrisk-replay [FILE]
+constexpr const char* HELP = R"(usage: kolbrisk-replay [service flags] [FILE]
        kolbrisk-replay --settings
        kolbrisk-replay --help
 
@@ -32,17 +34,37 @@ twice, a move after game over); 1 when the input cannot be read.
   --settings   print the game's rule settings (width, height, nextTilesHeight, initialHeight,
                minValueAtStart, maxValueAtStart, advanceFrom, points, groupBy) as JSON
   --help       print this text
+
+Service flags (without an address nothing is sent):
+)";
+
+constexpr const char* SERVICES_NOTE = R"(
+With --score-url a replayed game that ends is submitted like a played one, and the output gains
+"submission": "Finished" or "Error"; with --stats-url its usage events ("game_over") are
+reported. A replay shares nothing and shows no adverts: --site-url and --location-url are
+accepted and unused.
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string path;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+    const std::vector<std::string> args(argv, argv + argc);
+    kolbrisk::scenes::GameServices services;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
-            std::cout << HELP;
+            std::cout << HELP << kolbrisk::shell::SERVICE_FLAGS_HELP << SERVICES_NOTE;
             return 0;
+        }
+        std::string error;
+        const auto flag = kolbrisk::shell::ReadServiceFlag(args, i, services.addresses, error);
+        if (flag == kolbrisk::shell::ServiceFlag::Rejected) {
+            std::cerr << "kolbrisk-replay: " << error << "\n";
+            return 1;
+        }
+        if (flag == kolbrisk::shell::ServiceFlag::Read) {
+            continue;
         }
         if (arg == "--settings") {
             std::cout << kolbrisk::scenes::SettingsJson({}).dump() << "\n";
@@ -71,7 +93,7 @@ int main(int argc, char** argv) {
         std::cerr << "kolbrisk-replay: " << error << "\n";
         return 1;
     }
-    const kolbrisk::scenes::ReplayOutcome outcome = kolbrisk::scenes::Replay(*input);
+    const kolbrisk::scenes::ReplayOutcome outcome = kolbrisk::scenes::Replay(*input, {}, services);
     std::cout << outcome.result.dump() << "\n";
     return outcome.illegalMove ? 2 : 0;
 }
