@@ -8,10 +8,7 @@
 #include "engine/Storage.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlApp.h"
-#include "game/GameController.h"
-#include "game/ScreenPositioner.h"
-#include "scenes/GameScene.h"
-#include "shell/PlayerStats.h"
+#include "scenes/AppScenes.h"
 
 using namespace kolbrisk;
 
@@ -36,24 +33,15 @@ int main(int argc, char** argv) {
     engine::Storage storage(options.dataDir.empty() ? engine::Storage::DefaultFolder()
                                                     : options.dataDir);
     engine::Prefs prefs(storage);
-    shell::PlayerStats playerStats(prefs);
     engine::Http http;  // outlives the world whose components hold its requests
     engine::World world(sdl.platform(), storage, prefs);
     world.http = &http;
     world.camera().halfHeight = CAMERA_HALF_HEIGHT;
 
-    const scenes::GameSettings settings;
-    scenes::GameServices services;
-    services.playerStats = &playerStats;
-    services.addresses = options.addresses;
-    world.RegisterScene("Game", [&](engine::Scene& scene) {
-        scenes::BuildGameScene(scene, settings, services);
-    });
-    world.CreateScene("Game");
-    world.Step(0);  // starts the board
-    scenes::GameScene& game = *scenes::FindGameScene(world);
-    game.screenPositioner->Position();  // the screen's layout, as showing the scene does
-    game.gameController->StartGame();
+    // The root scene holds the app's services; its first frame brings up the main menu.
+    scenes::AppSettings settings;
+    settings.addresses = options.addresses;
+    scenes::StartApp(world, settings);
 
     if (options.screenshot) {
         sdl.RequestScreenshot(*options.screenshot, options.screenshotAfter);

@@ -9,10 +9,12 @@
 #include "shell/AudioController.h"
 #include "shell/DragThresholdRecalculator.h"
 #include "shell/GameEngine.h"
+#include "shell/Gdpr.h"
 #include "shell/MainThreadExecutor.h"
 #include "shell/ScenesManager.h"
 #include "shell/ScreenSafeArea.h"
 #include "shell/TimedLocks.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::scenes {
 
@@ -61,6 +63,10 @@ void BuildAudio(engine::Scene& scene) {
 }  // namespace
 
 void BuildRootScene(engine::Scene& scene, const RootSettings& settings) {
+    // First: the consent service and the start-up report the statistics client when they wake.
+    scene.CreateRoot(stats::StatsSender::NODE_NAME)
+        .AddComponent<stats::StatsSender>(settings.clock);
+    scene.CreateRoot(shell::Gdpr::NODE_NAME).AddComponent<shell::Gdpr>(settings.locationUrl);
     auto& safeArea = scene.CreateRoot("ScreenSafeArea").AddComponent<shell::ScreenSafeArea>();
     if (settings.safeAreaOverride) {
         safeArea.Override = true;

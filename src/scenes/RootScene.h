@@ -16,9 +16,10 @@ class Scene;
 namespace kolbrisk::scenes {
 
 struct RootSettings {
-    // The statistics service's base address (no trailing "/"); the game defaults to the local
-    // services.
-    std::string statsUrl = "http://127.0.0.1:8080/stats";
+    // Base addresses (no trailing "/") of the statistics and location services; empty ones are
+    // not asked, as when a program runs without network access.
+    std::string statsUrl;
+    std::string locationUrl;
     // A safe area in screen pixels (lower-left origin) to use instead of the device's, to try
     // notched layouts; none uses the device's.
     std::optional<engine::Rect> safeAreaOverride;
@@ -26,8 +27,8 @@ struct RootSettings {
     shell::UtcClock clock = shell::SystemUtcNow;
 };
 
-// The root objects "GameEngine", "ScenesManager", "MainThreadExecutor", "AudioController" (with
-// its eight sounds), "ScreenSafeArea" and "TimedLocks".
+// The root objects "StatsSender", "Gdpr", "GameEngine", "ScenesManager", "MainThreadExecutor",
+// "AudioController" (with its eight sounds), "ScreenSafeArea" and "TimedLocks".
 void BuildRootScene(engine::Scene& scene, const RootSettings& settings);
 
 }  // namespace kolbrisk::scenes

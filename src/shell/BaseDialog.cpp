@@ -30,8 +30,7 @@ void BaseDialog::Show() {
     _gameEngine->GamePlayBlocked = true;
     _rectTransform->anchorMin = {0, -slideY};
     _rectTransform->anchorMax = {1, 1 - slideY};
-    DOAnchorMinBy(*_rectTransform, {0, slideY}, showDuration).SetEase(Ease::OutCubic);
-    DOAnchorMaxBy(*_rectTransform, {0, slideY}, showDuration).SetEase(Ease::OutCubic);
+    DOAnchorsBy(*_rectTransform, {0, slideY}, showDuration, Ease::OutCubic);
     if (showBackdrop) {
         dialogBackdrop->Show(*this);
     }
@@ -49,9 +48,8 @@ void BaseDialog::Close() {
 }
 
 engine::Routine BaseDialog::CloseRoutine() {
-    DOAnchorMinBy(*_rectTransform, {0, -slideY}, showDuration).SetEase(Ease::InCubic);
     const engine::Tween slide =
-        DOAnchorMaxBy(*_rectTransform, {0, -slideY}, showDuration).SetEase(Ease::InCubic);
+        DOAnchorsBy(*_rectTransform, {0, -slideY}, showDuration, Ease::InCubic);
     if (showBackdrop) {
         // The backdrop finishes fading out together with the slide.
         const double lead = showDuration - dialogBackdrop->showDuration;

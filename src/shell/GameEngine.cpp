@@ -2,6 +2,7 @@
 
 #include "engine/Platform.h"
 #include "engine/Service.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::shell {
 
@@ -16,7 +17,10 @@ void GameEngine::Awake() {
     gameScoreManager = std::make_unique<GameScoreManager>(w.storage(), clock);
     playerStats = std::make_unique<PlayerStats>(w.prefs());
     askForRateManager = std::make_unique<AskForRateManager>(*prefsManager, clock);
+    _statsSender = &stats::StatsSender::Get();
+    _statsSender->Init(statsUrl, stats::StatsSender::APPLICATION_NAME);
     prefsManager->IncreaseTimesRun();
+    _statsSender->Event("start", {{"version", w.platform().Version()}});
 }
 
 void GameEngine::Update() {

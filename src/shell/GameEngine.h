@@ -15,14 +15,15 @@
 #include "shell/ScenesManager.h"
 #include "shell/UtcClock.h"
 
+namespace kolbrisk::stats {
+class StatsSender;
+}
+
 namespace kolbrisk::shell {
 
 // Lives on the root object "GameEngine". Its start-up runs when the root scene is created.
 class GameEngine : public engine::Component {
 public:
-    // The application name under which the usage statistics are counted.
-    static constexpr const char* STATS_GAME_NAME = "vuraravuvadadaz";
-
     static GameEngine& Get();
 
     // Settings of the root scene.
@@ -52,6 +53,7 @@ public:
 private:
     void PrepareFirstScene();
 
+    engine::Ref<stats::StatsSender> _statsSender;
     bool _preparedFirstScene = false;
 };
 

@@ -21,4 +21,10 @@ void MoveAnchoredPositionBy(engine::RectTransform& rect, engine::Vec2 by) {
     rect.anchoredPosition = rect.anchoredPosition + by;
 }
 
+engine::Tween DOAnchorsBy(engine::RectTransform& rect, engine::Vec2 by, double duration,
+                          engine::Ease ease) {
+    DOAnchorMinBy(rect, by, duration).SetEase(ease);
+    return DOAnchorMaxBy(rect, by, duration).SetEase(ease);
+}
+
 }  // namespace kolbrisk::shell

@@ -15,5 +15,9 @@ engine::Tween DOAnchorMinBy(engine::RectTransform& rect, engine::Vec2 by, double
 // A tween of the anchor maximum from its value now to that value + `by`.
 engine::Tween DOAnchorMaxBy(engine::RectTransform& rect, engine::Vec2 by, double duration);
 void MoveAnchoredPositionBy(engine::RectTransform& rect, engine::Vec2 by);
+// Both anchor tweens by `by` with one easing; returns the anchor-maximum one, which the slides
+// wait on.
+engine::Tween DOAnchorsBy(engine::RectTransform& rect, engine::Vec2 by, double duration,
+                          engine::Ease ease);
 
 }  // namespace kolbrisk::shell

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Prefs.h"
+#include "stats/StatsSender.h"
 #include "support/RootFixture.h"
 #include "support/TempFolder.h"
 
@@ -28,6 +29,18 @@ TEST(GameEngineTest, StartUpSetsTheFrameRateLoadsTheRecordsAndCountsTheRun) {
     ASSERT_NE(engine.askForRateManager, nullptr);
     EXPECT_FALSE(engine.GamePlayBlocked);
     EXPECT_FALSE(engine.PreparedFirstScene());
+}
+
+TEST(GameEngineTest, StartsTheStatisticsClientAndReportsTheStart) {
+    scenes::RootSettings settings;
+    settings.statsUrl = "https://stats.example.com";
+    test::RootFixture f({}, settings);
+    const stats::StatsSender& sender = stats::StatsSender::Get();
+    EXPECT_EQ(sender.GetUrl("init"), "https://stats.example.com/init");
+    ASSERT_EQ(sender.QueuedEvents().size(), 1u);
+    EXPECT_EQ(sender.QueuedEvents()[0].Name, "start");
+    EXPECT_EQ(sender.QueuedEvents()[0].Params,
+              (stats::StatsParams{{"version", f.h.platform.Version()}}));
 }
 
 TEST(GameEngineTest, EveryStartOfTheAppCountsOnce) {

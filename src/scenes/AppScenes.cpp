@@ -1,0 +1,33 @@
+#include "scenes/AppScenes.h"
+
+#include "engine/Scene.h"
+#include "engine/World.h"
+#include "scenes/GameScene.h"
+
+namespace kolbrisk::scenes {
+
+engine::Scene& StartApp(engine::World& world, const AppSettings& settings) {
+    const shell::ServiceAddresses& addresses = settings.addresses;
+    RootSettings root = settings.root;
+    if (!addresses.stats.empty()) {
+        root.statsUrl = addresses.stats;
+    }
+    if (!addresses.location.empty()) {
+        root.locationUrl = addresses.location;
+    }
+    MainMenuSettings menu = settings.menu;
+    if (!addresses.site.empty()) {
+        menu.siteUrl = addresses.site;
+    }
+    world.RegisterScene("Root", [root](engine::Scene& scene) { BuildRootScene(scene, root); });
+    world.RegisterScene("MainMenu",
+                        [menu](engine::Scene& scene) { BuildMainMenuScene(scene, menu); });
+    world.RegisterScene("Game", [game = settings.game, addresses](engine::Scene& scene) {
+        GameServices services = AppServices();
+        services.addresses = addresses;
+        BuildGameScene(scene, game, services);
+    });
+    return world.CreateScene("Root");
+}
+
+}  // namespace kolbrisk::scenes

@@ -1,0 +1,29 @@
+// The whole app's scenes: the root with its services, the main menu and the game, each with its
+// settings. Starting the app is creating the root; its first frame brings up the first content
+// scene.
+#pragma once
+
+#include "scenes/GameSettings.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/RootScene.h"
+#include "shell/ServiceAddresses.h"
+
+namespace kolbrisk::engine {
+class Scene;
+class World;
+}  // namespace kolbrisk::engine
+
+namespace kolbrisk::scenes {
+
+struct AppSettings {
+    // The online services; each given address replaces the scenes' own.
+    shell::ServiceAddresses addresses;
+    RootSettings root;
+    MainMenuSettings menu;
+    GameSettings game;
+};
+
+// Registers "Root", "MainMenu" and "Game" and creates the root scene.
+engine::Scene& StartApp(engine::World& world, const AppSettings& settings);
+
+}  // namespace kolbrisk::scenes

@@ -1,0 +1,237 @@
+#include "scenes/MainMenuScene.h"
+
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "scenes/Interface.h"
+#include "shell/AboutPanel.h"
+#include "shell/AskForRateDialog.h"
+#include "shell/Buttons.h"
+#include "shell/DialogBackdrop.h"
+#include "shell/Logo.h"
+#include "shell/MainMenuController.h"
+#include "shell/PlayButton.h"
+#include "shell/SafeAreaAdjuster.h"
+#include "shell/SettingsDialog.h"
+
+namespace kolbrisk::scenes {
+
+namespace {
+
+using engine::Color;
+using engine::Node;
+using engine::Vec2;
+using shell::MainMenuController;
+
+constexpr Vec2 TOP{0.5f, 1};
+constexpr Vec2 MIDDLE{0.5f, 0.5f};
+constexpr Vec2 BOTTOM{0.5f, 0};
+
+// Dialogs slide the whole screen's height in a little over a third of a second; the backdrop
+// fades a bit faster, so it is dark before the dialog has settled.
+constexpr float DIALOG_SHOW_SECONDS = 0.35f;
+constexpr float BACKDROP_FADE_SECONDS = 0.25f;
+
+// Large faint tiles in the corners: the game's colours, quiet behind the menu.
+void BuildBackground(Node& canvas) {
+    Fill(Stretch(canvas, "Background").node(), look::BACKGROUND);
+    struct Decoration {
+        Vec2 anchor;
+        Vec2 position;
+        float size;
+        Color color;
+    };
+    const Decoration decorations[] = {
+        {{0, 1}, {-90, 120}, 360, {0.306f, 0.608f, 0.902f, 0.10f}},
+        {{1, 1}, {60, -260}, 260, {0.949f, 0.647f, 0.255f, 0.09f}},
+        {{0, 0}, {-60, 300}, 240, {0.910f, 0.349f, 0.545f, 0.08f}},
+        {{1, 0}, {110, -80}, 420, {0.557f, 0.424f, 0.937f, 0.09f}},
+    };
+    int i = 0;
+    for (const Decoration& d : decorations) {
+        engine::RectTransform& rect = Place(canvas, "Decoration" + std::to_string(i++), d.anchor,
+                                            d.position, {d.size, d.size});
+        rect.pivot = MIDDLE;
+        Fill(rect.node(), d.color, d.size * 0.18f).raycastTarget = false;
+    }
+}
+
+shell::Logo& BuildLogo(Node& area) {
+    engine::RectTransform& rect = Place(area, "Logo", TOP, {0, -250}, {1000, 240});
+    Label(rect.node(), "KOLBRISK", 150, look::TEXT, true);
+    auto& logo = rect.node().AddComponent<shell::Logo>();
+    logo.slideYBy = 0.5f;
+    rect.node().SetActive(false);
+    return logo;
+}
+
+shell::PlayButton& BuildPlayButton(Node& area, MainMenuController& controller) {
+    Node& node = MakeButton(area, "PlayButton", "PLAY", MIDDLE, {0, 40}, {460, 460}, look::ACCENT,
+                            look::ON_ACCENT, [&controller] { controller.OnPlayButtonClick(); });
+    node.GetComponent<engine::RectTransform>()->pivot = MIDDLE;
+    node.FindChild("Label")->GetComponent<engine::Text>()->fontSize = 120;
+    auto& play = node.AddComponent<shell::PlayButton>();
+    node.SetActive(false);
+    return play;
+}
+
+shell::Buttons& BuildButtons(Node& area, MainMenuController& controller) {
+    Node& row = Stretch(area, "Buttons", {0, 0.06f}, {1, 0.15f}).node();
+    MakeButton(row, "SettingsButton", "Settings", MIDDLE, {-245, 0}, {440, 150}, look::CONTROL,
+               look::TEXT, [&controller] { controller.OnSettingsClick(); })
+        .GetComponent<engine::RectTransform>()
+        ->pivot = MIDDLE;
+    MakeButton(row, "AboutButton", "About", MIDDLE, {245, 0}, {440, 150}, look::CONTROL, look::TEXT,
+               [&controller] { controller.OnAboutClick(); })
+        .GetComponent<engine::RectTransform>()
+        ->pivot = MIDDLE;
+    auto& buttons = row.AddComponent<shell::Buttons>();
+    buttons.slideYBy = 0.3f;
+    row.SetActive(false);
+    return buttons;
+}
+
+shell::AboutPanel& BuildAboutPanel(Node& area, MainMenuController& controller,
+                                   const MainMenuSettings& settings) {
+    // Below the title, which stays while the panel comes in.
+    Node& panel = Stretch(area, "AboutPanel").node();
+    Label(Place(panel, "Story", TOP, {0, -560}, {940, 260}).node(),
+          "Slide a tile along its row or column.\nThree equal numbers in a line merge;\n"
+          "merges in a chain make combos.",
+          44, look::TEXT_DIM);
+    Label(Place(panel, "Maker", TOP, {0, -840}, {940, 90}).node(), "A game by Harrow Quill", 52,
+          look::TEXT, true);
+
+    // The links are lines of one text; a tap on the text finds the line under the finger.
+    engine::RectTransform& text = Place(panel, "Links", TOP, {0, -960}, {900, 420});
+    Fill(text.node(), {0, 0, 0, 0});
+    auto& about = panel.AddComponent<shell::AboutPanel>();
+    text.node().AddComponent<engine::Button>().onClick = [&about] { about.OnTextClick(); };
+    const struct {
+        const char* id;
+        const char* text;
+    } links[] = {{"games", "More games by Harrow Quill"},
+                 {"policy", "Privacy policy"},
+                 {"email", "Write to us"}};
+    float y = 0;
+    for (const auto& link : links) {
+        engine::RectTransform& line = Place(text.node(), link.id, TOP, {0, y}, {900, 130});
+        Label(line.node(), link.text, 58, look::LINK);
+        about.AddLink(link.id, line);
+        y -= 140;
+    }
+    MakeButton(panel, "CloseButton", "Back", BOTTOM, {0, 180}, {440, 150}, look::CONTROL,
+               look::TEXT, [&controller] { controller.OnAboutCloseClick(); });
+
+    about.slideX = 1;
+    about.storeSearchUrl = settings.storeSearchUrl;
+    about.siteUrl = settings.siteUrl;
+    about.contactAddress = settings.contactAddress;
+    panel.SetActive(false);
+    return about;
+}
+
+shell::DialogBackdrop& BuildBackdrop(Node& canvas) {
+    Node& node = Stretch(canvas, "DialogBackdrop").node();
+    Fill(node, {0, 0, 0, 0});
+    auto& backdrop = node.AddComponent<shell::DialogBackdrop>();
+    node.AddComponent<engine::Button>().onClick = [&backdrop] { backdrop.OnClick(); };
+    backdrop.showDuration = BACKDROP_FADE_SECONDS;
+    backdrop.invisibleColor = {0, 0, 0, 0};
+    backdrop.visibleColor = look::BACKDROP;
+    node.SetActive(false);
+    return backdrop;
+}
+
+template <class D>
+D& DialogOn(Node& box, shell::DialogBackdrop& backdrop) {
+    auto& dialog = box.Parent()->AddComponent<D>();
+    dialog.dialogBackdrop = &backdrop;
+    dialog.showDuration = DIALOG_SHOW_SECONDS;
+    dialog.slideY = 1;
+    dialog.showBackdrop = true;
+    dialog.closeableOnBackdrop = true;
+    return dialog;
+}
+
+shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& backdrop) {
+    Node& box = MakeDialogFrame(canvas, "SettingsDialog", 900, 720);
+    auto& dialog = DialogOn<shell::SettingsDialog>(box, backdrop);
+    Label(Place(box, "Title", TOP, {0, -50}, {800, 110}).node(), "Settings", 72, look::TEXT, true);
+
+    Label(Place(box, "SoundLabel", TOP, {0, -180}, {760, 70}).node(), "Sound", 48, look::TEXT_DIM)
+        .align = engine::TextAlign::Left;
+    dialog.soundVolumeSlider = &MakeSlider(box, "SoundSlider", {0, -255}, 760,
+                                           [&dialog](float) { dialog.OnSoundVolumeChange(); });
+    Label(Place(box, "MusicLabel", TOP, {0, -330}, {760, 70}).node(), "Music", 48, look::TEXT_DIM)
+        .align = engine::TextAlign::Left;
+    dialog.musicVolumeSlider = &MakeSlider(box, "MusicSlider", {0, -405}, 760,
+                                           [&dialog](float) { dialog.OnMusicVolumeChange(); });
+
+    // The advert choice, shown once the player has made one.
+    Node& ads = Place(box, "AdSettings", TOP, {0, -500}, {760, 150}).node();
+    Label(Place(ads, "Label", {0, 0.5f}, {0, 0}, {260, 70}).node(), "Ads", 48, look::TEXT_DIM)
+        .align = engine::TextAlign::Left;
+    engine::Text& type = Label(Place(ads, "Type", {0, 0.5f}, {110, 0}, {330, 70}).node(),
+                               "Non-personalized", 40, look::TEXT);
+    type.align = engine::TextAlign::Left;
+    MakeButton(ads, "ChangeButton", "Change", {1, 0.5f}, {0, 0}, {260, 110}, look::CONTROL,
+               look::TEXT, [&dialog] { dialog.OnAdsSettingsClick(); });
+    ads.SetActive(false);
+
+    MakeButton(box, "DoneButton", "Done", BOTTOM, {0, 60}, {400, 130}, look::ACCENT,
+               look::ON_ACCENT, [&dialog] { dialog.Close(); });
+
+    dialog.dialog = box.GetComponent<engine::RectTransform>();
+    dialog.adSettingsPanel = &ads;
+    dialog.adsTypeText = &type;
+    dialog.heightWithoutAdsSettings = 720;
+    dialog.heightWithAdsSettings = 880;
+    return dialog;
+}
+
+shell::AskForRateDialog& BuildAskForRateDialog(Node& canvas, shell::DialogBackdrop& backdrop,
+                                               const MainMenuSettings& settings) {
+    Node& box = MakeDialogFrame(canvas, "AskForRateDialog", 900, 860);
+    auto& dialog = DialogOn<shell::AskForRateDialog>(box, backdrop);
+    // An answer is wanted: a tap beside the prompt does not count as one.
+    dialog.closeableOnBackdrop = false;
+    dialog.storePageUrl = settings.storePageUrl;
+    Label(Place(box, "Title", TOP, {0, -60}, {820, 110}).node(), "Enjoying Kolbrisk?", 68,
+          look::TEXT, true);
+    Label(Place(box, "Text", TOP, {0, -190}, {820, 150}).node(),
+          "A rating in the store helps\nother players find the game.", 46, look::TEXT_DIM);
+    MakeButton(box, "YesButton", "Rate now", TOP, {0, -380}, {600, 130}, look::ACCENT,
+               look::ON_ACCENT, [&dialog] { dialog.OnYesClick(); });
+    MakeButton(box, "AskAgainButton", "Later", TOP, {0, -530}, {600, 130}, look::CONTROL,
+               look::TEXT, [&dialog] { dialog.OnAskAgainClick(); });
+    MakeButton(box, "NoButton", "No, thanks", TOP, {0, -680}, {600, 130}, look::CONTROL,
+               look::TEXT_DIM, [&dialog] { dialog.OnNoClick(); });
+    return dialog;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings) {
+    auto& controller = scene.CreateRoot("MainMenuController").AddComponent<MainMenuController>();
+
+    Node& canvas = scene.CreateRoot("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {1080, 1920};
+    BuildBackground(canvas);
+    Node& area = Stretch(canvas, "SafeArea").node();
+    area.AddComponent<shell::SafeAreaAdjuster>();
+
+    controller.logo = &BuildLogo(area);
+    controller.playButton = &BuildPlayButton(area, controller);
+    controller.buttons = &BuildButtons(area, controller);
+    controller.aboutPanel = &BuildAboutPanel(area, controller, settings);
+
+    shell::DialogBackdrop& backdrop = BuildBackdrop(canvas);
+    controller.settingsDialog = &BuildSettingsDialog(canvas, backdrop);
+    controller.askForRateDialog = &BuildAskForRateDialog(canvas, backdrop, settings);
+}
+
+}  // namespace kolbrisk::scenes

@@ -1,0 +1,25 @@
+// The main menu scene's data: a portrait menu on the interface canvas (the title, a large play
+// button, settings and about), the about panel with its links, the settings dialog and the
+// rating prompt, with every setting of the scene in one place.
+#pragma once
+
+#include <string>
+
+namespace kolbrisk::engine {
+class Scene;
+}
+
+namespace kolbrisk::scenes {
+
+// The outside addresses the menu hands to the phone; the defaults sit under the reserved
+// example domain until the real ones are known.
+struct MainMenuSettings {
+    std::string storeSearchUrl = "https://store.example.com/search?q=pub:";
+    std::string storePageUrl = "https://store.example.com/apps/kolbrisk";
+    std::string siteUrl = "https://www.example.com";
+    std::string contactAddress = "hello@example.com";
+};
+
+void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings);
+
+}  // namespace kolbrisk::scenes

@@ -1,0 +1,30 @@
+// The row of secondary buttons of the main menu (settings, about): comes up from below with the
+// menu, leaves downwards with it, and steps aside for the about panel.
+#pragma once
+
+#include "engine/Component.h"
+#include "shell/HorizontalSlide.h"
+
+namespace kolbrisk::engine {
+class RectTransform;
+}
+
+namespace kolbrisk::shell {
+
+// On the row's container; inactive until the menu shows it.
+class Buttons : public engine::Component {
+public:
+    float slideYBy = 0.3f;  // fraction of the parent's height
+
+    void Awake() override;
+    void Show();
+    void Hide();
+    // Slides the row sideways to `offset` parent widths from its place.
+    void SlideTo(float offset);
+
+private:
+    engine::RectTransform* _rect = nullptr;
+    HorizontalSlide _slide;
+};
+
+}  // namespace kolbrisk::shell

@@ -1,0 +1,132 @@
+#include "shell/MainMenuController.h"
+
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "engine/World.h"
+#include "shell/AboutPanel.h"
+#include "shell/AskForRateDialog.h"
+#include "shell/AskForRateManager.h"
+#include "shell/AudioController.h"
+#include "shell/Buttons.h"
+#include "shell/GameEngine.h"
+#include "shell/Gdpr.h"
+#include "shell/Logo.h"
+#include "shell/PlayButton.h"
+#include "shell/SettingsDialog.h"
+#include "shell/TimedLocks.h"
+#include "stats/StatsSender.h"
+
+namespace kolbrisk::shell {
+
+void MainMenuController::Awake() {
+    _gameEngine = &GameEngine::Get();
+    _audioController = &AudioController::Get();
+    _gdpr = &Gdpr::Get();
+    _statsSender = &stats::StatsSender::Get();
+    _timedLocks = &TimedLocks::Get();
+}
+
+void MainMenuController::ShowScene(SceneName prevScene) {
+    StartRoutine(ShowRoutine(prevScene));
+}
+
+void MainMenuController::HideScene(SceneName, std::shared_ptr<HideSceneContext> context) {
+    StartRoutine(HideRoutine(std::move(context)));
+}
+
+engine::Routine MainMenuController::ShowRoutine(SceneName prevScene) {
+    if (prevScene == SceneName::None) {
+        logo->ShowStartup();
+        co_await engine::WaitForSeconds{STARTUP_PRESENTATION_SECONDS};
+    } else {
+        logo->ShowFromTop();
+    }
+    buttons->Show();
+    playButton->Show();
+}
+
+engine::Routine MainMenuController::HideRoutine(std::shared_ptr<HideSceneContext> context) {
+    logo->Hide();
+    buttons->Hide();
+    playButton->Hide();
+    co_await engine::WaitForSeconds{0.25};
+    context->CanShowNextScene = true;
+    co_await engine::WaitForSeconds{0.5};
+    context->CanUnloadScene = true;
+}
+
+void MainMenuController::Update() {
+    if (_gdpr->ConsentDialogMustBeDisplayed && adConsentDialog && !adConsentDialog->visible) {
+        _statsSender->Event("ad_consent");
+        adConsentDialog->Show();
+    }
+    HandleRateAsking();
+    if (world().input().BackHeld()) {
+        OnBackClick();
+    }
+}
+
+// Decided once a run, at the first menu frame in which adverts are allowed: by then the player
+// has settled the consent question, so the two prompts never meet.
+void MainMenuController::HandleRateAsking() {
+    if (_handledRateAsking || !_gdpr->CanLoadAd) {
+        return;
+    }
+    AskForRateManager& manager = *_gameEngine->askForRateManager;
+    if (manager.CanAskForRate() && askForRateDialog) {
+        askForRateDialog->Show();
+    }
+    _handledRateAsking = true;
+    manager.DontAskAgainInThisSession();
+}
+
+void MainMenuController::OnPlayButtonClick() {
+    if (!_timedLocks->CanLock("button_click", 0.5f)) {
+        return;
+    }
+    _audioController->PlayClickUi();
+    _gameEngine->StartGame();
+}
+
+void MainMenuController::OnSettingsClick() {
+    if (!_timedLocks->CanLock("button_click", 0.5f)) {
+        return;
+    }
+    _audioController->PlayClickUi();
+    settingsDialog->Show(true, adConsentDialog.get());
+}
+
+void MainMenuController::OnAboutClick() {
+    if (!_timedLocks->CanLock("button_click", 0.5f)) {
+        return;
+    }
+    _audioController->PlayClickUi();
+    buttons->SlideTo(-1);
+    playButton->SlideTo(-1);
+    aboutPanel->Show();
+}
+
+void MainMenuController::OnAboutCloseClick() {
+    if (!_timedLocks->CanLock("about_close", 0.5f)) {
+        return;
+    }
+    _audioController->PlayClickUi();
+    buttons->SlideTo(0);
+    playButton->SlideTo(0);
+    aboutPanel->Hide();
+}
+
+void MainMenuController::OnBackClick() {
+    if (!_timedLocks->CanLock("back", 0.5f)) {
+        return;
+    }
+    if (aboutPanel->IsVisible()) {
+        OnAboutCloseClick();
+    } else if (settingsDialog->visible) {
+        settingsDialog->Close();
+    } else {
+        world().platform().Quit();
+    }
+}
+
+}  // namespace kolbrisk::shell

@@ -1,0 +1,72 @@
+// The main menu scene's controller: its side of the scene hand-over (the logo, buttons and play
+// button come and go), the buttons' handlers with their debounce locks, the back key, and the
+// once-a-run decisions about the consent dialog and the rating prompt.
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+#include "shell/SceneController.h"
+
+namespace kolbrisk::stats {
+class StatsSender;
+}
+
+namespace kolbrisk::shell {
+
+class AboutPanel;
+class AskForRateDialog;
+class AudioController;
+class BaseDialog;
+class Buttons;
+class GameEngine;
+class Gdpr;
+class Logo;
+class PlayButton;
+class SettingsDialog;
+class TimedLocks;
+
+// On the menu scene's object "MainMenuController".
+class MainMenuController : public engine::Component, public SceneController {
+public:
+    // Seconds of the logo's start-up presentation before the buttons come.
+    static constexpr double STARTUP_PRESENTATION_SECONDS = 1.5;
+
+    // Scene references.
+    engine::Ref<AboutPanel> aboutPanel;
+    engine::Ref<SettingsDialog> settingsDialog;
+    engine::Ref<BaseDialog> adConsentDialog;
+    engine::Ref<AskForRateDialog> askForRateDialog;
+    engine::Ref<Logo> logo;
+    engine::Ref<Buttons> buttons;
+    engine::Ref<PlayButton> playButton;
+
+    void Awake() override;
+    void Update() override;
+
+    void ShowScene(SceneName prevScene) override;
+    void HideScene(SceneName nextScene, std::shared_ptr<HideSceneContext> context) override;
+
+    void OnPlayButtonClick();
+    void OnSettingsClick();
+    void OnAboutClick();
+    void OnAboutCloseClick();
+    // The back key: closes the about panel or the settings dialog, else quits the app.
+    void OnBackClick();
+
+private:
+    engine::Routine ShowRoutine(SceneName prevScene);
+    engine::Routine HideRoutine(std::shared_ptr<HideSceneContext> context);
+    void HandleRateAsking();
+
+    GameEngine* _gameEngine = nullptr;
+    AudioController* _audioController = nullptr;
+    Gdpr* _gdpr = nullptr;
+    stats::StatsSender* _statsSender = nullptr;
+    TimedLocks* _timedLocks = nullptr;
+    bool _handledRateAsking = false;
+};
+
+}  // namespace kolbrisk::shell

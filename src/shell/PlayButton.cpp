@@ -1,0 +1,60 @@
+#include "shell/PlayButton.h"
+
+#include <stdexcept>
+
+#include "engine/Node.h"
+#include "engine/RectTransform.h"
+#include "engine/Tweens.h"
+#include "shell/ColorExtensions.h"
+#include "shell/TweenExtensions.h"
+
+namespace kolbrisk::shell {
+
+using engine::Ease;
+
+void PlayButton::Awake() {
+    _image = node().GetComponent<engine::Image>();
+    auto* rect = node().GetComponent<engine::RectTransform>();
+    if (!_image || !rect) {
+        throw std::logic_error("The play button needs a RectTransform and an Image");
+    }
+    _color = _image->color;
+    _colorTransparent = CopyWithAlpha(_color, 0);
+    _slide.Rest(*rect);
+}
+
+void PlayButton::Show() {
+    StartRoutine(ShowRoutine());
+}
+
+engine::Routine PlayButton::ShowRoutine() {
+    engine::Node& button = node();
+    button.SetActive(true);
+    _image->color = _colorTransparent;
+    button.localScale = {0, 0, 1};
+    _showTweens.push_back(engine::DOColor(*_image, _color, 2).SetEase(Ease::InCubic));
+    _showTweens.push_back(engine::DOScale(button, {1, 1, 1}, 2).SetEase(Ease::OutCubic));
+    co_await engine::WaitForSeconds{2};
+    if (_hiding) {
+        co_return;
+    }
+    engine::Sequence pulse = engine::NewSequence();
+    pulse.AppendInterval(0.5)
+        .Append(engine::DOScale(button, {1.1f, 1.1f, 1}, 2).SetEase(Ease::Linear))
+        .Append(engine::DOScale(button, {1, 1, 1}, 1).SetEase(Ease::Linear));
+    pulse.SetEase(Ease::OutExpo).SetLoops(-1);
+    _showTweens.push_back(pulse);
+}
+
+void PlayButton::Hide() {
+    _hiding = true;
+    KillPlayingTweens(_showTweens);
+    engine::DOColor(*_image, _colorTransparent, 0.5).SetEase(Ease::OutCubic);
+    engine::DOScale(node(), {2, 2, 1}, 0.5).SetEase(Ease::OutCubic);
+}
+
+void PlayButton::SlideTo(float offset) {
+    _slide.To(offset, 0.5, Ease::InOutCubic);
+}
+
+}  // namespace kolbrisk::shell

@@ -1,0 +1,59 @@
+// The settings dialog of the main menu: the sound volume with a test click, the music volume,
+// and, once the player has made an advert-consent choice, that choice with a way to change it.
+#pragma once
+
+#include <string>
+
+#include "engine/Node.h"
+#include "shell/BaseDialog.h"
+
+namespace kolbrisk::engine {
+class RectTransform;
+class Slider;
+class Text;
+}  // namespace kolbrisk::engine
+
+namespace kolbrisk::stats {
+class StatsSender;
+}
+
+namespace kolbrisk::shell {
+
+class Gdpr;
+
+class SettingsDialog : public BaseDialog {
+public:
+    // Seconds from a change of the sound volume until the click that lets the player hear it.
+    static constexpr float SOUND_TEST_DELAY = 0.2f;
+
+    // Scene values. The sliders' values are the volumes times 10.
+    engine::Ref<engine::RectTransform> dialog;  // the box whose height fits its content
+    engine::Node* adSettingsPanel = nullptr;
+    engine::Ref<engine::Slider> soundVolumeSlider;
+    engine::Ref<engine::Slider> musicVolumeSlider;
+    float heightWithoutAdsSettings = 620;
+    float heightWithAdsSettings = 820;
+    engine::Ref<engine::Text> adsTypeText;
+
+    // Opens the dialog on the current volumes; the advert part only when `canShowAdSettings`
+    // and the player has made a consent choice. `adConsentDialog` is opened from here.
+    void Awake() override;
+    void Show(bool canShowAdSettings, BaseDialog* adConsentDialog);
+    // Stores the volumes, then closes as every dialog does.
+    void Close() override;
+
+    void OnSoundVolumeChange();
+    void OnMusicVolumeChange();
+    void OnAdsSettingsClick();
+
+    void Update() override;
+
+private:
+    Gdpr* _gdpr = nullptr;
+    stats::StatsSender* _statsSender = nullptr;
+    engine::Ref<BaseDialog> _adConsentDialog;
+    float _soundTestCountown = 0;
+    bool _disableChanges = false;
+};
+
+}  // namespace kolbrisk::shell
