@@ -203,7 +203,7 @@ void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
     BuildGameScreen(root, s, services);
     Link(s, services);
     LinkGameScreen(s, services);
-    BuildSolver(root, s);
+    BuildSolver(root, s, settings.solver);
 }
 
 GameServices AppServices() {

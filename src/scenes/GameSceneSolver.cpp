@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "game/GameController.h"
 #include "scenes/GameScene.h"
+#include "scenes/GameSettings.h"
 #include "solver/ScreenshotsCreator.h"
 #include "solver/Solver.h"
 #include "solver/SwapsFinder.h"
@@ -13,7 +14,7 @@
 
 namespace kolbrisk::scenes {
 
-void BuildSolver(engine::Node& root, GameScene& s) {
+void BuildSolver(engine::Node& root, GameScene& s, const SolverSettings& settings) {
     engine::Node& node = root.CreateChild("Solver");
     s.swapsFinder =
         &node.AddComponent<engine::Holder<solver::SwapsFinder>>(*s.raisedTileDesignator).value;
@@ -29,6 +30,18 @@ void BuildSolver(engine::Node& root, GameScene& s) {
     solver.barrierPoints = s.barrierPoints;
     solver.advanceController = s.advanceController;
     solver.animationSpeed = s.animationSpeed;
+    solver.solverEnabled = settings.enabled;
+    solver.strategy = settings.strategy;
+    solver.animationSpeedup = settings.speedup;
+    if (settings.enabled && !settings.firstSeed) {
+        solver.randomSeed = true;
+    } else if (settings.firstSeed) {
+        solver.seed = *settings.firstSeed;
+        // The result comes before the restart asks for the next seed.
+        solver.onGameResult = [&solver](const solver::SolveResult&) {
+            solver.seed = static_cast<int32_t>(static_cast<uint32_t>(solver.seed) + 1u);
+        };
+    }
     s.solver = &solver;
     s.gameController->solver = &solver;
 

@@ -9,8 +9,9 @@ class Node;
 namespace kolbrisk::scenes {
 
 struct GameScene;
+struct SolverSettings;
 
 // Builds under `root` once the rest of the scene exists, and links the turn cycle to the driver.
-void BuildSolver(engine::Node& root, GameScene& s);
+void BuildSolver(engine::Node& root, GameScene& s, const SolverSettings& settings);
 
 }  // namespace kolbrisk::scenes

@@ -1,11 +1,22 @@
 // Every setting of the game scene in one place, with why each value is what it is.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/Math.h"
 
 namespace kolbrisk::scenes {
+
+// Automatic play, for development; players never see it switched on.
+struct SolverSettings {
+    bool enabled = false;
+    int32_t strategy = 1;
+    float speedup = 1;
+    // Games follow from this seed upwards; none draws a new seed for every game.
+    std::optional<int32_t> firstSeed;
+};
 
 struct GameSettings {
     // The board: 6 × 7 with 2 rows of waiting next tiles. The tutorial boards, the start
@@ -31,6 +42,8 @@ struct GameSettings {
     int groupBy = 3;
 
     int advanceParticles = 24;
+
+    SolverSettings solver;
 };
 
 // The tile palette: twelve colours ordered so that neighbouring numbers differ in hue and in

@@ -171,7 +171,9 @@ TEST(SolverTest, AutomaticPlayNeverRunsTheTutorial) {
     engine::Prefs prefs(storage);
     shell::PlayerStats stats(prefs);  // best score 0: a first game would be the tutorial
     for (bool automatic : {false, true}) {
-        HeadlessGame game({}, {}, false, {&stats});
+        scenes::GameServices services;
+        services.playerStats = &stats;
+        HeadlessGame game({}, {}, false, services);
         // The headless game leaves the tutorial out; give it back to see the rule decide.
         game::TutorialController& tutorial = *game.scene().tutorialController;
         game.scene().gameController->tutorialController = &tutorial;
