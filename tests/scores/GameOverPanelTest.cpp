@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
-#include <regex>
+#include <string>
 
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
@@ -20,6 +21,22 @@
 namespace kolbrisk::scores {
 namespace {
 
+// "<digits>.<digit> %", the count-up's text between its start and its end.
+bool OneDecimalPercent(const std::string& text) {
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos || dot == 0 || text.size() != dot + 4 ||
+        text.compare(dot + 2, 2, " %") != 0 ||
+        !std::isdigit(static_cast<unsigned char>(text[dot + 1]))) {
+        return false;
+    }
+    for (size_t i = 0; i < dot; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 using test::GameScreenFixture;
 
 TEST(GameOverPanelTextTest, CountUpTexts) {
@@ -29,14 +46,14 @@ TEST(GameOverPanelTextTest, CountUpTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {40, 40, "40 %"},         // a whole final value drops its decimal
-        {12, 12, "12 %"},         //
+        {40, 40, "40 %"},            // a whole final value drops its decimal
+        {12, 12, "12 %"},            //
         {40.25f, 40.25f, "40.2 %"},  // halves go to the even neighbour
         {40.75f, 40.75f, "40.8 %"},  //
-        {3.2f, 3.2f, "3.2 %"},    //
-        {0, 0, "0 %"},            //
-        {7, 40, "7.0 %"},         // on the way the decimal always shows
-        {39.97f, 40, "40.0 %"},   // rounded up but not there yet
+        {3.2f, 3.2f, "3.2 %"},       //
+        {0, 0, "0 %"},               //
+        {7, 40, "7.0 %"},            // on the way the decimal always shows
+        {39.97f, 40, "40.0 %"},      // rounded up but not there yet
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameOverPanel::PercentText(c.value, c.target), c.text)
@@ -53,7 +70,8 @@ struct GameOverPanelTest : ::testing::Test {
         f.Show();
         panel = f.s->gameOverPanel;
         // Without a network the sender fails every attempt and retries every 5 seconds.
-        sender = &f.s->gameController->node().CreateChild("ScoreSender").AddComponent<ScoreSender>();
+        sender =
+            &f.s->gameController->node().CreateChild("ScoreSender").AddComponent<ScoreSender>();
         panel->scoreSender = sender;
     }
     void Open(int score = 1234567, int best = 2000000) {
@@ -149,10 +167,9 @@ TEST_F(GameOverPanelTest, PercentagesCountUpOneAfterAnother) {
     EXPECT_EQ(panel->higherPercentageValue7d->text, "");
     f.root.StepSeconds(0.5);
     EXPECT_TRUE(Spinning());
-    const std::regex oneDecimal(R"(\d+\.\d %)");
     for (int i = 0; i < 4; ++i) {
         f.root.StepSeconds(0.5);
-        EXPECT_TRUE(std::regex_match(panel->higherPercentageValue7d->text, oneDecimal))
+        EXPECT_TRUE(OneDecimalPercent(panel->higherPercentageValue7d->text))
             << panel->higherPercentageValue7d->text;
     }
     EXPECT_EQ(panel->higherPercentageValue28d->text, "");
@@ -173,8 +190,7 @@ TEST_F(GameOverPanelTest, RecordIsStoredAfterFiveSecondsAndAgainWithTheAnswer) {
 
     Answer(87.25f, 12, 3);
     f.root.h.Step(1);
-    EXPECT_EQ(Records(),
-              (std::vector<std::string>{"300#9#-1.0#-1.0#-1.0", "300#9#87.3#12.0#3.0"}));
+    EXPECT_EQ(Records(), (std::vector<std::string>{"300#9#-1.0#-1.0#-1.0", "300#9#87.3#12.0#3.0"}));
     panel->Hide();
     EXPECT_EQ(Records().size(), 2u) << "hiding stores only a record not stored yet";
 }
