@@ -24,14 +24,16 @@
 #include "scores/ScoreSender.h"
 #include "shell/AudioController.h"
 #include "shell/PlayerStats.h"
-#include "stats/StatsSender.h"
 #include "solver/Solver.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::game {
 
 namespace {
 // Whole seconds, ties to even.
-int RoundSeconds(float seconds) { return static_cast<int>(std::nearbyint(seconds)); }
+int RoundSeconds(float seconds) {
+    return static_cast<int>(std::nearbyint(seconds));
+}
 }  // namespace
 
 void GameController::Awake() {
@@ -47,7 +49,9 @@ void GameController::Awake() {
     _audioController = engine::FindService<shell::AudioController>("AudioController");
 }
 
-void GameController::Update() { _playTimeSeconds += static_cast<float>(world().time().deltaTime); }
+void GameController::Update() {
+    _playTimeSeconds += static_cast<float>(world().time().deltaTime);
+}
 
 void GameController::StartGame() {
     if (std::optional<GameSave> saved = _gameSaveFileManager->Load()) {
@@ -132,6 +136,13 @@ void GameController::LoadSavedGame(const GameSave& gameSave) {
 }
 
 void GameController::StartNewTurn(bool delayTileShow) {
+    // An advance can take all but one tile off the board. No swap is then possible, and the
+    // game is over rather than waiting for a move that cannot be made.
+    if (!TutorialRunning() && !grid->HasSwap()) {
+        moveController->blocked = true;
+        GameOver();
+        return;
+    }
     turn += 1;
     if (solver) {
         solver->OnNewTurnBefore();
@@ -245,9 +256,13 @@ engine::Routine GameController::GameOverRoutine() {
     }
 }
 
-void GameController::RestartGame() { StartRoutine(RestartAfterGameOver()); }
+void GameController::RestartGame() {
+    StartRoutine(RestartAfterGameOver());
+}
 
-void GameController::RestartBoard() { StartRoutine(RestartDuringGame()); }
+void GameController::RestartBoard() {
+    StartRoutine(RestartDuringGame());
+}
 
 engine::Routine GameController::RestartAfterGameOver() {
     grid->ShrinkAllTiles();

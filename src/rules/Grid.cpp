@@ -49,7 +49,9 @@ void Grid::CreatePreviewTile() {
     preview.SetActive(false);
 }
 
-engine::Node& Grid::TilesParent() const { return tilesRoot ? *tilesRoot : node(); }
+engine::Node& Grid::TilesParent() const {
+    return tilesRoot ? *tilesRoot : node();
+}
 
 Tile& Grid::CreateTile(int number, Vec2 position, bool nextTile) {
     engine::Node& tileNode = TilesParent().CreateChild("Tile");
@@ -111,9 +113,13 @@ Tile* Grid::GetTileAtWorldPosition(Vec2 point) const {
     return GetTile({std::floor(local.x + 0.4f), std::floor(local.y + 0.4f)});
 }
 
-void Grid::ShowPreviewTile() { _previewTile->node().SetActive(true); }
+void Grid::ShowPreviewTile() {
+    _previewTile->node().SetActive(true);
+}
 
-void Grid::HidePreviewTile() { _previewTile->node().SetActive(false); }
+void Grid::HidePreviewTile() {
+    _previewTile->node().SetActive(false);
+}
 
 std::vector<int> Grid::GetColumnHeights() const {
     std::vector<int> heights(static_cast<size_t>(width), 0);
@@ -124,6 +130,22 @@ std::vector<int> Grid::GetColumnHeights() const {
         }
     }
     return heights;
+}
+
+bool Grid::HasSwap() const {
+    std::vector<int> perRow(static_cast<size_t>(height), 0);
+    std::vector<int> perColumn(static_cast<size_t>(width), 0);
+    for (const Tile* tile : _tiles) {
+        const int x = tile->X();
+        const int y = tile->Y();
+        if (tile->nextTile || x < 0 || x >= width || y < 0 || y >= height) {
+            continue;
+        }
+        if (++perRow[static_cast<size_t>(y)] > 1 || ++perColumn[static_cast<size_t>(x)] > 1) {
+            return true;
+        }
+    }
+    return false;
 }
 
 int Grid::GetMaxNumber() const {

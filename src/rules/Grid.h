@@ -54,6 +54,8 @@ public:
     std::vector<int> GetColumnHeights() const;
     const std::vector<Tile*>& GetTiles() const { return _tiles; }
     int GetMaxNumber() const;
+    // Whether the player has a move: two board tiles that share a row or a column.
+    bool HasSwap() const;
     void FadeInTileBackgrounds();
     std::vector<game::TileSave> GetTilesSave() const;
 

@@ -83,7 +83,7 @@ SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& sett
             gamesSeen = report.games.size();
             idle = 0;
         } else if (++idle > STUCK_FRAMES) {
-            // The solver's pick failed on an empty list of swaps; a player would be stuck too.
+            // Neither a move nor a game over: set the game aside rather than loop for ever.
             record({s.scoreController->score, s.grid->GetMaxNumber(), s.gameController->turn},
                    true);
             s.gameController->RestartBoard();

@@ -2,6 +2,9 @@
 // the menu in the middle of a game through the restart dialog.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Node.h"
@@ -16,6 +19,7 @@
 #include "game/ScreenPositioner.h"
 #include "game/TopHeader.h"
 #include "rules/Grid.h"
+#include "rules/MoveController.h"
 #include "rules/Tile.h"
 #include "scores/GameOverPanel.h"
 #include "shell/AudioController.h"
@@ -124,8 +128,8 @@ TEST_F(GameOverAndRestartTest, PlayButtonRestartsAfterGameOver) {
 
 TEST_F(GameOverAndRestartTest, RestartFromTheMenuStartsANewGameOnceTheDialogHasGone) {
     // A scoring move, so that the next turn is saved.
-    f.Lay({"......", "......", "......", "......", "......", "......", "......", "..1...",
-           "113..."});
+    f.Lay(
+        {"......", "......", "......", "......", "......", "......", "......", "..1...", "113..."});
     f.Drag(2, 0, 2, 1);
     f.StepUntilWaiting();
     ASSERT_GT(f.s->scoreController->score, 0);
@@ -153,6 +157,29 @@ TEST_F(GameOverAndRestartTest, RestartFromTheMenuStartsANewGameOnceTheDialogHasG
     EXPECT_EQ(game->turn, 1);
     EXPECT_TRUE(game->TurnsData().empty());
     EXPECT_FALSE(f.root.gameEngine.GamePlayBlocked);
+}
+
+// A turn can end with a single tile left on the board (an advance took the rest): with no swap
+// possible the game ends there instead of waiting for a move. Next tiles cannot be swapped.
+TEST_F(GameOverAndRestartTest, ATurnWithNoPossibleSwapEndsTheGame) {
+    const auto endTurnOn = [this](const std::string& row1, const std::string& row0) {
+        f.Lay({"......", "1.3...", "......", "......", "......", "......", "......", row1, row0});
+        game->EndTurn(false);
+    };
+    for (const auto& [row1, row0] : {std::pair{"......", "7....2"}, {"..2...", "..7..."}}) {
+        const int turn = game->turn;
+        endTurnOn(row1, row0);
+        EXPECT_FALSE(game->isGameOver) << row0 << " under " << row1;
+        EXPECT_EQ(game->turn, turn + 1);
+    }
+    const int turn = game->turn;
+    endTurnOn("......", "..7...");
+    EXPECT_TRUE(game->isGameOver);
+    EXPECT_TRUE(f.s->moveController->blocked);
+    EXPECT_EQ(game->turn, turn);
+    EXPECT_FALSE(SaveExists());
+    f.root.StepSeconds(2.1);
+    EXPECT_TRUE(PanelShown());
 }
 
 }  // namespace

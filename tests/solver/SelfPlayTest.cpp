@@ -62,23 +62,23 @@ TEST(SelfPlayTest, EveryWrittenGameReplaysToItsScore) {
     }
 }
 
-// Seed 192 of strategy 3 ends with an advance that leaves the 7 alone on the board.
-TEST(SelfPlayTest, AStuckGameIsSetAsideAndTheNextSeedPlays) {
+// Seed 192 of strategy 3 reaches an advance that leaves the 7 alone on the board: with no swap
+// left the game is over, and the next seed plays.
+TEST(SelfPlayTest, AGameLeftWithNoSwapEndsAndTheNextSeedPlays) {
     const SelfPlayReport report = SelfPlay({.strategy = 3, .games = 2, .seed = 192});
     ASSERT_EQ(report.games.size(), 2u);
-    EXPECT_TRUE(report.games[0].stuck);
+    EXPECT_EQ(report.Stuck(), 0);
     EXPECT_EQ(report.games[0].seed, 192);
-    EXPECT_EQ(report.games[0].result.Turn, 48);
-    EXPECT_FALSE(report.games[1].stuck);
+    EXPECT_EQ(report.games[0].result.Turn, 47);  // one per move: no turn began after the last
+    EXPECT_EQ(report.games[0].moves.size(), 47u);
     EXPECT_EQ(report.games[1].seed, 193);
-    ASSERT_EQ(report.results.Results.size(), 1u);
-    EXPECT_EQ(report.results.Results[0].Score, report.games[1].result.Score);
+    ASSERT_EQ(report.results.Results.size(), 2u);
 
-    // Its moves replay to the board with no swap left: one board tile and a waiting one.
+    // Its moves replay to the finished board: one board tile and a waiting one.
     std::string error;
     const ReplayOutcome replay =
         Replay(*ParseReplayInput(ReplayInputJson(report.games[0]).dump(), error));
-    EXPECT_EQ(replay.result["gameOver"], false);
+    EXPECT_EQ(replay.result["gameOver"], true);
     EXPECT_EQ(replay.result["score"], report.games[0].result.Score);
     const std::string board = replay.result["board"];
     EXPECT_EQ(

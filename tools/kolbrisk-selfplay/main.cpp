@@ -63,10 +63,9 @@ that can change the board, the shift of the advance thresholds after an advance 
 and that next tiles dropping zero rows count as fallen. Each wrong prediction is played again
 with these parts modelled; one that none of them explains is counted as a fault.
 
-A game can get stuck: when an advance leaves no two board tiles in one row or column there is
-no swap to play (for a player either), and the game neither goes on nor ends. Such a game is
-listed as stuck with the score and turn it reached, left out of the figures and distributions,
-and the next game starts. gamesPlayed counts the games that reached game over.
+A game that stops moving (no move and no game over for many frames: a fault of the game or the
+solver) is listed as stuck with the score and turn it reached, left out of the figures and
+distributions, and the next game starts. gamesPlayed counts the games that reached game over.
 
 Exit status: 0 when no prediction was a fault; 3 when some were; 1 for bad options or a file
 that could not be written.
