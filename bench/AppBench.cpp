@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -83,6 +84,12 @@ struct OffscreenApp {
     engine::SdlRenderer renderer;
 };
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 bool WaitingForMove(const scenes::GameScene& s) {
     return !s.moveController->blocked && !s.mergeController->IsMerging() &&
            !s.gameController->isGameOver;
@@ -137,14 +144,19 @@ void BM_GameScreenSettlingFrame(benchmark::State& state) {
         return s && s->sceneController->SceneIsReady() && WaitingForMove(*s);
     });
     int64_t moves = 0;
+    double slowest = 0;
     for (auto _ : state) {
         state.PauseTiming();
         moves += ToNextSettlingFrame(app, *s);
         state.ResumeTiming();
+        const double start = ThreadCpuSeconds();
         app.Frame();
+        slowest = std::max(slowest, ThreadCpuSeconds() - start);
     }
     state.counters["frames/move"] = benchmark::Counter(
         static_cast<double>(state.iterations()) / static_cast<double>(std::max<int64_t>(moves, 1)));
+    // The mean hides a frame that stutters; the goal holds for every frame.
+    state.counters["slowestCpuMs"] = slowest * 1000;
 }
 BENCHMARK(BM_GameScreenSettlingFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
 

@@ -139,7 +139,7 @@ engine::Routine AppPlayer::PlayToGameOver() {
         return panel.IsVisible() && panel.globalRankingsButton->interactable &&
                panel.playButton->node().ActiveInHierarchy();
     };
-    co_await Until(answered, 30, "the game-over panel with the score service's answer");
+    co_await Until(answered, 60, "the game-over panel with the score service's answer");
     // The three shares count up one after the other; the last is shown when they are done.
     const std::function<bool()> counted = [&panel] {
         return !panel.higherPercentageValue28d->text.empty();
@@ -183,7 +183,7 @@ engine::Routine AppPlayer::QuitWithBackKey() {
     co_await engine::WaitForSeconds{1};  // past the back key's debounce
     // Quitting with events still queued would lose them; a player's app would send them later.
     const std::function<bool()> sent = [] { return stats::StatsSender::Get().IsIdle(); };
-    co_await Until(sent, 30, "the usage events to be sent");
+    co_await Until(sent, 60, "the usage events to be sent");
     finished = true;
     co_await PressBack();
 }

@@ -35,9 +35,9 @@ namespace {
 
 // A stepped 60 frames a second: the game's own pace, drawn as fast as the machine allows.
 constexpr double FRAME_SECONDS = 1.0 / 60;
-// Far more frames than the run needs (about a minute of game time); a guard against a run that
-// never ends, not a timing check.
-constexpr int64_t MAX_FRAMES = 60 * 60 * 15;
+// Four times the frames a run takes (about 4000, a minute of game time); a guard against a run
+// that never ends, not a timing check.
+constexpr int64_t MAX_FRAMES = 60 * 60 * 5;
 
 const char* RANK_ANSWER =
     R"({"comparison24h": {"higherThanPercent": 40.2}, "comparison7d": {"higherThanPercent": 12},)"
