@@ -50,6 +50,11 @@ engine::Routine AppPlayer::Play() {
         co_await Script();
     } catch (const std::exception& e) {
         failure = e.what();
+        // Each game draws a fresh seed; with it, a failing game can be replayed.
+        if (const scenes::GameScene* s = scenes::FindGameScene(world())) {
+            failure += " (game seed " + std::to_string(s->gameController->Seed()) + ", " +
+                       std::to_string(movesPlayed) + " moves played)";
+        }
         world().platform().Quit();
     }
 }
