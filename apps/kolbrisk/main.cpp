@@ -12,13 +12,6 @@
 
 using namespace kolbrisk;
 
-namespace {
-
-// The visible world: the board, its header above and the combo row below.
-constexpr float CAMERA_HALF_HEIGHT = 7.0f;
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const app::AppOptions options = app::ParseAppOptions({argv + 1, argv + argc});
     if (options.help) {
@@ -36,7 +29,6 @@ int main(int argc, char** argv) {
     engine::Http http;  // outlives the world whose components hold its requests
     engine::World world(sdl.platform(), storage, prefs);
     world.http = &http;
-    world.camera().halfHeight = CAMERA_HALF_HEIGHT;
 
     // The root scene holds the app's services; its first frame brings up the main menu.
     scenes::AppSettings settings;

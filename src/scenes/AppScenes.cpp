@@ -7,6 +7,7 @@
 namespace kolbrisk::scenes {
 
 engine::Scene& StartApp(engine::World& world, const AppSettings& settings) {
+    world.camera().halfHeight = settings.cameraHalfHeight;
     const shell::ServiceAddresses& addresses = settings.addresses;
     RootSettings root = settings.root;
     if (!addresses.stats.empty()) {

@@ -16,6 +16,9 @@ class World;
 namespace kolbrisk::scenes {
 
 struct AppSettings {
+    // The visible world, in world units above and below the centre: the board, its header
+    // above and the combo row below.
+    float cameraHalfHeight = 7.0f;
     // The online services; each given address replaces the scenes' own.
     shell::ServiceAddresses addresses;
     RootSettings root;
@@ -23,7 +26,7 @@ struct AppSettings {
     GameSettings game;
 };
 
-// Registers "Root", "MainMenu" and "Game" and creates the root scene.
+// Sets the camera, registers "Root", "MainMenu" and "Game" and creates the root scene.
 engine::Scene& StartApp(engine::World& world, const AppSettings& settings);
 
 }  // namespace kolbrisk::scenes

@@ -11,6 +11,7 @@
 #include <stb_image.h>  // reads the PNG back, from libstb-dev
 
 #include <string>
+#include <vector>
 
 #include "OffscreenWorld.h"
 #include "TestScene.h"
@@ -82,6 +83,35 @@ TEST_F(SdlAppTest, RunsFramesWithRealTimeUntilTheGameQuits) {
     EXPECT_GT(world.time().realtimeSinceStartup, 0);
     EXPECT_GT(probe.largestStep, 0);
     EXPECT_LE(probe.largestStep, Time::MAXIMUM_DELTA_TIME);
+}
+
+TEST(SdlAppSteppedTest, SteppedClockGivesEveryFrameItsStepAndShowsEachDrawnFrame) {
+    OffscreenDrivers drivers;
+    TempFolder folder;
+    SdlApp::Options options;
+    options.steppedFrameSeconds = 0.25;
+    SdlApp app(options);
+    Storage storage{folder.Path()};
+    Prefs prefs{storage};
+    World world{app.platform(), storage, prefs};
+    TestScene::Build(world.CreateScene("Test"));
+    std::vector<double> times;
+    bool drawn = true;
+    app.SetFrameDrawn([&] {
+        times.push_back(world.time().time);
+        int x = 0;
+        int y = 0;
+        OffscreenWorld::Pixel(world, TestScene::RED_CENTRE, x, y);
+        drawn =
+            drawn && Near(SdlScreenshot::Read(app.platform().Renderer()).At(x, y), TestScene::RED);
+        if (times.size() == 4) {
+            app.platform().Quit();
+        }
+    });
+    EXPECT_EQ(app.Run(world), 0);
+    EXPECT_EQ(times, (std::vector<double>{0.25, 0.5, 0.75, 1.0}));
+    EXPECT_EQ(world.time().realtimeSinceStartup, 1.0);
+    EXPECT_TRUE(drawn) << "the hook must see the frame's pixels before they are shown";
 }
 
 TEST_F(SdlAppTest, ClosingTheWindowEndsTheRunBeforeAnotherFrame) {

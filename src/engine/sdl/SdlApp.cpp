@@ -15,7 +15,9 @@
 namespace kolbrisk::engine {
 
 SdlApp::SdlApp(const Options& options)
-    : _platform(options.window), _renderer(_platform.Renderer(), options.drawing) {}
+    : _steppedFrameSeconds(options.steppedFrameSeconds),
+      _platform(options.window),
+      _renderer(_platform.Renderer(), options.drawing) {}
 
 void SdlApp::RequestScreenshot(std::string path, double afterSeconds) {
     _screenshot = ScreenshotRequest{std::move(path), afterSeconds};
@@ -61,15 +63,24 @@ int SdlApp::Run(World& world) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const double realDt = static_cast<double>(now - last) / frequency;
         last = now;
-        // A stall (a dragged window, a breakpoint) must not become one huge game step.
-        world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
+        if (_steppedFrameSeconds) {
+            world.Step(*_steppedFrameSeconds);
+        } else {
+            // A stall (a dragged window, a breakpoint) must not become one huge game step.
+            world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
+        }
+        if (_frameDrawn) {
+            _frameDrawn();
+        }
         if (_screenshot && world.time().realtimeSinceStartup >= _screenshot->afterSeconds) {
             exitCode = TakeScreenshot() ? 0 : 1;
             _screenshot.reset();
             _platform.Quit();
         }
         SDL_RenderPresent(_platform.Renderer());
-        Pace(frameStart);
+        if (!_steppedFrameSeconds) {
+            Pace(frameStart);
+        }
     }
     world.renderer = nullptr;
     return exitCode;

@@ -1,8 +1,10 @@
 // The game's loop on SDL: owns the window and the renderer, opens the sound device for the
 // run, and steps the world with the real frame time, paced to the platform's target frame rate,
-// until the platform is asked to quit. Can write a screenshot after a while and then quit.
+// until the platform is asked to quit. Can write a screenshot after a while and then quit. A
+// scripted run steps its own clock instead and is told when each frame has been drawn.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +19,10 @@ public:
     struct Options {
         SdlPlatform::Options window;
         SdlRenderer::Settings drawing;
+        // A stepped clock: every frame is this many seconds of game and real time, and frames
+        // follow each other without waiting, so a scripted run goes as fast as the machine
+        // draws and plays the same whatever its speed. None: the real clock, paced.
+        std::optional<double> steppedFrameSeconds;
     };
 
     explicit SdlApp(const Options& options);
@@ -32,11 +38,17 @@ public:
     // After `afterSeconds` of real time, the frame's pixels go to a PNG at `path` and the app
     // quits.
     void RequestScreenshot(std::string path, double afterSeconds);
+    // Called once a frame, after the world has been stepped and drawn and before the frame is
+    // shown: the renderer still holds its pixels, and events pushed to SDL's queue here are read
+    // at the start of the next frame.
+    void SetFrameDrawn(std::function<void()> frameDrawn) { _frameDrawn = std::move(frameDrawn); }
 
 private:
     void Pace(Uint64 frameStart) const;
     bool TakeScreenshot() const;
 
+    std::optional<double> _steppedFrameSeconds;
+    std::function<void()> _frameDrawn;
     SdlPlatform _platform;
     SdlRenderer _renderer;
     struct ScreenshotRequest {

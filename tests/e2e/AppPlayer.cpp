@@ -1,0 +1,306 @@
+#include "AppPlayer.h"
+
+#include <stdexcept>
+
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlScreenshot.h"
+#include "game/GameController.h"
+#include "game/MenuDialog.h"
+#include "game/SceneController.h"
+#include "game/TutorialController.h"
+#include "rules/Grid.h"
+#include "rules/MergeController.h"
+#include "rules/MoveController.h"
+#include "rules/Tile.h"
+#include "scenes/GameScene.h"
+#include "scores/GameOverPanel.h"
+#include "shell/GameEngine.h"
+#include "shell/ScenesManager.h"
+#include "solver/LiveBoard.h"
+#include "solver/SwapsFinder.h"
+#include "stats/StatsSender.h"
+#include "support/InterfaceTaps.h"
+
+namespace kolbrisk::test {
+
+namespace {
+
+// Steps of a drag between pressing and releasing: enough for the tile to follow the pointer
+// past the drag threshold, as a finger would.
+constexpr int DRAG_STEPS = 6;
+
+shell::ScenesManager& Scenes() {
+    return *shell::GameEngine::Get().scenesManager;
+}
+
+}  // namespace
+
+void AppPlayer::Start() {
+    _events.emplace(window);
+    StartRoutine(Play());
+}
+
+engine::Routine AppPlayer::Play() {
+    try {
+        co_await Script();
+    } catch (const std::exception& e) {
+        failure = e.what();
+        // Each game draws a fresh seed; with it, a failing game can be replayed.
+        if (const scenes::GameScene* s = scenes::FindGameScene(world())) {
+            failure += " (game seed " + std::to_string(s->gameController->Seed()) + ", " +
+                       std::to_string(movesPlayed) + " moves played)";
+        }
+        world().platform().Quit();
+    }
+}
+
+engine::Routine AppPlayer::Script() {
+    co_await OpenGameFromMenu();
+    co_await PlayTutorial();
+    co_await PlayToGameOver();
+    co_await RestartFromPanel();
+    co_await QuitWithBackKey();
+}
+
+engine::Routine AppPlayer::OpenGameFromMenu() {
+    const std::function<bool()> menuShown = [this] {
+        const engine::Scene* menu = world().GetScene("MainMenu");
+        const engine::Node* play = menu ? menu->Find("PlayButton") : nullptr;
+        return play && play->ActiveInHierarchy() && !Scenes().Blocked();
+    };
+    co_await Until(menuShown, 10, "the main menu");
+    co_await engine::WaitForSeconds{1.5};  // the play button's appearance
+    TakeShot("menu");
+    co_await Tap(MenuNode("PlayButton"));
+}
+
+engine::Routine AppPlayer::PlayTutorial() {
+    const std::function<bool()> tutorialShown = [this] {
+        const scenes::GameScene* s = scenes::FindGameScene(world());
+        return s && s->sceneController->SceneIsReady() && s->tutorialController->tutorialEnabled;
+    };
+    co_await Until(tutorialShown, 15, "the tutorial");
+    game::TutorialController& tutorial = *Game().tutorialController;
+    for (int turn = 1; turn <= 3; ++turn) {
+        const std::function<bool()> moveShown = [this, &tutorial, turn] {
+            return tutorial.Turn() == turn && WaitingForMove() &&
+                   tutorial.tutorialTile1->ActiveInHierarchy() &&
+                   tutorial.tutorialTile2->ActiveInHierarchy();
+        };
+        co_await Until(moveShown, 20, "the tutorial's next move");
+        if (turn == 1) {
+            co_await engine::WaitForSeconds{2.5};  // the header's slide-in
+            TakeShot("tutorial");
+        }
+        // The highlights mark the tile to drag and the one to drop it on.
+        co_await Drag(ScreenOf(*tutorial.tutorialTile1), ScreenOf(*tutorial.tutorialTile2));
+    }
+    const std::function<bool()> closing = [&tutorial] {
+        return tutorial.Turn() == 4 && tutorial.playButton->node().ActiveInHierarchy();
+    };
+    co_await Until(closing, 20, "the tutorial's play button");
+    co_await engine::WaitForSeconds{0.5};
+    co_await Tap(tutorial.playButton->node());
+    const std::function<bool()> realGame = [this, &tutorial] {
+        return !tutorial.tutorialEnabled && WaitingForMove();
+    };
+    co_await Until(realGame, 10, "the first real game");
+}
+
+engine::Routine AppPlayer::PlayToGameOver() {
+    game::GameController& game = *Game().gameController;
+    while (!game.isGameOver) {
+        const std::function<bool()> ready = [this, &game] {
+            return WaitingForMove() || game.isGameOver;
+        };
+        co_await Until(ready, 30, "the next move");
+        if (game.isGameOver) {
+            break;
+        }
+        if (movesPlayed == SCORING_MOVES) {
+            co_await engine::WaitForSeconds{1};  // the new next tiles' appearance
+            TakeShot("game");
+        }
+        if (movesPlayed == MAX_MOVES) {
+            throw std::runtime_error("No game over after " + std::to_string(MAX_MOVES) + " moves");
+        }
+        const auto [tile1, tile2] = ChooseMove(movesPlayed < SCORING_MOVES);
+        const int turn = game.turn;
+        co_await Drag(ScreenOf(tile1->node()), ScreenOf(tile2->node()));
+        const std::function<bool()> played = [&game, turn] {
+            return game.turn > turn || game.isGameOver;
+        };
+        co_await Until(played, 30, "the dragged move to be played");
+        ++movesPlayed;
+    }
+    scores::GameOverPanel& panel = *Game().gameOverPanel;
+    // The rank buttons become pressable once the score service has answered.
+    const std::function<bool()> answered = [&panel] {
+        return panel.IsVisible() && panel.globalRankingsButton->interactable &&
+               panel.playButton->node().ActiveInHierarchy();
+    };
+    co_await Until(answered, 60, "the game-over panel with the score service's answer");
+    // The three shares count up one after the other; the last is shown when they are done.
+    const std::function<bool()> counted = [&panel] {
+        return !panel.higherPercentageValue28d->text.empty();
+    };
+    co_await Until(counted, 15, "the count-up of the shares");
+    co_await engine::WaitForSeconds{1};
+    shownShares = {panel.higherPercentageValue24h->text, panel.higherPercentageValue7d->text,
+                   panel.higherPercentageValue28d->text};
+    TakeShot("game-over");
+}
+
+engine::Routine AppPlayer::RestartFromPanel() {
+    scenes::GameScene& s = Game();
+    co_await Tap(s.gameOverPanel->playButton->node());
+    const std::function<bool()> newGame = [this, &s] {
+        return !s.gameOverPanel->IsVisible() && s.gameController->turn == 1 && WaitingForMove();
+    };
+    co_await Until(newGame, 15, "a new game from the game-over panel");
+    co_await engine::WaitForSeconds{2.5};  // the board's way back and the header's slide-in
+    TakeShot("new-game");
+}
+
+engine::Routine AppPlayer::QuitWithBackKey() {
+    scenes::GameScene& s = Game();
+    // In the game the back key opens the menu, whose exit leads to the main menu.
+    co_await PressBack();
+    const std::function<bool()> menuOpen = [&s] { return s.menuDialog->visible; };
+    co_await Until(menuOpen, 5, "the game's menu");
+    co_await engine::WaitForSeconds{0.5};
+    TakeShot("game-menu");
+    const engine::Node* exit = world().GetScene("Game")->Find("ExitButton");
+    if (!exit) {
+        throw std::runtime_error("The game's menu has no ExitButton");
+    }
+    co_await Tap(*exit);
+    const std::function<bool()> backAtMenu = [this] {
+        return Scenes().CurrentScene() == shell::SceneName::MainMenu && !Scenes().Blocked() &&
+               !world().GetScene("Game");
+    };
+    co_await Until(backAtMenu, 10, "the main menu again");
+    co_await engine::WaitForSeconds{1};  // past the back key's debounce
+    // Quitting with events still queued would lose them; a player's app would send them later.
+    const std::function<bool()> sent = [] { return stats::StatsSender::Get().IsIdle(); };
+    co_await Until(sent, 60, "the usage events to be sent");
+    finished = true;
+    co_await PressBack();
+}
+
+engine::Routine AppPlayer::Until(const std::function<bool()>& done, double seconds,
+                                 const char* what) {
+    const double limit = world().time().time + seconds;
+    while (!done()) {
+        if (world().time().time > limit) {
+            throw std::runtime_error(std::string("Timed out waiting for ") + what);
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+engine::Routine AppPlayer::Tap(const engine::Node& node) {
+    const engine::Vec2 point = ScreenCentre(node);
+    _events->Press(point);
+    co_await engine::NextFrame{};
+    _events->Release(point);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine AppPlayer::Drag(engine::Vec2 from, engine::Vec2 to) {
+    _events->Press(from);
+    co_await engine::NextFrame{};
+    for (int i = 1; i <= DRAG_STEPS; ++i) {
+        const float t = static_cast<float>(i) / DRAG_STEPS;
+        _events->Move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        co_await engine::NextFrame{};
+    }
+    _events->Release(to);
+    co_await engine::NextFrame{};
+}
+
+engine::Routine AppPlayer::PressBack() {
+    _events->BackDown();
+    co_await engine::NextFrame{};
+    _events->BackUp();
+    co_await engine::NextFrame{};
+}
+
+void AppPlayer::TakeShot(const char* stage) {
+    _pendingShot = stage;
+}
+
+void AppPlayer::FrameDrawn(SDL_Renderer* renderer) {
+    if (!_pendingShot) {
+        return;
+    }
+    const std::filesystem::path path = shotFolder / (*_pendingShot + ".png");
+    if (!engine::SdlScreenshot::Read(renderer).WritePng(path.string())) {
+        failure = "Cannot write the screenshot " + path.string();
+        world().platform().Quit();
+    }
+    shots.push_back({*_pendingShot, path});
+    _pendingShot.reset();
+}
+
+scenes::GameScene& AppPlayer::Game() const {
+    scenes::GameScene* s = scenes::FindGameScene(world());
+    if (!s) {
+        throw std::runtime_error("The game scene is not loaded");
+    }
+    return *s;
+}
+
+engine::Node& AppPlayer::MenuNode(const char* name) const {
+    const engine::Scene* menu = world().GetScene("MainMenu");
+    engine::Node* node = menu ? menu->Find(name) : nullptr;
+    if (!node) {
+        throw std::runtime_error(std::string("The main menu has no ") + name);
+    }
+    return *node;
+}
+
+bool AppPlayer::WaitingForMove() const {
+    const scenes::GameScene* s = scenes::FindGameScene(world());
+    return s && !s->moveController->blocked && !s->mergeController->IsMerging() &&
+           !s->gameController->isGameOver && !shell::GameEngine::Get().GamePlayBlocked;
+}
+
+engine::Vec2 AppPlayer::ScreenOf(const engine::Node& node) const {
+    const engine::Vec3 p = node.WorldPosition();
+    return world().camera().WorldToScreen({p.x, p.y});
+}
+
+std::pair<rules::Tile*, rules::Tile*> AppPlayer::ChooseMove(bool scoring) const {
+    scenes::GameScene& s = Game();
+    const solver::SolverBoard board = solver::ReadBoard(*s.grid);
+    const solver::TurnState state =
+        solver::ReadTurnState(*s.barrier, *s.barrierPoints, *s.advanceController);
+    const solver::SwapResult* chosen = nullptr;
+    for (const solver::SwapResult& r : s.swapsFinder->Find(board, state)) {
+        if (!chosen) {
+            chosen = &r;
+            continue;
+        }
+        const int score = r.Score1 + r.Score2;
+        const int chosenScore = chosen->Score1 + chosen->Score2;
+        const bool better = scoring ? score > chosenScore
+                                    : score < chosenScore ||
+                                          (score == chosenScore && r.MaxHeight > chosen->MaxHeight);
+        if (better) {
+            chosen = &r;
+        }
+    }
+    if (!chosen) {
+        throw std::runtime_error("No swap left on the board:\n" +
+                                 s.grid->GetTileArray().DumpAsString());
+    }
+    return {solver::LiveTile(*s.grid, chosen->Tile1), solver::LiveTile(*s.grid, chosen->Tile2)};
+}
+
+}  // namespace kolbrisk::test

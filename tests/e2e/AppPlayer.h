@@ -1,0 +1,93 @@
+// A scripted player of the whole app: from the main menu through the tutorial, a game played to
+// its game over and a new game from the game-over panel, back to the menu and out with the back
+// key. It plays through SDL's event queue as a person would, finding where to press from what
+// the screen shows, and asks for a screenshot at each stage.
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "SdlEvents.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+namespace kolbrisk::engine {
+class Node;
+}
+
+namespace kolbrisk::rules {
+class Tile;
+}
+
+namespace kolbrisk::scenes {
+struct GameScene;
+}
+
+namespace kolbrisk::test {
+
+class AppPlayer : public engine::Component {
+public:
+    // Real games end sooner or later; a run that needs more moves than this has lost its way.
+    static constexpr int MAX_MOVES = 300;
+    // Moves chosen for the most points before the player turns to filling the board, so that
+    // the game shows merges and then reaches its game over in few turns.
+    static constexpr int SCORING_MOVES = 3;
+
+    struct Shot {
+        std::string stage;
+        std::filesystem::path path;
+    };
+
+    // Set before the first frame.
+    SDL_Window* window = nullptr;
+    std::filesystem::path shotFolder;
+
+    // Why the script stopped early; empty while it goes to plan.
+    std::string failure;
+    // The last back key has been pressed: the app should quit on it.
+    bool finished = false;
+    int movesPlayed = 0;
+    // The game-over panel's shares of the last 24 hours, 7 days and 28 days, as shown.
+    std::vector<std::string> shownShares;
+    std::vector<Shot> shots;
+
+    void Start() override;
+    // Writes the screenshot asked for in this frame, from the drawn and not yet shown frame.
+    void FrameDrawn(SDL_Renderer* renderer);
+
+private:
+    engine::Routine Play();
+    engine::Routine Script();
+    engine::Routine OpenGameFromMenu();
+    engine::Routine PlayTutorial();
+    engine::Routine PlayToGameOver();
+    engine::Routine RestartFromPanel();
+    engine::Routine QuitWithBackKey();
+
+    // Steps frames until `done` holds; throws when `seconds` of game time pass first.
+    engine::Routine Until(const std::function<bool()>& done, double seconds, const char* what);
+    engine::Routine Tap(const engine::Node& node);
+    engine::Routine Drag(engine::Vec2 from, engine::Vec2 to);
+    engine::Routine PressBack();
+    void TakeShot(const char* stage);
+
+    scenes::GameScene& Game() const;
+    engine::Node& MenuNode(const char* name) const;
+    bool WaitingForMove() const;
+    engine::Vec2 ScreenOf(const engine::Node& node) const;
+    // The swap chosen by the game's swap evaluation: the most points, or when `scoring` is
+    // false the fewest, with the highest board after it.
+    std::pair<rules::Tile*, rules::Tile*> ChooseMove(bool scoring) const;
+
+    std::optional<SdlEvents> _events;
+    std::optional<std::string> _pendingShot;
+};
+
+}  // namespace kolbrisk::test

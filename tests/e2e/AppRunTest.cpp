@@ -1,0 +1,183 @@
+// The whole app in an offscreen window, played through SDL's event queue: the main menu, the
+// tutorial, a game to its game over against loopback services, a new game from the game-over
+// panel, and out through the main menu's back key. The run must end by itself, cleanly, with
+// nothing in the log, and leave a real picture of every stage.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>  // reads the screenshots back, from libstb-dev
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AppPlayer.h"
+#include "engine/Http.h"
+#include "engine/Log.h"
+#include "engine/Node.h"
+#include "engine/Prefs.h"
+#include "engine/Scene.h"
+#include "engine/Storage.h"
+#include "engine/World.h"
+#include "engine/sdl/SdlApp.h"
+#include "scenes/AppScenes.h"
+#include "scores/ScoreSender.h"
+#include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
+
+namespace kolbrisk::test {
+namespace {
+
+// A stepped 60 frames a second: the game's own pace, drawn as fast as the machine allows.
+constexpr double FRAME_SECONDS = 1.0 / 60;
+// Four times the frames a run takes (about 4000, a minute of game time); a guard against a run
+// that never ends, not a timing check.
+constexpr int64_t MAX_FRAMES = 60 * 60 * 5;
+
+const char* RANK_ANSWER =
+    R"({"comparison24h": {"higherThanPercent": 40.2}, "comparison7d": {"higherThanPercent": 12},)"
+    R"( "comparison28d": {"higherThanPercent": 3.5}, "shareId": "Ab3"})";
+
+// The four services on one loopback peer: every request is answered as the real services would.
+void AnswerAsTheServices(TestHttpServer& server) {
+    server.Answer(scores::ScoreSender::PATH, {.body = RANK_ANSWER});
+    server.Answer("/init", {.body = "abc12320240101"});
+    server.Answer("/start", {.body = "ok"});
+    server.Answer("/event", {.body = "ok"});
+    server.Answer("/playing", {.body = "ok"});
+    server.Answer("/isg", {.body = "N"});
+}
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+Picture ReadPng(const std::filesystem::path& path) {
+    Picture picture;
+    int channels = 0;
+    unsigned char* data =
+        stbi_load(path.string().c_str(), &picture.width, &picture.height, &channels, 4);
+    if (data) {
+        picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 4);
+        stbi_image_free(data);
+    }
+    return picture;
+}
+
+size_t DistinctColours(const Picture& picture) {
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+        colours.insert(static_cast<uint32_t>(picture.rgba[i]) << 16 |
+                       static_cast<uint32_t>(picture.rgba[i + 1]) << 8 | picture.rgba[i + 2]);
+    }
+    return colours.size();
+}
+
+// The usage events the statistics service received, in order, as "name" or "name:value".
+std::vector<std::string> EventNames(const TestHttpServer& server) {
+    std::vector<std::string> names;
+    for (const ReceivedRequest& request : server.Requests()) {
+        if (request.path != "/event") {
+            continue;
+        }
+        const auto field = [&](const std::string& key) -> std::string {
+            const std::string query = "&" + request.query + "&";
+            const size_t at = query.find("&" + key + "=");
+            if (at == std::string::npos) {
+                return "";
+            }
+            const size_t from = at + key.size() + 2;
+            return query.substr(from, query.find('&', from) - from);
+        };
+        const std::string value = field("pv1");
+        names.push_back(field("n") + (value.empty() ? "" : ":" + value));
+    }
+    return names;
+}
+
+TEST(AppRunTest, MenuTutorialGameOverNewGameAndQuitWithTheBackKey) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    engine::LogCapture log;
+    TestHttpServer server;
+    AnswerAsTheServices(server);
+    TempFolder data;  // a fresh player: the first game is the tutorial
+    TempFolder shots;
+    // To look at the pictures afterwards, name a folder to keep them in.
+    const char* keep = std::getenv("KOLBRISK_E2E_SHOTS");
+
+    engine::SdlApp::Options options;
+    options.steppedFrameSeconds = FRAME_SECONDS;
+    engine::SdlApp sdl(options);
+    engine::Storage storage(data.Path());
+    engine::Prefs prefs(storage);
+    engine::Http http;
+    engine::World world(sdl.platform(), storage, prefs);
+    world.http = &http;
+    scenes::AppSettings settings;
+    settings.addresses = {server.BaseUrl(), server.BaseUrl(), server.BaseUrl(), server.BaseUrl()};
+    engine::Scene& root = scenes::StartApp(world, settings);
+
+    AppPlayer& player = root.CreateRoot("AppPlayer").AddComponent<AppPlayer>();
+    player.window = sdl.platform().Window();
+    player.shotFolder = keep ? std::filesystem::path(keep) : shots.Path();
+    sdl.SetFrameDrawn([&] {
+        player.FrameDrawn(sdl.platform().Renderer());
+        if (world.time().frameCount >= MAX_FRAMES) {
+            player.failure = "Still running after " + std::to_string(MAX_FRAMES) + " frames";
+            sdl.platform().Quit();
+        }
+    });
+
+    EXPECT_EQ(sdl.Run(world), 0);
+    EXPECT_EQ(player.failure, "");
+    EXPECT_TRUE(player.finished) << "the run ended before the script did";
+    EXPECT_GT(player.movesPlayed, AppPlayer::SCORING_MOVES);
+    EXPECT_EQ(player.shownShares, (std::vector<std::string>{"40.2 %", "12 %", "3.5 %"}));
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
+
+    // Every stage was drawn: a full-size picture with real content, different from the last.
+    std::vector<std::string> stages;
+    Picture previous;
+    for (const AppPlayer::Shot& shot : player.shots) {
+        stages.push_back(shot.stage);
+        const Picture picture = ReadPng(shot.path);
+        ASSERT_FALSE(picture.rgba.empty()) << shot.path;
+        EXPECT_EQ(picture.width, 480) << shot.stage;
+        EXPECT_EQ(picture.height, 854) << shot.stage;
+        EXPECT_GT(DistinctColours(picture), 50u) << shot.stage;
+        EXPECT_NE(picture.rgba, previous.rgba) << shot.stage << " looks like the stage before";
+        previous = picture;
+    }
+    EXPECT_EQ(stages, (std::vector<std::string>{"menu", "tutorial", "game", "game-over", "new-game",
+                                                "game-menu"}));
+
+    // The finished game reached the score service, and the play reached the statistics.
+    const std::vector<ReceivedRequest> requests = server.Requests();
+    EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                            [](const ReceivedRequest& r) {
+                                return r.method == "PUT" && r.path == scores::ScoreSender::PATH;
+                            }),
+              1);
+    const std::vector<std::string> events = EventNames(server);
+    const std::vector<std::string> tutorial = {"tutorial_swapped:1", "tutorial_swapped:2",
+                                               "tutorial_swapped:3", "tutorial_finished"};
+    EXPECT_NE(std::search(events.begin(), events.end(), tutorial.begin(), tutorial.end()),
+              events.end())
+        << ::testing::PrintToString(events);
+    EXPECT_NE(std::find_if(events.begin(), events.end(),
+                           [](const std::string& e) { return e.rfind("game_over:", 0) == 0; }),
+              events.end())
+        << ::testing::PrintToString(events);
+}
+
+}  // namespace
+}  // namespace kolbrisk::test
