@@ -1,0 +1,23 @@
+// The submission a game client sends for a game, made by playing its moves from its seed through
+// the headless game, as a client would have played them: the load test, the benchmark and the
+// tests submit self-played games with it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/TurnData.h"
+#include "scores/IntegrityTag.h"
+#include "scores/ScoreSubmission.h"
+
+namespace kolbrisk::services {
+
+// None when a move is illegal or the game does not end with the last move. The tag is the one the
+// combo-point row leaves at game over.
+std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
+                                                        const std::vector<game::TurnData>& moves,
+                                                        const scores::MaskingKey& key,
+                                                        int32_t gameNumber = 1);
+
+}  // namespace kolbrisk::services
