@@ -2,6 +2,7 @@
 
 #include "game/BarrierPoints.h"
 #include "scenes/HeadlessGame.h"
+#include "services/SubmissionVerifier.h"
 
 namespace kolbrisk::services {
 
@@ -9,6 +10,7 @@ std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
                                                         const std::vector<game::TurnData>& moves,
                                                         const scores::MaskingKey& key,
                                                         int32_t gameNumber) {
+    std::lock_guard lock(SubmissionVerifier::ReplayMutex());
     scenes::HeadlessGame game;
     game.NewGame(seed);
     for (const game::TurnData& move : moves) {

@@ -10,7 +10,10 @@ namespace kolbrisk::services {
 
 using scores::ScoreSubmission;
 
-std::mutex SubmissionVerifier::_replay;
+std::mutex& SubmissionVerifier::ReplayMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 namespace {
 
@@ -41,7 +44,7 @@ Verdict SubmissionVerifier::Verify(std::span<const uint8_t> body) {
         return Refuse(std::move(verdict), "no moves");
     }
 
-    std::lock_guard lock(_replay);
+    std::lock_guard lock(ReplayMutex());
     scenes::HeadlessGame game;
     game.NewGame(s.seed);
     for (size_t k = 0; k < s.turns.size(); ++k) {

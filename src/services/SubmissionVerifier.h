@@ -34,8 +34,8 @@ public:
     // turns.
     static Verdict Verify(std::span<const uint8_t> body);
 
-private:
-    static std::mutex _replay;
+    // Held by anything else in the process that plays through the rules while the service runs.
+    static std::mutex& ReplayMutex();
 };
 
 }  // namespace kolbrisk::services
