@@ -9,7 +9,7 @@ namespace kolbrisk::services {
 std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
                                                         const std::vector<game::TurnData>& moves,
                                                         const scores::MaskingKey& key,
-                                                        int32_t gameNumber) {
+                                                        int32_t gameNumber, CheckValues* checks) {
     std::lock_guard lock(SubmissionVerifier::ReplayMutex());
     scenes::HeadlessGame game;
     game.NewGame(seed);
@@ -25,6 +25,9 @@ std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
     s.random1 = key;
     const game::BarrierPoints& row = *game.scene().barrierPoints;
     s.random2 = scores::ComputeIntegrityTag(key, row.score, row.maxNumber);
+    if (checks) {
+        *checks = {row.score, row.maxNumber};
+    }
     s.gameNumber = gameNumber;
     s.score = game.Score();
     s.maxNumber = game.MaxNumber();

@@ -13,11 +13,18 @@
 
 namespace kolbrisk::services {
 
+// The combo-point row's check values at game over, from which the tag of any key follows.
+struct CheckValues {
+    int32_t score = 0;
+    int32_t maxNumber = 0;
+};
+
 // None when a move is illegal or the game does not end with the last move. The tag is the one the
-// combo-point row leaves at game over.
+// combo-point row leaves at game over; `checks`, when given, receives its check values.
 std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
                                                         const std::vector<game::TurnData>& moves,
                                                         const scores::MaskingKey& key,
-                                                        int32_t gameNumber = 1);
+                                                        int32_t gameNumber = 1,
+                                                        CheckValues* checks = nullptr);
 
 }  // namespace kolbrisk::services

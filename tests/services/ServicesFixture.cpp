@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <list>
+#include <tuple>
 #include <mutex>
 #include <stdexcept>
 
@@ -31,18 +34,19 @@ Services::Services(services::ServicesOptions options) {
     server->Start();
 }
 
-const std::vector<PlayedGame>& SelfPlayedGames(size_t count, size_t minMoves) {
+const std::vector<PlayedGame>& SelfPlayedGames(size_t count, size_t minMoves, int strategy) {
     static std::mutex mutex;
-    static std::vector<std::pair<std::pair<size_t, size_t>, std::vector<PlayedGame>>> made;
+    // Kept for the whole run: callers hold references into it.
+    static std::list<std::pair<std::tuple<size_t, size_t, int>, std::vector<PlayedGame>>> made;
     std::lock_guard lock(mutex);
     for (const auto& [request, games] : made) {
-        if (request == std::make_pair(count, minMoves)) {
+        if (request == std::make_tuple(count, minMoves, strategy)) {
             return games;
         }
     }
     std::vector<PlayedGame> games;
     scenes::SelfPlayOptions options;
-    options.strategy = 3;
+    options.strategy = strategy;
     for (int32_t seed = 100; games.size() < count && seed < 100 + 50 * static_cast<int32_t>(count);
          ++seed) {
         options.seed = seed;
@@ -56,16 +60,32 @@ const std::vector<PlayedGame>& SelfPlayedGames(size_t count, size_t minMoves) {
     if (games.size() < count) {
         throw std::runtime_error("too few self-played games");
     }
-    made.emplace_back(std::make_pair(count, minMoves), std::move(games));
+    made.emplace_back(std::make_tuple(count, minMoves, strategy), std::move(games));
     return made.back().second;
 }
 
 std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const scores::MaskingKey& key) {
-    auto submission = services::PlayedSubmission(game.seed, game.moves, key);
-    if (!submission) {
-        throw std::runtime_error("a self-played game did not replay");
+    // Each game is replayed once; another key only changes the key and the tag.
+    static std::mutex mutex;
+    static std::vector<std::pair<const PlayedGame*, std::pair<scores::ScoreSubmission,
+                                                                services::CheckValues>>> played;
+    std::lock_guard lock(mutex);
+    auto found = std::find_if(played.begin(), played.end(),
+                              [&](const auto& entry) { return entry.first == &game; });
+    if (found == played.end()) {
+        services::CheckValues checks;
+        auto submission = services::PlayedSubmission(game.seed, game.moves, key, 1, &checks);
+        if (!submission) {
+            throw std::runtime_error("a self-played game did not replay");
+        }
+        played.push_back({&game, {*submission, checks}});
+        found = played.end() - 1;
     }
-    return submission->BuildBody();
+    scores::ScoreSubmission s = found->second.first;
+    const services::CheckValues& checks = found->second.second;
+    s.random1 = key;
+    s.random2 = scores::ComputeIntegrityTag(key, checks.score, checks.maxNumber);
+    return s.BuildBody();
 }
 
 scores::MaskingKey KeyFor(uint32_t n) {

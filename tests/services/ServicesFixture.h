@@ -37,8 +37,10 @@ struct PlayedGame {
     std::vector<game::TurnData> moves;
 };
 
-// Games the solver played to their end, from fixed seeds, each of at least `minMoves` moves.
-const std::vector<PlayedGame>& SelfPlayedGames(size_t count = 6, size_t minMoves = 10);
+// Games the solver played to their end with `strategy`, from fixed seeds, each of at least
+// `minMoves` moves.
+const std::vector<PlayedGame>& SelfPlayedGames(size_t count = 6, size_t minMoves = 10,
+                                               int strategy = 3);
 
 // The body a client sends for `game` under the masking key `key`.
 std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const scores::MaskingKey& key);
