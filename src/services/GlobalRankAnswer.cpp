@@ -13,9 +13,9 @@ using game::NumberFormat;
 using nlohmann::json;
 
 float Percent(int64_t part, int64_t total) {
-    return total > 0 ? static_cast<float>(100.0 * static_cast<double>(part) /
-                                          static_cast<double>(total))
-                     : 0.0f;
+    return total > 0
+               ? static_cast<float>(100.0 * static_cast<double>(part) / static_cast<double>(total))
+               : 0.0f;
 }
 
 json Bucket(std::string label, int64_t count, int64_t total) {

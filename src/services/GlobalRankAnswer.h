@@ -19,8 +19,8 @@ public:
     static constexpr int64_t DAY = 24 * 60 * 60;
     // The lower bounds of the score ranges shown, roughly doubling: most games end in the low
     // thousands, and a long game reaches the tens of thousands.
-    static constexpr std::array<int32_t, 11> SCORE_RANGES = {
-        0, 100, 200, 500, 1000, 2000, 5000, 10000, 20000, 50000, 100000};
+    static constexpr std::array<int32_t, 11> SCORE_RANGES = {0,    100,   200,   500,   1000,  2000,
+                                                             5000, 10000, 20000, 50000, 100000};
 
     // The answer for `score`, already stored, as of `now` (seconds since 1970 UTC); none when
     // the store failed.

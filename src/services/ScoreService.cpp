@@ -125,8 +125,8 @@ ServiceAnswer ScoreService::SharePage(const std::string& shareId) {
                 "text/html; charset=utf-8"};
     }
     // The rank as it stood when the game was played.
-    const std::optional<PeriodCounts> counts = _store.Compare(
-        stored->createdAt - GlobalRankAnswer::DAY, stored->createdAt, stored->score);
+    const std::optional<PeriodCounts> counts =
+        _store.Compare(stored->createdAt - GlobalRankAnswer::DAY, stored->createdAt, stored->score);
     if (!counts) {
         return Error(500, "the score could not be read");
     }

@@ -36,7 +36,9 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
     Route();
 }
 
-ServicesServer::~ServicesServer() { Stop(); }
+ServicesServer::~ServicesServer() {
+    Stop();
+}
 
 void ServicesServer::Route() {
     httplib::Server& s = *_server;
@@ -53,9 +55,8 @@ void ServicesServer::Route() {
     s.Get(WebPages::PRIVACY_POLICY_PATH, [](const httplib::Request&, httplib::Response& res) {
         Send(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
     });
-    s.Get("/init", [this](const httplib::Request&, httplib::Response& res) {
-        Send(res, _stats.Init());
-    });
+    s.Get("/init",
+          [this](const httplib::Request&, httplib::Response& res) { Send(res, _stats.Init()); });
     for (const std::string action : {"start", "event", "playing"}) {
         s.Get("/" + action, [this, action](const httplib::Request& req, httplib::Response& res) {
             Send(res, _stats.Record(action, req.get_param_value("sk"), RawQuery(req)));
@@ -75,7 +76,9 @@ int ServicesServer::Bind(int port) {
     return _port;
 }
 
-void ServicesServer::Serve() { _server->listen_after_bind(); }
+void ServicesServer::Serve() {
+    _server->listen_after_bind();
+}
 
 void ServicesServer::Start() {
     _thread = std::thread([this] { Serve(); });

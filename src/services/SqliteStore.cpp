@@ -173,7 +173,8 @@ bool SqliteStore::Prepare(std::string& error) {
         {&_countByNumber,
          "SELECT max_number, COUNT(*) FROM scores WHERE created_at BETWEEN ? AND ? "
          "GROUP BY max_number ORDER BY max_number"},
-        {&_addSession, "INSERT INTO stats_sessions (session_key, day, created_at) VALUES (?, ?, ?)"},
+        {&_addSession,
+         "INSERT INTO stats_sessions (session_key, day, created_at) VALUES (?, ?, ?)"},
         {&_hasSession, "SELECT 1 FROM stats_sessions WHERE session_key = ?"},
         {&_addStatsRequest,
          "INSERT INTO stats_requests (action, session_key, query, created_at) VALUES (?, ?, ?, ?)"},
@@ -193,9 +194,8 @@ bool SqliteStore::AddScore(const StoredScore& s) {
     std::lock_guard lock(_mutex);
     Statement& st = *_addScore;
     const bool bound = st.Bind(1, s.shareId) && st.Bind(2, s.createdAt) && st.Bind(3, s.score) &&
-                       st.Bind(4, s.maxNumber) && st.Bind(5, s.seed) &&
-                       st.Bind(6, s.gameNumber) && st.Bind(7, s.moves) &&
-                       st.Bind(8, std::span<const uint8_t>(s.identity)) &&
+                       st.Bind(4, s.maxNumber) && st.Bind(5, s.seed) && st.Bind(6, s.gameNumber) &&
+                       st.Bind(7, s.moves) && st.Bind(8, std::span<const uint8_t>(s.identity)) &&
                        st.Bind(9, std::span<const uint8_t>(s.body));
     if (!bound) {
         st.Reset();
@@ -285,8 +285,9 @@ std::optional<std::vector<int64_t>> SqliteStore::CountScoresByRange(
     for (size_t i = lowerBounds.size(); i-- > 0;) {
         sql += " WHEN score >= ?" + std::to_string(i + 3) + " THEN " + std::to_string(i);
     }
-    sql += " ELSE -1 END AS bucket, COUNT(*) FROM scores WHERE created_at BETWEEN ?1 AND ?2 "
-           "GROUP BY bucket";
+    sql +=
+        " ELSE -1 END AS bucket, COUNT(*) FROM scores WHERE created_at BETWEEN ?1 AND ?2 "
+        "GROUP BY bucket";
     std::lock_guard lock(_mutex);
     Statement st(_db, sql);
     if (!st.Valid() || !st.Bind(1, since) || !st.Bind(2, until)) {

@@ -47,8 +47,8 @@ private:
 
     std::mutex _mutex;  // one connection, used by one thread at a time
     sqlite3* _db = nullptr;
-    std::unique_ptr<Statement> _addScore, _findByIdentity, _findByShareId, _countScores,
-        _compare, _countByNumber, _addSession, _hasSession, _addStatsRequest, _countStatsRequests;
+    std::unique_ptr<Statement> _addScore, _findByIdentity, _findByShareId, _countScores, _compare,
+        _countByNumber, _addSession, _hasSession, _addStatsRequest, _countStatsRequests;
 };
 
 }  // namespace kolbrisk::services

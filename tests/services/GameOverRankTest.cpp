@@ -63,8 +63,8 @@ TEST(GameOverRankTest, PanelShowsTheServiceRankAndTheShareLinkOpens) {
     }
     ASSERT_TRUE(f.s->gameController->isGameOver);
 
-    const int below = static_cast<int>(std::count_if(scores.begin() + 1, scores.end(),
-                                                     [&](int32_t s) { return s < scores[0]; }));
+    const int below = static_cast<int>(
+        std::count_if(scores.begin() + 1, scores.end(), [&](int32_t s) { return s < scores[0]; }));
     const float percent = static_cast<float>(100.0 * below / 3);
     const std::string shown = game::NumberFormat::formatPercent(percent, true) + " %";
     scores::GameOverPanel& panel = *f.s->gameOverPanel;

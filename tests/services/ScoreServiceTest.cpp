@@ -18,8 +18,8 @@
 #include "services/GlobalRankAnswer.h"
 #include "services/SubmissionVerifier.h"
 #include "support/NetworkFrames.h"
-#include "support/TestHttpServer.h"
 #include "support/TempFolder.h"
+#include "support/TestHttpServer.h"
 
 namespace kolbrisk::services {
 namespace {
@@ -90,9 +90,15 @@ TEST(ScoreServiceTest, ScoreSenderIsAnsweredOnlyForTheGameAsPlayed) {
          [](ScoreSubmission& s) { s.turns[1].Tile2Idx = s.turns[1].Tile2Idx == 0 ? 1 : 0; }, false},
         {"a move left out", [](ScoreSubmission& s) { s.turns.erase(s.turns.begin() + 1); }, false},
         {"tag of another score",
-         [](ScoreSubmission& s) { s.random2 = scores::ComputeIntegrityTag(s.random1, s.score + 5, 7); },
+         [](ScoreSubmission& s) {
+             s.random2 = scores::ComputeIntegrityTag(s.random1, s.score + 5, 7);
+         },
          false},
-        {"tag left random", [](ScoreSubmission& s) { s.random2 = {1, 2, 3, 4}; }, false},
+        {"tag left random",
+         [](ScoreSubmission& s) {
+             s.random2 = {1, 2, 3, 4};
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -269,15 +275,17 @@ TEST(ScoreServiceTest, GlobalRankComparesWithTheScoresOfEachPeriod) {
 
 TEST(ScoreServiceTest, ShareClientGetsTheLinkOfAStoredScoreOnly) {
     test::ProgramServices services;
-    const auto [status, text] = Put(services.BaseUrl() + ScoreSender::PATH,
-                                    test::SubmissionBody(test::SelfPlayedGames().front(), test::KeyFor(4)));
+    const auto [status, text] =
+        Put(services.BaseUrl() + ScoreSender::PATH,
+            test::SubmissionBody(test::SelfPlayedGames().front(), test::KeyFor(4)));
     ASSERT_EQ(status, 200);
     const std::string shareId = scores::GlobalRankSerializer::Deserialize(text)->ShareId;
 
     engine::Http http;
     engine::Harness h;
     h.world.http = &http;
-    auto& client = h.world.CreateScene("Game").CreateRoot("ShareScoreClient")
+    auto& client = h.world.CreateScene("Game")
+                       .CreateRoot("ShareScoreClient")
                        .AddComponent<scores::ShareScoreClient>();
     client.siteUrl = services.BaseUrl();
     const auto share = [&](const std::string& id) {

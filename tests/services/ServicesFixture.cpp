@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <list>
-#include <tuple>
 #include <mutex>
 #include <stdexcept>
+#include <tuple>
 
 #include "scenes/SelfPlay.h"
 #include "services/PlayedSubmission.h"
@@ -67,8 +67,9 @@ const std::vector<PlayedGame>& SelfPlayedGames(size_t count, size_t minMoves, in
 std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const scores::MaskingKey& key) {
     // Each game is replayed once; another key only changes the key and the tag.
     static std::mutex mutex;
-    static std::vector<std::pair<const PlayedGame*, std::pair<scores::ScoreSubmission,
-                                                                services::CheckValues>>> played;
+    static std::vector<
+        std::pair<const PlayedGame*, std::pair<scores::ScoreSubmission, services::CheckValues>>>
+        played;
     std::lock_guard lock(mutex);
     auto found = std::find_if(played.begin(), played.end(),
                               [&](const auto& entry) { return entry.first == &game; });
@@ -131,7 +132,9 @@ ServicesProgram::ServicesProgram(const std::string& dataDir, std::vector<std::st
     }
 }
 
-ServicesProgram::~ServicesProgram() { Stop(); }
+ServicesProgram::~ServicesProgram() {
+    Stop();
+}
 
 int ServicesProgram::Stop() {
     if (_pid <= 0) {

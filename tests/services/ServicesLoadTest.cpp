@@ -27,7 +27,9 @@ constexpr int BAD_BODIES = 3000;
 #endif
 constexpr int CLIENTS = 20;
 
-std::string Body(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Body(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmission) {
     // Each submission is one of a few real games under a key of its own, so none is a retry.
@@ -50,7 +52,8 @@ TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmission) {
             for (int i; (i = next++) < SUBMISSIONS;) {
                 const auto answer = client.Put("/addscore/2/1", bodies[static_cast<size_t>(i)],
                                                "application/octet-stream");
-                if (!answer || answer->status != 200 || answer->body.find("shareId") == std::string::npos) {
+                if (!answer || answer->status != 200 ||
+                    answer->body.find("shareId") == std::string::npos) {
                     ++errors;
                 }
             }
@@ -59,7 +62,8 @@ TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmission) {
     for (std::thread& client : clients) {
         client.join();
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(errors, 0);
     EXPECT_EQ(services.Scores(), SUBMISSIONS);
     std::cout << SUBMISSIONS << " submissions from " << CLIENTS << " clients in " << seconds
@@ -68,7 +72,8 @@ TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmission) {
 }
 
 TEST(ServicesLoadTest, RandomAndMalformedBodiesAreRefusedWithoutARow) {
-    const std::vector<uint8_t> good = test::SubmissionBody(test::SelfPlayedGames().front(), test::KeyFor(1));
+    const std::vector<uint8_t> good =
+        test::SubmissionBody(test::SelfPlayedGames().front(), test::KeyFor(1));
     test::Services services;
     httplib::Client client("127.0.0.1", services.server->Port());
     std::mt19937 random(20261225);

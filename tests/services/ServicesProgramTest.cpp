@@ -32,8 +32,8 @@ struct CurlAnswer {
 
 // One request with the curl program; `extra` are further curl arguments.
 CurlAnswer Curl(const std::string& url, const std::string& extra = "") {
-    const std::string out = test::RunCommand("curl -s --max-time 10 -w '\\n%{http_code}' " +
-                                             extra + " '" + url + "'");
+    const std::string out =
+        test::RunCommand("curl -s --max-time 10 -w '\\n%{http_code}' " + extra + " '" + url + "'");
     const size_t split = out.rfind('\n');
     if (split == std::string::npos) {
         return {};
@@ -72,8 +72,8 @@ TEST(ServicesProgramTest, CurlReachesEveryEndpoint) {
     EXPECT_EQ(Curl(base + "/share", "-X PUT --data-binary nosuchid").status, 404);
     const CurlAnswer page = Curl(base + "/s/" + rank->ShareId);
     EXPECT_EQ(page.status, 200);
-    EXPECT_NE(page.body.find(game::NumberFormat::formatNumber(
-                  scores::ScoreSubmission::ReadBody(body)->score)),
+    EXPECT_NE(page.body.find(
+                  game::NumberFormat::formatNumber(scores::ScoreSubmission::ReadBody(body)->score)),
               std::string::npos);
     EXPECT_EQ(Curl(base + "/s/nosuchid").status, 404);
     EXPECT_EQ(Curl(base + "/s/%3Cscript%3E").status, 404);
@@ -88,7 +88,8 @@ TEST(ServicesProgramTest, CurlReachesEveryEndpoint) {
     EXPECT_EQ(init.body.substr(6), StatsService::DayStamp(std::time(nullptr)));
     for (const std::string action : {"start", "event", "playing"}) {
         SCOPED_TRACE(action);
-        const CurlAnswer ok = Curl(base + "/" + action + "?sk=" + key + "&n=game_over&p1=score&pv1=5");
+        const CurlAnswer ok =
+            Curl(base + "/" + action + "?sk=" + key + "&n=game_over&p1=score&pv1=5");
         EXPECT_EQ(ok.status, 200);
         EXPECT_EQ(ok.body, "ok");
         EXPECT_EQ(Curl(base + "/" + action + "?sk=zzzzzz").status, 400);
@@ -126,10 +127,10 @@ TEST(ServicesProgramTest, AcceptedGamesOutliveARestart) {
 
 TEST(ServicesProgramTest, CommandLineIsCheckedAndTheLocationAnswerIsASetting) {
     const std::string program = KOLBRISK_SERVICES_PROGRAM;
-    for (const std::string& args :
-         {std::string("--port 0"), std::string("--data-dir /tmp"),
-          std::string("--port 70000 --data-dir /tmp"), std::string("--port 0 --data-dir /tmp --location-answer y"),
-          std::string("--port 0 --data-dir /tmp --bogus")}) {
+    for (const std::string& args : {std::string("--port 0"), std::string("--data-dir /tmp"),
+                                    std::string("--port 70000 --data-dir /tmp"),
+                                    std::string("--port 0 --data-dir /tmp --location-answer y"),
+                                    std::string("--port 0 --data-dir /tmp --bogus")}) {
         SCOPED_TRACE(args);
         EXPECT_NE(std::system((program + " " + args + " >/dev/null 2>&1").c_str()), 0);
     }
@@ -177,7 +178,8 @@ std::string BrowserText(const std::string& url, const test::TempFolder& profile)
     std::string command =
         "chromium --headless --disable-gpu --disable-quic --no-first-run "
         "--disable-background-networking --disable-component-update --disable-sync "
-        "--user-data-dir=" + (profile.Path() / "profile").string();
+        "--user-data-dir=" +
+        (profile.Path() / "profile").string();
     if (geteuid() == 0) {
         command += " --no-sandbox";
     }

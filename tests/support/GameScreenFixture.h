@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Http.h"
 #include "engine/Math.h"
 #include "game/UsageEvent.h"
-#include "engine/Http.h"
 #include "scenes/GameScene.h"
 #include "shell/ServiceAddresses.h"
 #include "support/RootFixture.h"

@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr const char* HELP = R"(usage: kolbrisk-services --port P --data-dir DIR [--location-answer Y|N|U]
+constexpr const char* HELP =
+    R"(usage: kolbrisk-services --port P --data-dir DIR [--location-answer Y|N|U]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
 "listening on http://127.0.0.1:P" once it accepts connections:
@@ -93,8 +94,8 @@ int main(int argc, char** argv) {
     }
     std::error_code made;
     std::filesystem::create_directories(options.dataDir, made);
-    auto store = kolbrisk::services::SqliteStore::Open(
-        options.dataDir / "kolbrisk-services.sqlite", error);
+    auto store =
+        kolbrisk::services::SqliteStore::Open(options.dataDir / "kolbrisk-services.sqlite", error);
     if (!store) {
         std::cerr << "kolbrisk-services: cannot open the store in " << options.dataDir.string()
                   << ": " << error << "\n";
