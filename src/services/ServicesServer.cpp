@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "scores/ScoreSender.h"
+#include "shell/AboutPanel.h"
 #include "services/WebPages.h"
 
 namespace kolbrisk::services {
@@ -52,7 +53,7 @@ void ServicesServer::Route() {
     s.Get(R"(/s/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         Send(res, _scores.SharePage(req.matches[1]));
     });
-    s.Get(WebPages::PRIVACY_POLICY_PATH, [](const httplib::Request&, httplib::Response& res) {
+    s.Get(std::string(shell::AboutPanel::POLICY_PATH), [](const httplib::Request&, httplib::Response& res) {
         Send(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
     });
     s.Get("/init",

@@ -18,8 +18,6 @@ struct ScorePageData {
 
 class WebPages {
 public:
-    static constexpr const char* PRIVACY_POLICY_PATH = "/mobile_privacy_policy/kolbrisk";
-
     // & < > " ' as character references, so text stays text in content and attributes.
     static std::string HtmlEscape(std::string_view text);
     // "2026-12-25 04:30 UTC".

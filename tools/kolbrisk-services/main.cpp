@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A client that hangs up mid-answer is its own loss, never the server's end.
+    std::signal(SIGPIPE, SIG_IGN);
 
     kolbrisk::services::ServicesServer server(*store, {options.locationAnswer});
     if (server.Bind(options.port) < 0) {
