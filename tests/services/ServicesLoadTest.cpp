@@ -95,18 +95,19 @@ TEST(ServicesLoadTest, RandomAndMalformedBodiesAreRefusedWithoutARow) {
                 }
                 break;
             }
-            case 2: {  // a real game with a few bytes flipped, checksum made right again
+            case 2: {  // a real game with one byte changed, checksum made right again; the game
+                       // number (bytes 14 and 15) is left alone, as the replay has no say on it
                 body = good;
-                for (int flips = 0; flips < 3; ++flips) {
-                    body[std::uniform_int_distribution<size_t>(10, body.size() - 5)(random)] ^=
-                        static_cast<uint8_t>(1 + random() % 255);
-                }
+                size_t at = std::uniform_int_distribution<size_t>(0, body.size() - 7)(random);
+                at += at >= 14 ? 2 : 0;
+                body[at] ^= static_cast<uint8_t>(1 + random() % 255);
                 break;
             }
             default: {  // a real game cut short or grown at a random place
                 body = good;
-                body.resize(std::uniform_int_distribution<size_t>(0, good.size() + 64)(random),
-                            static_cast<uint8_t>(random()));
+                size_t size = std::uniform_int_distribution<size_t>(0, good.size() + 64)(random);
+                size += size == good.size() ? 4 : 0;  // never the game itself
+                body.resize(size, static_cast<uint8_t>(random()));
             }
         }
         if (i % 4 == 1 || i % 4 == 2) {
@@ -118,10 +119,8 @@ TEST(ServicesLoadTest, RandomAndMalformedBodiesAreRefusedWithoutARow) {
         ASSERT_TRUE(answer) << "no answer to body " << i;
         refused += answer->status == 400;
     }
-    // A flipped byte may fall where the replay does not look (the game number); such a body is a
-    // real game and may be kept, nothing else.
-    EXPECT_GE(refused, BAD_BODIES - BAD_BODIES / 4);
-    EXPECT_LE(services.Scores(), BAD_BODIES - refused);
+    EXPECT_EQ(refused, BAD_BODIES);
+    EXPECT_EQ(services.Scores(), 0);
     EXPECT_EQ(client.Get("/isg")->body, "N");  // still serving
 }
 
