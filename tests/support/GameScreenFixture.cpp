@@ -27,8 +27,15 @@ GameScreenFixture::GameScreenFixture(const ScreenSetup& setup) {
         safe.Max = setup.safeArea->second;
     }
     root.gameEngine.playerStats->SetBestScore(setup.bestScore);
-    h.world.RegisterScene("Game", [this](engine::Scene& scene) {
-        scenes::BuildGameScene(scene, scenes::GameSettings{}, scenes::AppServices());
+    const shell::ServiceAddresses& a = setup.addresses;
+    if (!a.score.empty() || !a.site.empty() || !a.stats.empty() || !a.location.empty()) {
+        http = std::make_unique<engine::Http>();
+        h.world.http = http.get();
+    }
+    h.world.RegisterScene("Game", [this, addresses = setup.addresses](engine::Scene& scene) {
+        scenes::GameServices services = scenes::AppServices();
+        services.addresses = addresses;
+        scenes::BuildGameScene(scene, scenes::GameSettings{}, services);
         s = scenes::FindGameScene(root.h.world);
         const auto record = [this](const std::string& name,
                                    const game::UsageEventParameters& parameters) {

@@ -3,14 +3,17 @@
 // and record the usage events of the screen.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/Http.h"
 #include "engine/Math.h"
 #include "game/UsageEvent.h"
 #include "scenes/GameScene.h"
+#include "shell/ServiceAddresses.h"
 #include "support/RootFixture.h"
 
 namespace kolbrisk::engine {
@@ -26,6 +29,8 @@ struct ScreenSetup {
     std::optional<std::pair<engine::Vec2, engine::Vec2>> safeArea{};
     // The stored best score: 0 makes the first game the tutorial.
     int bestScore = 100;
+    // The game's online services; with none the game plays offline.
+    shell::ServiceAddresses addresses{};
 };
 
 struct UsageEventRecord {
@@ -50,6 +55,8 @@ public:
     bool WaitingForMove() const;
     std::string BoardRows() const;
 
+    // Declared first: the network outlives the world whose components use it.
+    std::unique_ptr<engine::Http> http;
     RootFixture root;
     scenes::GameScene* s = nullptr;
     std::vector<UsageEventRecord> events;

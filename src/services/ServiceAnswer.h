@@ -1,0 +1,14 @@
+// One HTTP answer of the services, independent of the server library that sends it.
+#pragma once
+
+#include <string>
+
+namespace kolbrisk::services {
+
+struct ServiceAnswer {
+    int status = 200;
+    std::string body;
+    std::string contentType = "text/plain; charset=utf-8";
+};
+
+}  // namespace kolbrisk::services

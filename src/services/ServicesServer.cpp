@@ -1,0 +1,103 @@
+#include "services/ServicesServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "scores/ScoreSender.h"
+#include "shell/AboutPanel.h"
+#include "services/WebPages.h"
+
+namespace kolbrisk::services {
+
+namespace {
+
+void Send(httplib::Response& response, const ServiceAnswer& answer) {
+    response.status = answer.status;
+    response.set_content(answer.body, answer.contentType);
+}
+
+// The query as it arrived, without "?".
+std::string RawQuery(const httplib::Request& request) {
+    const size_t mark = request.target.find('?');
+    return mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
+}
+
+}  // namespace
+
+ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, ServiceClock now)
+    : _store(store),
+      _options(std::move(options)),
+      _scores(store, now),
+      _stats(store, now),
+      _server(std::make_unique<httplib::Server>()) {
+    _server->set_payload_max_length(MAX_BODY);
+    _server->set_read_timeout(10, 0);
+    _server->set_write_timeout(10, 0);
+    Route();
+}
+
+ServicesServer::~ServicesServer() {
+    Stop();
+}
+
+void ServicesServer::Route() {
+    httplib::Server& s = *_server;
+    s.Put(scores::ScoreSender::PATH, [this](const httplib::Request& req, httplib::Response& res) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(req.body.data());
+        Send(res, _scores.Submit(std::span<const uint8_t>(bytes, req.body.size())));
+    });
+    s.Put("/share", [this](const httplib::Request& req, httplib::Response& res) {
+        Send(res, _scores.ShareLink(req.body));
+    });
+    s.Get(R"(/s/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        Send(res, _scores.SharePage(req.matches[1]));
+    });
+    s.Get(std::string(shell::AboutPanel::POLICY_PATH), [](const httplib::Request&, httplib::Response& res) {
+        Send(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
+    });
+    s.Get("/init",
+          [this](const httplib::Request&, httplib::Response& res) { Send(res, _stats.Init()); });
+    for (const std::string action : {"start", "event", "playing"}) {
+        s.Get("/" + action, [this, action](const httplib::Request& req, httplib::Response& res) {
+            Send(res, _stats.Record(action, req.get_param_value("sk"), RawQuery(req)));
+        });
+    }
+    s.Get("/isg", [this](const httplib::Request&, httplib::Response& res) {
+        Send(res, {200, _options.locationAnswer});
+    });
+}
+
+int ServicesServer::Bind(int port) {
+    if (port == 0) {
+        _port = _server->bind_to_any_port("127.0.0.1");
+    } else {
+        _port = _server->bind_to_port("127.0.0.1", port) ? port : -1;
+    }
+    return _port;
+}
+
+void ServicesServer::Serve() {
+    _server->listen_after_bind();
+}
+
+void ServicesServer::Start() {
+    _thread = std::thread([this] { Serve(); });
+    // Stop before the loop runs would not end it: wait until it does.
+    while (!_server->is_running()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void ServicesServer::Stop() {
+    _server->stop();
+    if (_thread.joinable()) {
+        _thread.join();
+    }
+}
+
+std::string ServicesServer::BaseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
+
+}  // namespace kolbrisk::services

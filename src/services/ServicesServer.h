@@ -1,0 +1,61 @@
+// The game's four online services in one HTTP server on 127.0.0.1: the score service, the web
+// site (share links, score pages, the privacy policy), the statistics service and the location
+// service. Requests are served on the server's own threads.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "services/ScoreService.h"
+#include "services/ServiceClock.h"
+#include "services/ServiceStore.h"
+#include "services/StatsService.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace kolbrisk::services {
+
+struct ServicesOptions {
+    // The location service's verdict for every device: "Y" (in the consent region), "N" or "U".
+    std::string locationAnswer = "N";
+};
+
+class ServicesServer {
+public:
+    // The largest body any endpoint reads; a score body of the longest accepted game fits.
+    static constexpr size_t MAX_BODY = 64 * 1024;
+
+    ServicesServer(ServiceStore& store, ServicesOptions options, ServiceClock now = SystemNow);
+    ~ServicesServer();
+    ServicesServer(const ServicesServer&) = delete;
+    ServicesServer& operator=(const ServicesServer&) = delete;
+
+    // Binds 127.0.0.1:`port` (0 picks a free port); the port bound, or -1. Connections are
+    // queued from here on and served once Serve or Start runs.
+    int Bind(int port);
+    // Serves until Stop, on the calling thread.
+    void Serve();
+    // Serves on a thread of its own; Stop (or destruction) ends it.
+    void Start();
+    void Stop();
+
+    int Port() const { return _port; }
+    // "http://127.0.0.1:<port>".
+    std::string BaseUrl() const;
+
+private:
+    void Route();
+
+    ServiceStore& _store;
+    ServicesOptions _options;
+    ScoreService _scores;
+    StatsService _stats;
+    std::unique_ptr<httplib::Server> _server;
+    std::thread _thread;
+    int _port = -1;
+};
+
+}  // namespace kolbrisk::services

@@ -1,0 +1,128 @@
+// The score service under load and under garbage, on loopback: concurrent clients submitting
+// real self-played games lose nothing, and random or malformed bodies of any length never crash
+// the server or leave a row behind.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "ServicesFixture.h"
+#include "scores/ScoresClientUtils.h"
+
+namespace kolbrisk::services {
+namespace {
+
+// Sanitizers slow a replay about tenfold; the smaller run keeps the same shape.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int SUBMISSIONS = 200;
+constexpr int BAD_BODIES = 600;
+#else
+constexpr int SUBMISSIONS = 2000;
+constexpr int BAD_BODIES = 3000;
+#endif
+constexpr int CLIENTS = 20;
+
+std::string Body(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmission) {
+    // Each submission is one of a few real games under a key of its own, so none is a retry.
+    const std::vector<test::PlayedGame>& games = test::SelfPlayedGames(8, 10, 2);
+    std::vector<std::string> bodies;
+    size_t moves = 0;
+    for (int i = 0; i < SUBMISSIONS; ++i) {
+        const test::PlayedGame& game = games[static_cast<size_t>(i) % games.size()];
+        bodies.push_back(Body(test::SubmissionBody(game, test::KeyFor(static_cast<uint32_t>(i)))));
+        moves += game.moves.size();
+    }
+    test::Services services;
+    std::atomic<int> next{0}, errors{0};
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> clients;
+    for (int c = 0; c < CLIENTS; ++c) {
+        clients.emplace_back([&] {
+            httplib::Client client("127.0.0.1", services.server->Port());
+            client.set_read_timeout(60, 0);
+            for (int i; (i = next++) < SUBMISSIONS;) {
+                const auto answer = client.Put("/addscore/2/1", bodies[static_cast<size_t>(i)],
+                                               "application/octet-stream");
+                if (!answer || answer->status != 200 ||
+                    answer->body.find("shareId") == std::string::npos) {
+                    ++errors;
+                }
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(services.Scores(), SUBMISSIONS);
+    std::cout << SUBMISSIONS << " submissions from " << CLIENTS << " clients in " << seconds
+              << " s: " << SUBMISSIONS / seconds << " per second, " << 1000 * seconds / SUBMISSIONS
+              << " ms each, " << static_cast<double>(moves) / SUBMISSIONS << " moves on average\n";
+}
+
+TEST(ServicesLoadTest, RandomAndMalformedBodiesAreRefusedWithoutARow) {
+    const std::vector<uint8_t> good =
+        test::SubmissionBody(test::SelfPlayedGames().front(), test::KeyFor(1));
+    test::Services services;
+    httplib::Client client("127.0.0.1", services.server->Port());
+    std::mt19937 random(20261225);
+    int refused = 0;
+    for (int i = 0; i < BAD_BODIES; ++i) {
+        std::vector<uint8_t> body;
+        switch (i % 4) {
+            case 0: {  // random bytes of any length up to 64 KiB
+                body.resize(std::uniform_int_distribution<size_t>(0, 64 * 1024)(random));
+                for (uint8_t& b : body) {
+                    b = static_cast<uint8_t>(random());
+                }
+                break;
+            }
+            case 1: {  // random moves under a valid length and checksum
+                body.resize(29 + 4 * std::uniform_int_distribution<size_t>(0, 400)(random));
+                for (uint8_t& b : body) {
+                    b = static_cast<uint8_t>(random());
+                }
+                break;
+            }
+            case 2: {  // a real game with one byte changed, checksum made right again; the game
+                       // number (bytes 14 and 15) is left alone, as the replay has no say on it
+                body = good;
+                size_t at = std::uniform_int_distribution<size_t>(0, body.size() - 7)(random);
+                at += at >= 14 ? 2 : 0;
+                body[at] ^= static_cast<uint8_t>(1 + random() % 255);
+                break;
+            }
+            default: {  // a real game cut short or grown at a random place
+                body = good;
+                size_t size = std::uniform_int_distribution<size_t>(0, good.size() + 64)(random);
+                size += size == good.size() ? 4 : 0;  // never the game itself
+                body.resize(size, static_cast<uint8_t>(random()));
+            }
+        }
+        if (i % 4 == 1 || i % 4 == 2) {
+            body.resize(body.size() - 4);
+            const auto checksum = scores::ScoresClientUtils::CalculateChecksum(body);
+            body.insert(body.end(), checksum.begin(), checksum.end());
+        }
+        const auto answer = client.Put("/addscore/2/1", Body(body), "application/octet-stream");
+        ASSERT_TRUE(answer) << "no answer to body " << i;
+        refused += answer->status == 400;
+    }
+    EXPECT_EQ(refused, BAD_BODIES);
+    EXPECT_EQ(services.Scores(), 0);
+    EXPECT_EQ(client.Get("/isg")->body, "N");  // still serving
+}
+
+}  // namespace
+}  // namespace kolbrisk::services

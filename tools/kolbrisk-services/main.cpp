@@ -1,0 +1,126 @@
+// kolbrisk-services: the game's own online services (scores, web site, statistics, location) in
+// one program on 127.0.0.1, storing what they accept in SQLite in a data folder.
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "services/ServicesServer.h"
+#include "services/SqliteStore.h"
+
+namespace {
+
+constexpr const char* HELP =
+    R"(usage: kolbrisk-services --port P --data-dir DIR [--location-answer Y|N|U]
+
+Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
+"listening on http://127.0.0.1:P" once it accepts connections:
+  PUT /addscore/2/1                 score service: replays the game, stores it, answers its rank
+  PUT /share                        web site: the link of a stored score's share id
+  GET /s/<id>                       web site: the page of a shared score
+  GET /mobile_privacy_policy/kolbrisk   web site: the privacy policy
+  GET /init /start /event /playing  statistics service
+  GET /isg                          location service: the --location-answer (default N)
+Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite. SIGINT or SIGTERM
+stops the server.
+)";
+
+struct Options {
+    int port = -1;
+    std::filesystem::path dataDir;
+    std::string locationAnswer = "N";
+};
+
+bool Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer") && !hasValue) {
+            error = arg + " needs a value";
+            return false;
+        }
+        if (arg == "--port") {
+            const std::string& value = args[++i];
+            size_t used = 0;
+            int port = -1;
+            try {
+                port = std::stoi(value, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != value.size() || port < 0 || port > 65535) {
+                error = "--port takes a number from 0 to 65535";
+                return false;
+            }
+            o.port = port;
+        } else if (arg == "--data-dir") {
+            o.dataDir = args[++i];
+        } else if (arg == "--location-answer") {
+            o.locationAnswer = args[++i];
+            if (o.locationAnswer != "Y" && o.locationAnswer != "N" && o.locationAnswer != "U") {
+                error = "--location-answer takes Y, N or U";
+                return false;
+            }
+        } else {
+            error = "unknown option " + arg + " (see --help)";
+            return false;
+        }
+    }
+    if (o.port < 0 || o.dataDir.empty()) {
+        error = "--port and --data-dir are required (see --help)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << HELP;
+            return 0;
+        }
+    }
+    Options options;
+    std::string error;
+    if (!Parse(args, options, error)) {
+        std::cerr << "kolbrisk-services: " << error << "\n";
+        return 1;
+    }
+    std::error_code made;
+    std::filesystem::create_directories(options.dataDir, made);
+    auto store =
+        kolbrisk::services::SqliteStore::Open(options.dataDir / "kolbrisk-services.sqlite", error);
+    if (!store) {
+        std::cerr << "kolbrisk-services: cannot open the store in " << options.dataDir.string()
+                  << ": " << error << "\n";
+        return 1;
+    }
+
+    // The signals are taken by one waiting thread, so every other thread runs undisturbed.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // A client that hangs up mid-answer is its own loss, never the server's end.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    kolbrisk::services::ServicesServer server(*store, {options.locationAnswer});
+    if (server.Bind(options.port) < 0) {
+        std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.port << "\n";
+        return 1;
+    }
+    server.Start();
+    std::cout << "listening on " << server.BaseUrl() << std::endl;
+
+    int received = 0;
+    sigwait(&signals, &received);
+    server.Stop();
+    return 0;
+}
