@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/InterstitialAdDisplayer.h"
 #include "engine/Service.h"
 #include "engine/World.h"
 #include "game/AdvanceController.h"
@@ -24,14 +25,16 @@
 #include "scores/ScoreSender.h"
 #include "shell/AudioController.h"
 #include "shell/PlayerStats.h"
-#include "stats/StatsSender.h"
 #include "solver/Solver.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::game {
 
 namespace {
 // Whole seconds, ties to even.
-int RoundSeconds(float seconds) { return static_cast<int>(std::nearbyint(seconds)); }
+int RoundSeconds(float seconds) {
+    return static_cast<int>(std::nearbyint(seconds));
+}
 }  // namespace
 
 void GameController::Awake() {
@@ -47,7 +50,9 @@ void GameController::Awake() {
     _audioController = engine::FindService<shell::AudioController>("AudioController");
 }
 
-void GameController::Update() { _playTimeSeconds += static_cast<float>(world().time().deltaTime); }
+void GameController::Update() {
+    _playTimeSeconds += static_cast<float>(world().time().deltaTime);
+}
 
 void GameController::StartGame() {
     if (std::optional<GameSave> saved = _gameSaveFileManager->Load()) {
@@ -245,11 +250,29 @@ engine::Routine GameController::GameOverRoutine() {
     }
 }
 
-void GameController::RestartGame() { StartRoutine(RestartAfterGameOver()); }
+void GameController::RestartGame() {
+    StartRoutine(RestartAfterGameOver());
+}
 
-void GameController::RestartBoard() { StartRoutine(RestartDuringGame()); }
+void GameController::RestartBoard() {
+    StartRoutine(RestartDuringGame());
+}
 
 engine::Routine GameController::RestartAfterGameOver() {
+    if (interstitialAdDisplayer && interstitialAdDisplayer->ShouldBeShown()) {
+        interstitialAdDisplayer->Show("restart");
+        ads::InterstitialAdDisplayer* displayer = interstitialAdDisplayer;
+        co_await engine::WaitWhile{[displayer] { return displayer->Showing; }};
+        gameOverPanel->Hide();
+        grid->RemoveAllTiles();
+        if (screenPositioner) {
+            screenPositioner->Position();
+        }
+        StartNewGame();
+        topHeader->ShowAnimation(1);
+        barrierPoints->ShowAnimation(1);
+        co_return;
+    }
     grid->ShrinkAllTiles();
     gameOverPanel->SlideOutAndHide();
     co_await engine::WaitForSeconds{0.5};
