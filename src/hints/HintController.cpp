@@ -37,7 +37,10 @@ void HintController::WatchRewardedAd() {
 engine::Routine HintController::WatchRoutine() {
     _rewardAdLoadingEnabled = false;
     _rewarded = false;
-    noHintsLeftDialog->Close();
+    // Closing a dialog that is not open would let go of the backdrop it never took.
+    if (noHintsLeftDialog->visible) {
+        noHintsLeftDialog->Close();
+    }
     co_await engine::WaitWhile{[this] { return noHintsLeftDialog->visible; }};
     if (!_adProvider->RewardedAdIsLoaded()) {
         if (_statsSender) {

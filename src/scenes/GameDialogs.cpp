@@ -67,12 +67,14 @@ engine::Button& CardButton(engine::Node& card, const char* name, float y, const 
                       look);
 }
 
-// A dialog of the hint flow: a title, a line of text and its buttons.
+// A dialog of the hint flow: a title, a line of text under it and its buttons below; a second
+// button makes the card taller.
 template <class Dialog>
 Dialog& HintDialog(engine::Node& canvas, const char* name, const char* title, const char* text,
-                   engine::Node*& card, GameScene& s) {
-    Dialog& dialog = DialogPanel<Dialog>(canvas, name, {760, 560}, title, card, s);
-    ui::Label(*card, "Text", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {-80, 180}}, text, 40,
+                   bool twoButtons, engine::Node*& card, GameScene& s) {
+    Dialog& dialog =
+        DialogPanel<Dialog>(canvas, name, {760, twoButtons ? 640.0f : 560.0f}, title, card, s);
+    ui::Label(*card, "Text", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-80, 140}}, text, 40,
               look::TEXT_DIM);
     return dialog;
 }
@@ -107,9 +109,9 @@ void BuildHints(engine::Node& root, engine::Node& canvas, engine::Node& header, 
     };
 
     engine::Node* card = nullptr;
-    s.noHintsLeftDialog =
-        &HintDialog<hints::NoHintsLeftDialog>(canvas, "NoHintsLeftDialog", "NO HINTS LEFT",
-                                              "Watch a short video\nfor 3 more hints?", card, s);
+    s.noHintsLeftDialog = &HintDialog<hints::NoHintsLeftDialog>(
+        canvas, "NoHintsLeftDialog", "NO HINTS LEFT", "Watch a short video\nfor 3 more hints?",
+        true, card, s);
     CardButton(*card, "WatchButton", 200, "WATCH", true).onClick = [hints] {
         hints->WatchRewardedAd();
     };
@@ -118,13 +120,14 @@ void BuildHints(engine::Node& root, engine::Node& canvas, engine::Node& header, 
         noHints->Close();
     };
 
-    s.noAdDialog = &HintDialog<hints::NoAdDialog>(
-        canvas, "NoAdDialog", "NO VIDEO", "No video is ready just now.\nTry again later.", card, s);
+    s.noAdDialog = &HintDialog<hints::NoAdDialog>(canvas, "NoAdDialog", "NO VIDEO",
+                                                  "No video is ready just now.\nTry again later.",
+                                                  false, card, s);
     hints::NoAdDialog* noAd = s.noAdDialog;
     CardButton(*card, "OkButton", 70, "OK", true).onClick = [noAd] { noAd->Close(); };
 
     s.hintRewardDialog = &HintDialog<hints::HintRewardDialog>(
-        canvas, "HintRewardDialog", "THANK YOU", "3 hints were added.", card, s);
+        canvas, "HintRewardDialog", "THANK YOU", "3 hints were added.", false, card, s);
     hints::HintRewardDialog* reward = s.hintRewardDialog;
     CardButton(*card, "OkButton", 70, "OK", true).onClick = [reward] { reward->Close(); };
 }

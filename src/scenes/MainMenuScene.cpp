@@ -249,7 +249,7 @@ shell::AdConsentDialog& BuildAdConsentDialog(Node& canvas, shell::DialogBackdrop
         y -= 100;
     }
 
-    MakeButton(box, "AcceptButton", "Yes, suit them to me", BOTTOM, {0, 230}, {720, 140},
+    MakeButton(box, "AcceptButton", "Yes, personalize ads", BOTTOM, {0, 230}, {720, 140},
                look::ACCENT, look::ON_ACCENT, [&dialog] { dialog.OnYesClick(); });
     MakeButton(box, "DeclineButton", "No, thanks", BOTTOM, {0, 70}, {720, 130}, look::CONTROL,
                look::TEXT, [&dialog] { dialog.OnNoClick(); });

@@ -15,11 +15,13 @@
 #include "engine/RectTransform.h"
 #include "game/GameController.h"
 #include "game/SceneController.h"
+#include "game/TutorialController.h"
 #include "game/WaitIndicator.h"
 #include "rules/Grid.h"
 #include "scores/GameOverPanel.h"
 #include "shell/GameEngine.h"
 #include "shell/Gdpr.h"
+#include "shell/PlayerStats.h"
 #include "shell/ScenesManager.h"
 #include "stats/StatsSender.h"
 #include "support/GameScreenFixture.h"
@@ -152,6 +154,27 @@ TEST_F(PlacesTest, RestartAfterGameOverShowsAnAdvertThenStartsANewGame) {
     EXPECT_FALSE(f.s->gameController->isGameOver);
     EXPECT_FALSE(f.s->gameOverPanel->node().ActiveSelf());
     EXPECT_FALSE(f.s->grid->GetTiles().empty());
+}
+
+}  // namespace
+}  // namespace kolbrisk::ads
+
+namespace kolbrisk::ads {
+namespace {
+
+TEST(EnoughScoreTest, FirstScoringTurnOfANewPlayerOpensTheWayToAdverts) {
+    test::GameScreenFixture f{{1080, 2400, {}, /*bestScore=*/0}};
+    f.Show();
+    InterstitialAdDisplayer& displayer = InterstitialAdDisplayer::Get();
+    f.s->tutorialController->StopTutorial();
+    f.StepUntilWaiting();
+    EXPECT_FALSE(displayer.HasEnoughScore());
+    f.Lay(
+        {"......", "......", "......", "......", "......", "......", "......", "......", "1121.."});
+    f.Drag(2, 0, 3, 0);
+    f.StepUntilWaiting();
+    ASSERT_GT(f.root.gameEngine.playerStats->GetBestScore(), 0);
+    EXPECT_TRUE(displayer.HasEnoughScore());
 }
 
 }  // namespace
