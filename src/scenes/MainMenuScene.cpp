@@ -249,9 +249,9 @@ shell::AdConsentDialog& BuildAdConsentDialog(Node& canvas, shell::DialogBackdrop
         y -= 100;
     }
 
-    MakeButton(box, "AcceptButton", "Yes, personalize ads", BOTTOM, {0, 230}, {720, 140},
+    MakeButton(box, "AcceptButton", "Yes, personalize ads", BOTTOM, {0, 230}, {800, 140},
                look::ACCENT, look::ON_ACCENT, [&dialog] { dialog.OnYesClick(); });
-    MakeButton(box, "DeclineButton", "No, thanks", BOTTOM, {0, 70}, {720, 130}, look::CONTROL,
+    MakeButton(box, "DeclineButton", "No, thanks", BOTTOM, {0, 70}, {800, 130}, look::CONTROL,
                look::TEXT, [&dialog] { dialog.OnNoClick(); });
     return dialog;
 }

@@ -164,11 +164,13 @@ TEST(AdProviderTest, AnswersOfADestroyedUnitOrOneStillDelayedNeverArrive) {
     const auto delayed = ads.sdk.CreateInterstitial("delayed");
     delayed->SetHandlers([&] { ++answers; }, {}, {});
     delayed->LoadAd({});
-    ads.sdk.loadOutcome = AdLoadOutcome::Succeed;
     const auto destroyed = ads.sdk.CreateInterstitial("destroyed");
-    destroyed->SetHandlers([&] { ++answers; }, {}, {});
+    destroyed->SetHandlers([&] { ++answers; }, {}, [&] { ++answers; });
     destroyed->Destroy();
-    destroyed->LoadAd({});
+    // What the SDK's thread does when a load it had started comes back.
+    destroyed->ReportLoaded();
+    destroyed->ReportClosed();
+    EXPECT_FALSE(destroyed->IsLoaded());
     ASSERT_TRUE(ads.sdk.WaitUntilIdle());
     EXPECT_EQ(answers, 0);
     EXPECT_FALSE(delayed->IsLoaded());
