@@ -14,6 +14,7 @@ const char* const APP_HELP = R"(usage: kolbrisk [options]
   --strategy N            the solver's strategy, 1 to 7 (default 1)
   --speedup X             animation speed factor of automatic play (default 1)
   --seed S                the first seed of automatic play
+  --ad-load OUTCOME       how advert loads turn out: succeed (default), fail or delay
   --help                  print this text
 
 Service addresses (each defaults to the local services at http://127.0.0.1:8080):
@@ -77,6 +78,19 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
                 o.speedup = static_cast<float>(n);
             } else {
                 o.seed = static_cast<int>(n);
+            }
+        } else if (arg == "--ad-load") {
+            if (!value(v)) {
+                break;
+            }
+            if (v == "succeed") {
+                o.adLoad = ads::AdLoadOutcome::Succeed;
+            } else if (v == "fail") {
+                o.adLoad = ads::AdLoadOutcome::Fail;
+            } else if (v == "delay") {
+                o.adLoad = ads::AdLoadOutcome::Delay;
+            } else {
+                o.error = "--ad-load needs succeed, fail or delay, not \"" + v + "\"";
             }
         } else if (arg == "--solver") {
             o.solver = true;

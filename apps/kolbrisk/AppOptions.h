@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdSdk.h"
 #include "shell/ServiceAddresses.h"
 
 namespace kolbrisk::app {
@@ -20,6 +21,8 @@ struct AppOptions {
     int strategy = 1;
     float speedup = 1;
     std::optional<int> seed;
+    // How the stand-in advertising SDK's loads turn out.
+    ads::AdLoadOutcome adLoad = ads::AdLoadOutcome::Succeed;
     bool help = false;
     std::string error;  // set when the command line is wrong
 };

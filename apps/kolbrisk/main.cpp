@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     // The root scene holds the app's services; its first frame brings up the main menu.
     scenes::AppSettings settings;
     settings.addresses = options.addresses;
+    settings.root.ads.loadOutcome = options.adLoad;
     settings.game.solver = {options.solver, options.strategy, options.speedup, options.seed};
     scenes::StartApp(world, settings);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "ads/InterstitialAdDisplayer.h"
 #include "engine/Service.h"
 #include "engine/World.h"
 #include "game/AdvanceController.h"
@@ -265,6 +266,20 @@ void GameController::RestartBoard() {
 }
 
 engine::Routine GameController::RestartAfterGameOver() {
+    if (interstitialAdDisplayer && interstitialAdDisplayer->ShouldBeShown()) {
+        interstitialAdDisplayer->Show("restart");
+        ads::InterstitialAdDisplayer* displayer = interstitialAdDisplayer;
+        co_await engine::WaitWhile{[displayer] { return displayer->Showing; }};
+        gameOverPanel->Hide();
+        grid->RemoveAllTiles();
+        if (screenPositioner) {
+            screenPositioner->Position();
+        }
+        StartNewGame();
+        topHeader->ShowAnimation(1);
+        barrierPoints->ShowAnimation(1);
+        co_return;
+    }
     grid->ShrinkAllTiles();
     gameOverPanel->SlideOutAndHide();
     co_await engine::WaitForSeconds{0.5};

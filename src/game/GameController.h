@@ -40,6 +40,10 @@ namespace kolbrisk::solver {
 class Solver;
 }
 
+namespace kolbrisk::ads {
+class InterstitialAdDisplayer;
+}
+
 namespace kolbrisk::game {
 
 class AdvanceController;
@@ -73,6 +77,8 @@ public:
     TopHeader* topHeader = nullptr;
     // None where no one can open it (headless tools).
     RestartDialog* restartDialog = nullptr;
+    // Shows an interstitial before a restart when one is due; none outside the app.
+    ads::InterstitialAdDisplayer* interstitialAdDisplayer = nullptr;
     // The game playing itself for development; null where the scene has no solver.
     solver::Solver* solver = nullptr;
 

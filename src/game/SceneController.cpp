@@ -1,6 +1,7 @@
 // The game scene's show, hide and exit sequences and its back key.
 #include "game/SceneController.h"
 
+#include "ads/InterstitialAdDisplayer.h"
 #include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/World.h"
@@ -20,6 +21,7 @@ namespace kolbrisk::game {
 
 void SceneController::Awake() {
     _gameEngine = &shell::GameEngine::Get();
+    _interstitialAdDisplayer = &ads::InterstitialAdDisplayer::Get();
     _timedLocks = &shell::TimedLocks::Get();
     _audioController = &shell::AudioController::Get();
 }
@@ -43,8 +45,24 @@ void SceneController::ShowScene(shell::SceneName) {
     StartRoutine(ShowSequence());
 }
 
+bool SceneController::ShouldWaitForInterstitial() const {
+    return !_interstitialAdDisplayer->ShownInPreviousSession() &&
+           !_interstitialAdDisplayer->ShownInThisSession();
+}
+
 engine::Routine SceneController::ShowSequence() {
     screenPositioner->Position();
+    if (_gameEngine->prefsManager->GetTimesRun() >= TIMES_RUN_FOR_START_ADS) {
+        if (_interstitialAdDisplayer->ShouldBeShown()) {
+            co_await engine::WaitForSeconds{0.25};
+            co_await ShowInterstitial("start");
+        } else if (ShouldWaitForInterstitial()) {
+            co_await WaitForAd();
+            if (_interstitialAdDisplayer->ShouldBeShown()) {
+                co_await ShowInterstitial("start_w");
+            }
+        }
+    }
     grid->node().SetActive(true);
     grid->FadeInTileBackgrounds();
     co_await engine::WaitForSeconds{0.5};
@@ -57,6 +75,21 @@ engine::Routine SceneController::ShowSequence() {
     _sceneIsReady = true;
     topHeader->ShowAnimation(1);
     barrierPoints->ShowAnimation(1);
+}
+
+engine::Routine SceneController::ShowInterstitial(const char* place) {
+    _interstitialAdDisplayer->Show(place);
+    co_await engine::WaitWhile{[this] { return _interstitialAdDisplayer->Showing; }};
+}
+
+engine::Routine SceneController::WaitForAd() {
+    const double start = world().time().time;
+    waitIndicator->Show();
+    co_await engine::WaitUntil{[this, start] {
+        return world().time().time - start >= AD_WAIT_SECONDS ||
+               _interstitialAdDisplayer->ShouldBeShown();
+    }};
+    co_await waitIndicator->Hide();
 }
 
 void SceneController::HideScene(shell::SceneName,
@@ -110,6 +143,13 @@ engine::Routine SceneController::ExitToMainMenu() {
     if (menuDialog->visible) {
         menuDialog->Close();
         co_await engine::WaitWhile{[this] { return menuDialog->visible; }};
+    }
+    if (_interstitialAdDisplayer->ShouldBeShown()) {
+        co_await ShowInterstitial("menu");
+        _fastSceneHide = true;
+        canvas->SetActive(false);
+        grid->node().SetActive(false);
+        barrierPoints->Hide();
     }
     _gameEngine->OpenMainMenu();
 }

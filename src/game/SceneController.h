@@ -9,6 +9,10 @@
 #include "engine/Routine.h"
 #include "shell/SceneController.h"
 
+namespace kolbrisk::ads {
+class InterstitialAdDisplayer;
+}
+
 namespace kolbrisk::engine {
 class Node;
 }
@@ -36,6 +40,11 @@ class WaitIndicator;
 // On the game scene's object "SceneController"; needs the app's root services.
 class SceneController : public engine::Component, public shell::SceneController {
 public:
+    // Interstitials at the game's start come only from this app start on.
+    static constexpr int TIMES_RUN_FOR_START_ADS = 3;
+    // Seconds the screen waits with its spinner for an advert to become ready.
+    static constexpr double AD_WAIT_SECONDS = 2;
+
     // Scene links.
     GameController* gameController = nullptr;
     engine::Node* canvas = nullptr;
@@ -61,13 +70,18 @@ public:
     void OnExitToMainMenuClick();
 
     bool SceneIsReady() const { return _sceneIsReady; }
+    // Neither the last run nor this one has shown an interstitial yet.
+    bool ShouldWaitForInterstitial() const;
 
 private:
     engine::Routine ShowSequence();
     engine::Routine HideSequence(std::shared_ptr<shell::HideSceneContext> context);
     engine::Routine ExitToMainMenu();
+    engine::Routine ShowInterstitial(const char* place);
+    engine::Routine WaitForAd();
 
     shell::GameEngine* _gameEngine = nullptr;
+    ads::InterstitialAdDisplayer* _interstitialAdDisplayer = nullptr;
     shell::TimedLocks* _timedLocks = nullptr;
     shell::AudioController* _audioController = nullptr;
     bool _sceneIsReady = false;

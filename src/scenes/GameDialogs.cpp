@@ -16,6 +16,11 @@
 #include "game/TopHeader.h"
 #include "game/TutorialController.h"
 #include "game/WaitIndicator.h"
+#include "hints/HintButton.h"
+#include "hints/HintController.h"
+#include "hints/HintRewardDialog.h"
+#include "hints/NoAdDialog.h"
+#include "hints/NoHintsLeftDialog.h"
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
 #include "scenes/InterfaceBuilder.h"
@@ -62,6 +67,71 @@ engine::Button& CardButton(engine::Node& card, const char* name, float y, const 
                       look);
 }
 
+// A dialog of the hint flow: a title, a line of text under it and its buttons below; a second
+// button makes the card taller.
+template <class Dialog>
+Dialog& HintDialog(engine::Node& canvas, const char* name, const char* title, const char* text,
+                   bool twoButtons, engine::Node*& card, GameScene& s) {
+    Dialog& dialog =
+        DialogPanel<Dialog>(canvas, name, {760, twoButtons ? 640.0f : 560.0f}, title, card, s);
+    ui::Label(*card, "Text", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-80, 140}}, text, 40,
+              look::TEXT_DIM);
+    return dialog;
+}
+
+// In the header, left of the menu button: a bulb with the count on a badge.
+void BuildHintButton(engine::Node& header, GameScene& s) {
+    constexpr float SIZE = 110;
+    engine::Button& button = ui::Button(
+        header, "HintButton", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-SIZE - 24, 0}, {SIZE, SIZE}}, "",
+        {look::BUTTON, look::TEXT});
+    ui::Panel(button.node(), "Image", Centred({50, 50}, 6), look::ACCENT, 25, false);
+    ui::Panel(button.node(), "Base", Centred({26, 14}, -28), look::TEXT_DIM, 4, false);
+    engine::Image& badge =
+        ui::Panel(button.node(), "Count", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-12, -12}, {52, 52}},
+                  look::TEXT, 26, false);
+    auto& hint = button.node().AddComponent<hints::HintButton>();
+    hint.count = &badge.node();
+    hint.countText =
+        &ui::Label(badge.node(), "Text", Stretch(), "0", 32, look::TEXT_ON_ACCENT, true);
+    hint.enabledImageColor = look::ACCENT;
+    hint.disabledImageColor = {look::ACCENT.r, look::ACCENT.g, look::ACCENT.b, 0.35f};
+    s.hintButton = &hint;
+}
+
+void BuildHints(engine::Node& root, engine::Node& canvas, engine::Node& header, GameScene& s) {
+    BuildHintButton(header, s);
+    auto& controller = root.CreateChild("HintController").AddComponent<hints::HintController>();
+    s.hintController = &controller;
+    hints::HintController* hints = &controller;
+    s.hintButton->node().GetComponent<engine::Button>()->onClick = [hints] {
+        hints->OnHintButtonClick();
+    };
+
+    engine::Node* card = nullptr;
+    s.noHintsLeftDialog = &HintDialog<hints::NoHintsLeftDialog>(
+        canvas, "NoHintsLeftDialog", "NO HINTS LEFT", "Watch a short video\nfor 3 more hints?",
+        true, card, s);
+    CardButton(*card, "WatchButton", 200, "WATCH", true).onClick = [hints] {
+        hints->WatchRewardedAd();
+    };
+    hints::NoHintsLeftDialog* noHints = s.noHintsLeftDialog;
+    CardButton(*card, "CancelButton", 50, "NOT NOW", false).onClick = [noHints] {
+        noHints->Close();
+    };
+
+    s.noAdDialog = &HintDialog<hints::NoAdDialog>(canvas, "NoAdDialog", "NO VIDEO",
+                                                  "No video is ready just now.\nTry again later.",
+                                                  false, card, s);
+    hints::NoAdDialog* noAd = s.noAdDialog;
+    CardButton(*card, "OkButton", 70, "OK", true).onClick = [noAd] { noAd->Close(); };
+
+    s.hintRewardDialog = &HintDialog<hints::HintRewardDialog>(
+        canvas, "HintRewardDialog", "THANK YOU", "3 hints were added.", false, card, s);
+    hints::HintRewardDialog* reward = s.hintRewardDialog;
+    CardButton(*card, "OkButton", 70, "OK", true).onClick = [reward] { reward->Close(); };
+}
+
 }  // namespace
 
 void BuildGameDialogs(engine::Node& root, engine::Node& canvas, engine::Button& menuButton,
@@ -105,6 +175,7 @@ void BuildGameDialogs(engine::Node& root, engine::Node& canvas, engine::Button& 
     menuButton.onClick = [controller] { controller->OnMenuButtonClick(); };
     exit.onClick = [controller] { controller->OnExitToMainMenuClick(); };
     s.sceneController->canvas = &canvas;
+    BuildHints(root, canvas, *menuButton.node().Parent(), s);
 }
 
 void LinkGameDialogs(GameScene& s, const GameServices& services) {
@@ -122,6 +193,14 @@ void LinkGameDialogs(GameScene& s, const GameServices& services) {
     controller.sceneLayer = s.sceneLayer;
     controller.screenPositioner = s.screenPositioner;
     controller.waitIndicator = s.waitIndicator;
+
+    hints::HintController& hints = *s.hintController;
+    hints.hintButton = s.hintButton;
+    hints.noHintsLeftDialog = s.noHintsLeftDialog;
+    hints.noAdDialog = s.noAdDialog;
+    hints.hintRewardDialog = s.hintRewardDialog;
+    hints.moveController = s.moveController;
+    hints.sceneController = s.sceneController;
 
     // The board ignores touches while a dialog or an advert covers it.
     shell::GameEngine* gameEngine = services.gameEngine;

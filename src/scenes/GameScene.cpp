@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "ads/InterstitialAdDisplayer.h"
 #include "engine/Holder.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -150,6 +151,17 @@ void LinkStatistics(GameScene& s) {
     }
 }
 
+// In the app, the restart after game over may show an interstitial, and the first score of a
+// player opens the way to adverts.
+void LinkAdverts(GameScene& s) {
+    ads::InterstitialAdDisplayer* displayer = ads::InterstitialAdDisplayer::Find();
+    if (!displayer) {
+        return;
+    }
+    s.gameController->interstitialAdDisplayer = displayer;
+    s.scoreController->enoughScore = [displayer] { displayer->EnoughScore(); };
+}
+
 void Link(GameScene& s, const GameServices& services) {
     s.spawnController->grid = s.grid;
     s.spawnController->matchFinder = s.matchFinder;
@@ -187,6 +199,7 @@ void Link(GameScene& s, const GameServices& services) {
     game.scoreSender = s.scoreSender;
     LinkIntegrityTag(s);
     LinkStatistics(s);
+    LinkAdverts(s);
 }
 
 }  // namespace

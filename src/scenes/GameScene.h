@@ -43,6 +43,14 @@ class TutorialFinger;
 class WaitIndicator;
 }  // namespace kolbrisk::game
 
+namespace kolbrisk::hints {
+class HintButton;
+class HintController;
+class HintRewardDialog;
+class NoAdDialog;
+class NoHintsLeftDialog;
+}  // namespace kolbrisk::hints
+
 namespace kolbrisk::scores {
 class GameOverPanel;
 class ScoreSender;
@@ -113,6 +121,11 @@ struct GameScene {
     game::MenuDialog* menuDialog = nullptr;
     game::RestartDialog* restartDialog = nullptr;
     shell::DialogBackdrop* dialogBackdrop = nullptr;
+    hints::HintButton* hintButton = nullptr;
+    hints::HintController* hintController = nullptr;
+    hints::NoHintsLeftDialog* noHintsLeftDialog = nullptr;
+    hints::NoAdDialog* noAdDialog = nullptr;
+    hints::HintRewardDialog* hintRewardDialog = nullptr;
     // The solver and its development tools; the solver plays only when switched on.
     solver::SwapsFinder* swapsFinder = nullptr;
     solver::Solver* solver = nullptr;

@@ -8,6 +8,8 @@
 #include "engine/Text.h"
 #include "scenes/Interface.h"
 #include "shell/AboutPanel.h"
+#include "shell/AdConsentDialog.h"
+#include "shell/AdConsentDialogPointerClickHandler.h"
 #include "shell/AskForRateDialog.h"
 #include "shell/Buttons.h"
 #include "shell/DialogBackdrop.h"
@@ -213,6 +215,47 @@ shell::AskForRateDialog& BuildAskForRateDialog(Node& canvas, shell::DialogBackdr
     return dialog;
 }
 
+shell::AdConsentDialog& BuildAdConsentDialog(Node& canvas, shell::DialogBackdrop& backdrop,
+                                             const MainMenuSettings& settings) {
+    Node& box = MakeDialogFrame(canvas, "AdConsentDialog", 940, 1180);
+    auto& dialog = DialogOn<shell::AdConsentDialog>(box, backdrop);
+    // A choice is wanted: a tap beside the dialog does not count as one.
+    dialog.closeableOnBackdrop = false;
+    dialog.partnerPolicyUrl = settings.adPartnerPolicyUrl;
+    dialog.siteUrl = settings.siteUrl;
+    Label(Place(box, "Title", TOP, {0, -60}, {860, 110}).node(), "Your privacy", 68, look::TEXT,
+          true);
+
+    // The links are lines of the text; a tap on the text finds the line under the finger.
+    engine::RectTransform& text = Place(box, "ConsentText", TOP, {0, -190}, {860, 520});
+    Fill(text.node(), {0, 0, 0, 0});
+    auto& handler = text.node().AddComponent<shell::AdConsentDialogPointerClickHandler>();
+    handler.adConsentDialog = &dialog;
+    handler.text = &Label(Place(text.node(), "Body", TOP, {0, 0}, {860, 300}).node(),
+                          "Kolbrisk is free thanks to ads.\nMay our advertising partner use\n"
+                          "data about this device to show\nads that suit you better?",
+                          44, look::TEXT_DIM);
+    text.node().AddComponent<engine::Button>().onClick = [&handler] { handler.OnPointerClick(); };
+    const struct {
+        const char* id;
+        const char* text;
+    } links[] = {{"google_policy", "How our partner uses data"},
+                 {"kolbrisk_policy", "Kolbrisk privacy policy"}};
+    float y = -320;
+    for (const auto& link : links) {
+        engine::RectTransform& line = Place(text.node(), link.id, TOP, {0, y}, {860, 90});
+        Label(line.node(), link.text, 46, look::LINK);
+        handler.AddLink(link.id, line);
+        y -= 100;
+    }
+
+    MakeButton(box, "AcceptButton", "Yes, personalize ads", BOTTOM, {0, 230}, {800, 140},
+               look::ACCENT, look::ON_ACCENT, [&dialog] { dialog.OnYesClick(); });
+    MakeButton(box, "DeclineButton", "No, thanks", BOTTOM, {0, 70}, {800, 130}, look::CONTROL,
+               look::TEXT, [&dialog] { dialog.OnNoClick(); });
+    return dialog;
+}
+
 }  // namespace
 
 void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings) {
@@ -232,6 +275,7 @@ void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings) 
     shell::DialogBackdrop& backdrop = BuildBackdrop(canvas);
     controller.settingsDialog = &BuildSettingsDialog(canvas, backdrop);
     controller.askForRateDialog = &BuildAskForRateDialog(canvas, backdrop, settings);
+    controller.adConsentDialog = &BuildAdConsentDialog(canvas, backdrop, settings);
 }
 
 }  // namespace kolbrisk::scenes

@@ -1,6 +1,6 @@
 // The main menu scene's data: a portrait menu on the interface canvas (the title, a large play
-// button, settings and about), the about panel with its links, the settings dialog and the
-// rating prompt, with every setting of the scene in one place.
+// button, settings and about), the about panel with its links, the settings dialog, the
+// advert-consent dialog and the rating prompt, with every setting of the scene in one place.
 #pragma once
 
 #include <string>
@@ -18,6 +18,8 @@ struct MainMenuSettings {
     std::string storePageUrl = "https://store.example.com/apps/kolbrisk";
     std::string siteUrl = "https://www.example.com";
     std::string contactAddress = "hello@example.com";
+    // The advertising partner's page on how it uses data from partner sites.
+    std::string adPartnerPolicyUrl = "https://policies.example.com/technologies/partner-sites";
 };
 
 void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings);

@@ -78,6 +78,8 @@ void BuildRootScene(engine::Scene& scene, const RootSettings& settings) {
     // The threshold is the interface's default, meant for a 160 dpi screen.
     scene.CreateRoot("DragThresholdRecalculator").AddComponent<shell::DragThresholdRecalculator>();
 
+    BuildRootAdverts(scene, settings.ads);
+
     auto& scenesManager = scene.CreateRoot("ScenesManager").AddComponent<shell::ScenesManager>();
     auto& gameEngine = scene.CreateRoot("GameEngine").AddComponent<shell::GameEngine>();
     gameEngine.statsUrl = settings.statsUrl;

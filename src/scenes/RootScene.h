@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "scenes/RootAdverts.h"
 #include "shell/UtcClock.h"
 
 namespace kolbrisk::engine {
@@ -25,10 +26,12 @@ struct RootSettings {
     std::optional<engine::Rect> safeAreaOverride;
     // "Now" for the player's records and the rating prompt; tests step days with it.
     shell::UtcClock clock = shell::SystemUtcNow;
+    AdSettings ads;
 };
 
 // The root objects "StatsSender", "Gdpr", "GameEngine", "ScenesManager", "MainThreadExecutor",
-// "AudioController" (with its eight sounds), "ScreenSafeArea" and "TimedLocks".
+// "AudioController" (with its eight sounds), "ScreenSafeArea", "TimedLocks", and the advert
+// objects "AdSdk", "AdProvider" and "InterstitialAdDisplayer".
 void BuildRootScene(engine::Scene& scene, const RootSettings& settings);
 
 }  // namespace kolbrisk::scenes

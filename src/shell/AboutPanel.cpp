@@ -14,7 +14,7 @@ namespace kolbrisk::shell {
 using engine::Ease;
 
 void AboutPanel::AddLink(std::string linkId, engine::RectTransform& line) {
-    _links.emplace_back(std::move(linkId), &line);
+    _links.Add(std::move(linkId), line);
 }
 
 void AboutPanel::Awake() {
@@ -48,20 +48,7 @@ void AboutPanel::OnTextClick() {
 }
 
 std::string AboutPanel::LinkAt(engine::Vec2 screenPoint) const {
-    for (const auto& [linkId, line] : _links) {
-        if (!line || !line->IsActiveAndEnabled()) {
-            continue;
-        }
-        const engine::Canvas* canvas = nullptr;
-        for (const engine::Node* n = &line->node(); n && !canvas; n = n->Parent()) {
-            canvas = n->GetComponent<engine::Canvas>();
-        }
-        const float scale = canvas ? canvas->ScaleFactor() : 1;
-        if (line->DrawnRect().Contains(screenPoint * (1 / scale))) {
-            return linkId;
-        }
-    }
-    return {};
+    return _links.LinkAt(screenPoint);
 }
 
 void AboutPanel::ClickedLink(std::string_view linkId) {

@@ -11,6 +11,7 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "shell/HorizontalSlide.h"
+#include "shell/TextLinks.h"
 
 namespace kolbrisk::stats {
 class StatsSender;
@@ -55,7 +56,7 @@ private:
     engine::RectTransform* _rect = nullptr;
     engine::Ref<stats::StatsSender> _statsSender;
     HorizontalSlide _slide;
-    std::vector<std::pair<std::string, engine::Ref<engine::RectTransform>>> _links;
+    TextLinks _links;
 };
 
 }  // namespace kolbrisk::shell

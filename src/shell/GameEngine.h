@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Node.h"
+#include "hints/HintCountManager.h"
 #include "shell/AskForRateManager.h"
 #include "shell/GameScoreManager.h"
 #include "shell/PlayerStats.h"
@@ -32,6 +33,7 @@ public:
     engine::Ref<ScenesManager> scenesManager;
 
     // The plain app-wide services, created at start-up in this order.
+    std::unique_ptr<hints::HintCountManager> hintCountManager;
     std::unique_ptr<PrefsManager> prefsManager;
     std::unique_ptr<GameScoreManager> gameScoreManager;
     std::unique_ptr<PlayerStats> playerStats;

@@ -13,6 +13,7 @@
 #include "engine/Text.h"
 #include "scenes/Interface.h"
 #include "shell/AboutPanel.h"
+#include "shell/AdConsentDialog.h"
 #include "shell/AskForRateDialog.h"
 #include "shell/AudioController.h"
 #include "shell/DialogBackdrop.h"
@@ -29,13 +30,8 @@ namespace {
 using Urls = std::vector<std::string>;
 using Names = std::vector<std::string>;
 
-// The consent dialog's place in the menu, held by a plain dialog.
-BaseDialog& StandInConsentDialog(MenuFixture& menu) {
-    engine::Node& box = scenes::MakeDialogFrame(menu.Find("Canvas"), "AdConsentDialog", 900, 600);
-    auto& dialog = box.Parent()->AddComponent<BaseDialog>();
-    dialog.dialogBackdrop = menu.Find("DialogBackdrop").GetComponent<DialogBackdrop>();
-    menu.controller->adConsentDialog = &dialog;
-    return dialog;
+BaseDialog& ConsentDialog(MenuFixture& menu) {
+    return *menu.Find("AdConsentDialog").GetComponent<AdConsentDialog>();
 }
 
 class MenuDialogsTest : public ::testing::Test {
@@ -131,7 +127,7 @@ TEST(SettingsDialogTest, AdvertChoiceShowsOnlyOnceThePlayerHasMadeOne) {
 TEST(SettingsDialogTest, ChangeButtonOpensTheConsentDialogAndTheShownChoiceFollowsIt) {
     MenuFixture menu(0, {}, AdsStatus::GDPR_PERSONALIZED);
     menu.OpenMenu();
-    BaseDialog& consent = StandInConsentDialog(menu);
+    BaseDialog& consent = ConsentDialog(menu);
     menu.Tap("SettingsButton");
     menu.f.StepSeconds(0.5);
     menu.Tap("ChangeButton");
@@ -220,7 +216,7 @@ TEST(RatingPromptTest, AnswersDecideTheNextRuns) {
 TEST(RatingPromptTest, WaitsUntilTheConsentQuestionIsSettledAndAsksForConsentOnce) {
     MenuFixture menu(4, {}, AdsStatus::GDPR);
     menu.f.StepUntil([&] { return menu.controller != nullptr; });
-    BaseDialog& consent = StandInConsentDialog(menu);
+    BaseDialog& consent = ConsentDialog(menu);
     menu.OpenMenu();
     EXPECT_TRUE(consent.visible);
     EXPECT_FALSE(menu.rateDialog->visible);

@@ -1,0 +1,12 @@
+#include "ads/AdmobAppProvider.h"
+
+#include "ads/AdSdk.h"
+
+namespace kolbrisk::ads {
+
+void AdmobAppProvider::Initialize() {
+    _sdk->Initialize([] {});
+    Initialized = true;
+}
+
+}  // namespace kolbrisk::ads

@@ -1,0 +1,39 @@
+// The stand-in SDK's advert: a full-screen card for the game itself over everything else. It
+// closes on a tap or by itself after a few seconds, and then tells the SDK.
+#pragma once
+
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/Node.h"
+
+namespace kolbrisk::engine {
+class Text;
+}
+
+namespace kolbrisk::ads {
+
+// On the card's canvas node, which is inactive while no advert shows.
+class HouseInterstitial : public engine::Component {
+public:
+    // Scene values.
+    double closeAfterSeconds = 5;  // real seconds
+    engine::Ref<engine::Text> countdownText;
+
+    // `onClosed` runs on the main thread when the card goes.
+    void Show(std::function<void()> onClosed);
+    // A tap on the card.
+    void Close();
+    bool IsShowing() const { return _showing; }
+
+    void Update() override;
+
+private:
+    void ShowCountdown();
+
+    std::function<void()> _onClosed;
+    double _shownAt = 0;
+    bool _showing = false;
+};
+
+}  // namespace kolbrisk::ads
