@@ -7,11 +7,12 @@ BoardFixture::BoardFixture()
     grid = &gridNode.AddComponent<rules::Grid>();
     grid->tileLook.colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
     grid->tilesRoot = &gridNode.CreateChild("Tiles");
-    matchFinder = &scene.CreateRoot("MatchFinder").AddComponent<engine::Holder<rules::MatchFinder>>().value;
+    matchFinder =
+        &scene.CreateRoot("MatchFinder").AddComponent<engine::Holder<rules::MatchFinder>>().value;
     h.Step(1);  // starts the grid: backgrounds and preview tile
 }
 
-void BoardFixture::Lay(const std::vector<std::string>& rows) {
+void LayTiles(rules::Grid& grid, const std::vector<std::string>& rows) {
     const int top = static_cast<int>(rows.size()) - 1;
     for (int r = 0; r <= top; ++r) {
         const int y = top - r;
@@ -21,8 +22,8 @@ void BoardFixture::Lay(const std::vector<std::string>& rows) {
                 continue;
             }
             const int number = c >= 'a' ? c - 'a' + 10 : c - '0';
-            grid->CreateTile(number, {static_cast<float>(x), static_cast<float>(y)},
-                             y >= grid->height);
+            grid.CreateTile(number, {static_cast<float>(x), static_cast<float>(y)},
+                            y >= grid.height);
         }
     }
 }

@@ -14,14 +14,16 @@
 
 namespace kolbrisk::test {
 
+// Lays out tiles on `grid` from rows of text, top row first, bottom row last (row 0). Each
+// character is a digit 1-9 or a letter a-z for 10-35, '.' for an empty cell. Rows at the grid's
+// height and above hold waiting next tiles.
+void LayTiles(rules::Grid& grid, const std::vector<std::string>& rows);
+
 class BoardFixture {
 public:
     BoardFixture();
 
-    // Lays out tiles from rows of text, top row first, bottom row last (row 0). Each character
-    // is a digit 1-9 or a letter a-z for 10-35, '.' for an empty cell. Rows at `height` and above
-    // hold waiting next tiles.
-    void Lay(const std::vector<std::string>& rows);
+    void Lay(const std::vector<std::string>& rows) { LayTiles(*grid, rows); }
     rules::Tile* At(int x, int y) const;
     // The board as DumpAsString prints it.
     std::string Dump() const { return grid->GetTileArray().DumpAsString(); }

@@ -15,6 +15,7 @@
 #include "shell/GameEngine.h"
 #include "shell/ScenesManager.h"
 #include "shell/ScreenSafeArea.h"
+#include "support/BoardFixture.h"
 
 namespace kolbrisk::test {
 
@@ -57,17 +58,7 @@ void GameScreenFixture::Show() {
 
 void GameScreenFixture::Lay(const std::vector<std::string>& rows) {
     s->grid->RemoveAllTiles();
-    const int top = static_cast<int>(rows.size()) - 1;
-    for (int r = 0; r <= top; ++r) {
-        const int y = top - r;
-        const std::string& row = rows[static_cast<size_t>(r)];
-        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
-            const char c = row[static_cast<size_t>(x)];
-            if (c != '.') {
-                s->grid->CreateTile(c - '0', {float(x), float(y)}, y >= s->grid->height);
-            }
-        }
-    }
+    LayTiles(*s->grid, rows);
     root.h.Step(1);
 }
 

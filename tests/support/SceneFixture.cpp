@@ -4,6 +4,7 @@
 #include "game/BarrierPoints.h"
 #include "rules/Grid.h"
 #include "rules/MergeController.h"
+#include "support/BoardFixture.h"
 
 namespace kolbrisk::test {
 
@@ -16,18 +17,7 @@ SceneFixture::SceneFixture() : s(game.scene()) {
 
 void SceneFixture::Lay(const std::vector<std::string>& rows) {
     s.grid->RemoveAllTiles();
-    const int top = static_cast<int>(rows.size()) - 1;
-    for (int r = 0; r <= top; ++r) {
-        const int y = top - r;
-        const std::string& row = rows[static_cast<size_t>(r)];
-        for (int x = 0; x < static_cast<int>(row.size()); ++x) {
-            const char c = row[static_cast<size_t>(x)];
-            if (c != '.') {
-                const int number = c >= 'a' ? c - 'a' + 10 : c - '0';
-                s.grid->CreateTile(number, {float(x), float(y)}, y >= s.grid->height);
-            }
-        }
-    }
+    LayTiles(*s.grid, rows);
     game.harness().Step(1);
 }
 
