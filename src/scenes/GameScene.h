@@ -45,7 +45,11 @@ class WaitIndicator;
 
 namespace kolbrisk::scores {
 class GameOverPanel;
+class GlobalStatsPanel;
 class ScoreSender;
+class ScoreSharer;
+class ShareDialog;
+class ShareErrorDialog;
 class ShareScoreClient;
 }  // namespace kolbrisk::scores
 
@@ -108,11 +112,15 @@ struct GameScene {
     game::TutorialController* tutorialController = nullptr;
     game::TutorialFinger* tutorialFinger = nullptr;
     scores::GameOverPanel* gameOverPanel = nullptr;
+    scores::GlobalStatsPanel* globalStatsPanel = nullptr;
     // Only with the app's root services.
     game::SceneController* sceneController = nullptr;
     game::MenuDialog* menuDialog = nullptr;
     game::RestartDialog* restartDialog = nullptr;
     shell::DialogBackdrop* dialogBackdrop = nullptr;
+    scores::ScoreSharer* scoreSharer = nullptr;
+    scores::ShareDialog* shareDialog = nullptr;
+    scores::ShareErrorDialog* shareErrorDialog = nullptr;
     // The solver and its development tools; the solver plays only when switched on.
     solver::SwapsFinder* swapsFinder = nullptr;
     solver::Solver* solver = nullptr;
