@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -63,6 +65,9 @@ int SdlApp::Run(World& world) {
         last = now;
         // A stall (a dragged window, a breakpoint) must not become one huge game step.
         world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
+        if (const std::optional<std::string> notice = _platform.Notice()) {
+            _renderer.DrawNotice(*notice);
+        }
         if (_screenshot && world.time().realtimeSinceStartup >= _screenshot->afterSeconds) {
             exitCode = TakeScreenshot() ? 0 : 1;
             _screenshot.reset();
