@@ -3,6 +3,7 @@
 // and record the usage events of the screen.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/Math.h"
 #include "game/UsageEvent.h"
 #include "scenes/GameScene.h"
+#include "scores/GlobalRank.h"
 #include "support/RootFixture.h"
 
 namespace kolbrisk::engine {
@@ -49,6 +51,10 @@ public:
     void StepUntilWaiting(double seconds = 20);
     bool WaitingForMove() const;
     std::string BoardRows() const;
+    // Opens the game-over panel of a game with `score` and its highest number, and has the score
+    // service's answer arrive: once the panel has slid in, its rankings and share buttons work.
+    void GameOverWithAnswer(std::shared_ptr<const scores::GlobalRank> rank, int score = 12345,
+                            int maxNumber = 9);
 
     RootFixture root;
     scenes::GameScene* s = nullptr;
