@@ -57,6 +57,11 @@ Dialog& DialogPanel(engine::Node& canvas, const char* name, Vec2 cardSize, const
     return dialog;
 }
 
+// A strip across the card, 30 units in from each side, centred `y` units above the middle.
+Place Across(float height, float y) {
+    return {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, y}, {-60, height}};
+}
+
 engine::Button& CardButton(engine::Node& card, const char* name, float y, const char* caption,
                            bool main) {
     const ui::ButtonLook look = main ? ui::ButtonLook{look::ACCENT, look::TEXT_ON_ACCENT, 48}
@@ -72,7 +77,7 @@ void BuildShareDialogs(engine::Node& root, engine::Node& canvas, GameScene& s) {
         &DialogPanel<scores::ShareDialog>(canvas, "ShareDialog", {760, 480}, "SHARE", waitCard, s);
     s.shareDialog->closeableOnBackdrop = false;
     s.shareDialog->silentClose = true;
-    ui::Label(*waitCard, "Text", Centred({-60, 80}, 40), "Getting the link to your score", 38,
+    ui::Label(*waitCard, "Text", Across(80, 40), "Getting the link to your score", 38,
               look::TEXT_DIM);
     engine::Node& indicator = ui::Rect(*waitCard, "Indicator", Centred({120, 120}, -110)).node();
     for (int i = 0; i < scores::ShareDialog::INDICATOR_DOTS; ++i) {
@@ -86,7 +91,7 @@ void BuildShareDialogs(engine::Node& root, engine::Node& canvas, GameScene& s) {
     engine::Node* errorCard = nullptr;
     s.shareErrorDialog = &DialogPanel<scores::ShareErrorDialog>(
         canvas, "ShareErrorDialog", {760, 520}, "SHARING FAILED", errorCard, s);
-    ui::Label(*errorCard, "Text", Centred({-60, 160}, 40),
+    ui::Label(*errorCard, "Text", Across(160, 40),
               "The link to your score could not be had.\nPlease try again later.", 38,
               look::TEXT_DIM);
     scores::ShareErrorDialog* error = s.shareErrorDialog;

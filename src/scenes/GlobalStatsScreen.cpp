@@ -25,11 +25,12 @@ using ui::Stretch;
 
 namespace {
 
-constexpr float COLUMN_WIDTH = 1000;
+constexpr float SIDE_MARGIN = 30;
 
-// A strip of the content column, `height` units tall with its top `top` units below the top.
-Place FromTop(float top, float height, float width = COLUMN_WIDTH) {
-    return {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -top}, {width, height}};
+// A strip across the panel inside its side margins, `height` units tall with its top `top`
+// units below the top.
+Place FromTop(float top, float height) {
+    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {-2 * SIDE_MARGIN, height}};
 }
 
 void BuildScores(scores::GlobalStatsPanel& panel, engine::Node& root) {
@@ -117,16 +118,17 @@ scores::DistributionValue& BuildEntry(engine::Node& parent) {
 }
 
 scores::DistributionPanel& BuildDistribution(engine::Node& root, const char* name,
-                                             const char* caption, float top) {
+                                             const char* caption, float top, float columns) {
     using namespace look;
     engine::Node& n = ui::Rect(root, name, FromTop(top, statsLook::BASE_HEIGHT)).node();
-    ui::Label(n, "Caption", FromTop(0, statsLook::CAPTION_HEIGHT), caption, CAPTION_SIZE, TEXT_DIM);
+    ui::Label(n, "Caption", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, statsLook::CAPTION_HEIGHT}},
+              caption, CAPTION_SIZE, TEXT_DIM);
     auto& panel = n.AddComponent<scores::DistributionPanel>();
     panel.valuesRoot =
         &ui::Rect(n, "Values", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -statsLook::CAPTION_HEIGHT}, {0, 0}})
              .node();
     panel.distributionValuePrefab = BuildEntry;
-    panel.columns = statsLook::COLUMNS;
+    panel.columns = columns;
     panel.rowGap = statsLook::ROW_GAP;
     panel.baseHeight = statsLook::BASE_HEIGHT;
     return panel;
@@ -143,9 +145,10 @@ scores::GlobalStatsPanel& BuildGlobalStatsPanel(engine::Node& canvas) {
     BuildScores(panel, n);
     BuildPeriods(panel, n);
     BuildComparison(panel, n);
-    panel.scoreDistributionPanel = &BuildDistribution(n, "ScoreDistribution", "SCORES", 740);
-    panel.numberDistributionPanel =
-        &BuildDistribution(n, "NumberDistribution", "HIGHEST NUMBERS", 740);
+    panel.scoreDistributionPanel =
+        &BuildDistribution(n, "ScoreDistribution", "SCORES", 740, statsLook::SCORE_COLUMNS);
+    panel.numberDistributionPanel = &BuildDistribution(n, "NumberDistribution", "HIGHEST NUMBERS",
+                                                       740, statsLook::NUMBER_COLUMNS);
     scores::GlobalStatsPanel* p = &panel;
     ui::Button(n, "CloseButton", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 120}}, "CLOSE",
                {ACCENT, TEXT_ON_ACCENT, 48})

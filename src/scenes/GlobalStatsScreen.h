@@ -13,7 +13,9 @@ namespace kolbrisk::scenes {
 
 // Entry size and gaps of the distribution grids, canvas units.
 namespace statsLook {
-inline constexpr float COLUMNS = 3;
+// Score ranges need the wider cells; highest numbers are short.
+inline constexpr float SCORE_COLUMNS = 2;
+inline constexpr float NUMBER_COLUMNS = 3;
 inline constexpr float ENTRY_HEIGHT = 76;
 inline constexpr float ROW_GAP = 8;
 inline constexpr float CAPTION_HEIGHT = 50;

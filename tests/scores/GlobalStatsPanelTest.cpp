@@ -40,10 +40,10 @@ std::shared_ptr<const GlobalRank> ThreePeriods() {
     rank.Comparison24h = {1234, 56, 87.0f, 13.0f};
     rank.Comparison7d = {20000, 3000, 87.46f, 12.54f};
     rank.Comparison28d = {5, 0, 100, 0};
-    rank.ScoreDistribution24h = Buckets(7, "s24-");
+    rank.ScoreDistribution24h = Buckets(5, "s24-");
     rank.ScoreDistribution7d = Buckets(3, "s7-");
     rank.ScoreDistribution28d = {};
-    rank.NumberDistribution24h = Buckets(4, "n24-");
+    rank.NumberDistribution24h = Buckets(7, "n24-");
     rank.NumberDistribution7d = Buckets(6, "n7-");
     rank.NumberDistribution28d = Buckets(1, "n28-");
     rank.ShareId = "s1";
@@ -156,12 +156,12 @@ TEST_F(GlobalStatsPanelTest, DistributionsAreGridsOfRowsAndTheSecondFollowsTheFi
     GameOverWithAnswer(ThreePeriods());
     f.Tap(*gameOver->globalRankingsButton);
     f.root.StepSeconds(1);
-    const DistributionPanel& scores = *stats->scoreDistributionPanel;
-    const std::vector<const DistributionValue*> entries = Entries(scores);
+    const DistributionPanel& numbers = *stats->numberDistributionPanel;
+    const std::vector<const DistributionValue*> entries = Entries(numbers);
     ASSERT_EQ(entries.size(), 7u);
     const float entryHeight = scenes::statsLook::ENTRY_HEIGHT;
-    const float gap = scores.rowGap;
-    ASSERT_FLOAT_EQ(scores.columns, 3);
+    const float gap = numbers.rowGap;
+    ASSERT_FLOAT_EQ(numbers.columns, 3);
     const int rows[] = {0, 0, 0, 1, 1, 1, 2};
     const int columns[] = {0, 1, 2, 0, 1, 2, 0};
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -174,20 +174,21 @@ TEST_F(GlobalStatsPanelTest, DistributionsAreGridsOfRowsAndTheSecondFollowsTheFi
         EXPECT_FLOAT_EQ(r.anchoredPosition.x, 0) << "entry " << i;
         EXPECT_FLOAT_EQ(r.anchoredPosition.y, -static_cast<float>(rows[i]) * (gap + entryHeight))
             << "entry " << i;
-        EXPECT_EQ(entries[i]->labelText->text, "s24-" + std::to_string(i));
+        EXPECT_EQ(entries[i]->labelText->text, "n24-" + std::to_string(i));
         EXPECT_EQ(entries[i]->valueText->text, std::to_string(10 + i) + ".5 %");
     }
-    EXPECT_FLOAT_EQ(Height(scores), 2 * (entryHeight + gap) + scores.baseHeight);
-    // Four number buckets: one whole row.
-    EXPECT_FLOAT_EQ(Height(*stats->numberDistributionPanel), entryHeight + gap + scores.baseHeight);
+    EXPECT_FLOAT_EQ(Height(numbers), 2 * (entryHeight + gap) + numbers.baseHeight);
 
+    // Five score buckets in two columns: two whole rows, the fifth in the base height's room.
+    const DistributionPanel& scores = *stats->scoreDistributionPanel;
+    ASSERT_FLOAT_EQ(scores.columns, 2);
+    EXPECT_FLOAT_EQ(Height(scores), 2 * (entryHeight + gap) + scores.baseHeight);
     const auto& scoreRect = *scores.node().GetComponent<engine::RectTransform>();
-    const auto& numberRect =
-        *stats->numberDistributionPanel->node().GetComponent<engine::RectTransform>();
+    const auto& numberRect = *numbers.node().GetComponent<engine::RectTransform>();
     EXPECT_FLOAT_EQ(numberRect.anchoredPosition.y,
                     scoreRect.anchoredPosition.y - Height(scores) - GlobalStatsPanel::PANEL_GAP);
     const float across = numberRect.anchoredPosition.x;
-    f.Tap(PeriodButtonOf(stats->button7d));  // three score buckets: one row
+    f.Tap(PeriodButtonOf(stats->button7d));  // three score buckets: one whole row
     EXPECT_FLOAT_EQ(numberRect.anchoredPosition.y, scoreRect.anchoredPosition.y -
                                                        (entryHeight + gap + scores.baseHeight) -
                                                        GlobalStatsPanel::PANEL_GAP);
