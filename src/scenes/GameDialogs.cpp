@@ -25,6 +25,9 @@
 #include "rules/MoveController.h"
 #include "scenes/InterfaceBuilder.h"
 #include "scenes/ScreenLook.h"
+#include "scores/ScoreSharer.h"
+#include "scores/ShareDialog.h"
+#include "scores/ShareErrorDialog.h"
 #include "shell/DialogBackdrop.h"
 #include "shell/GameEngine.h"
 
@@ -57,6 +60,11 @@ Dialog& DialogPanel(engine::Node& canvas, const char* name, Vec2 cardSize, const
     dialog.showDuration = DIALOG_SHOW_SECONDS;
     panel.SetActive(false);
     return dialog;
+}
+
+// A strip across the card, 30 units in from each side, centred `y` units above the middle.
+Place Across(float height, float y) {
+    return {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, y}, {-60, height}};
 }
 
 engine::Button& CardButton(engine::Node& card, const char* name, float y, const char* caption,
@@ -132,6 +140,38 @@ void BuildHints(engine::Node& root, engine::Node& canvas, engine::Node& header, 
     CardButton(*card, "OkButton", 70, "OK", true).onClick = [reward] { reward->Close(); };
 }
 
+// The waiting dialog cannot be tapped away: the share goes on only once the request is over.
+void BuildShareDialogs(engine::Node& root, engine::Node& canvas, GameScene& s) {
+    engine::Node* waitCard = nullptr;
+    s.shareDialog =
+        &DialogPanel<scores::ShareDialog>(canvas, "ShareDialog", {760, 480}, "SHARE", waitCard, s);
+    s.shareDialog->closeableOnBackdrop = false;
+    s.shareDialog->silentClose = true;
+    ui::Label(*waitCard, "Text", Across(80, 40), "Getting the link to your score", 38,
+              look::TEXT_DIM);
+    engine::Node& indicator = ui::Rect(*waitCard, "Indicator", Centred({120, 120}, -110)).node();
+    for (int i = 0; i < scores::ShareDialog::INDICATOR_DOTS; ++i) {
+        // Fading round the ring, so the turn shows which way it goes.
+        const float alpha = 1 - 0.75f * static_cast<float>(i) / scores::ShareDialog::INDICATOR_DOTS;
+        ui::Panel(indicator, "Dot" + std::to_string(i), Centred({22, 22}),
+                  {look::ACCENT.r, look::ACCENT.g, look::ACCENT.b, alpha}, 11, false);
+    }
+    s.shareDialog->indicator = &indicator;
+
+    engine::Node* errorCard = nullptr;
+    s.shareErrorDialog = &DialogPanel<scores::ShareErrorDialog>(
+        canvas, "ShareErrorDialog", {760, 520}, "SHARING FAILED", errorCard, s);
+    ui::Label(*errorCard, "Text", Across(160, 40),
+              "The link to your score could not be had.\nPlease try again later.", 38,
+              look::TEXT_DIM);
+    scores::ShareErrorDialog* error = s.shareErrorDialog;
+    CardButton(*errorCard, "OkButton", 70, "OK", true).onClick = [error] { error->Close(); };
+
+    s.scoreSharer = &root.CreateChild("ScoreSharer").AddComponent<scores::ScoreSharer>();
+    s.scoreSharer->dialog = s.shareDialog;
+    s.scoreSharer->errorDialog = s.shareErrorDialog;
+}
+
 }  // namespace
 
 void BuildGameDialogs(engine::Node& root, engine::Node& canvas, engine::Button& menuButton,
@@ -168,6 +208,8 @@ void BuildGameDialogs(engine::Node& root, engine::Node& canvas, engine::Button& 
         restart->Close();
     };
 
+    BuildShareDialogs(root, canvas, s);
+
     // After the board: on the scene's first frame the board makes its cells before this hides
     // it.
     s.sceneController = &root.CreateChild("SceneController").AddComponent<game::SceneController>();
@@ -183,6 +225,7 @@ void LinkGameDialogs(GameScene& s, const GameServices& services) {
     s.menuDialog->restartDialog = s.restartDialog;
     s.restartDialog->gameController = s.gameController;
     s.gameController->restartDialog = s.restartDialog;
+    s.scoreSharer->client = s.shareScoreClient;
 
     game::SceneController& controller = *s.sceneController;
     controller.gameController = s.gameController;

@@ -99,6 +99,8 @@ void LinkGameOverPanel(scores::GameOverPanel& panel, GameScene& s, const GameSer
     panel.gameController = s.gameController;
     panel.scoreSender = s.scoreSender;
     panel.gameScoreManager = services.gameScoreManager;
+    panel.globalStatsPanel = s.globalStatsPanel;
+    panel.scoreSharer = s.scoreSharer;
     scores::GameOverPanel* p = &panel;
     panel.globalRankingsButton->onClick = [p] { p->OnGlobalRankingsClick(); };
     panel.shareButton->onClick = [p] { p->OnShareScoreClick(); };

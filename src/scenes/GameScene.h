@@ -53,7 +53,11 @@ class NoHintsLeftDialog;
 
 namespace kolbrisk::scores {
 class GameOverPanel;
+class GlobalStatsPanel;
 class ScoreSender;
+class ScoreSharer;
+class ShareDialog;
+class ShareErrorDialog;
 class ShareScoreClient;
 }  // namespace kolbrisk::scores
 
@@ -116,6 +120,7 @@ struct GameScene {
     game::TutorialController* tutorialController = nullptr;
     game::TutorialFinger* tutorialFinger = nullptr;
     scores::GameOverPanel* gameOverPanel = nullptr;
+    scores::GlobalStatsPanel* globalStatsPanel = nullptr;
     // Only with the app's root services.
     game::SceneController* sceneController = nullptr;
     game::MenuDialog* menuDialog = nullptr;
@@ -126,6 +131,9 @@ struct GameScene {
     hints::NoHintsLeftDialog* noHintsLeftDialog = nullptr;
     hints::NoAdDialog* noAdDialog = nullptr;
     hints::HintRewardDialog* hintRewardDialog = nullptr;
+    scores::ScoreSharer* scoreSharer = nullptr;
+    scores::ShareDialog* shareDialog = nullptr;
+    scores::ShareErrorDialog* shareErrorDialog = nullptr;
     // The solver and its development tools; the solver plays only when switched on.
     solver::SwapsFinder* swapsFinder = nullptr;
     solver::Solver* solver = nullptr;

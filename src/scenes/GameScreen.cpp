@@ -21,10 +21,12 @@
 #include "rules/MoveController.h"
 #include "scenes/GameDialogs.h"
 #include "scenes/GameOverScreen.h"
+#include "scenes/GlobalStatsScreen.h"
 #include "scenes/InterfaceBuilder.h"
 #include "scenes/ScreenLook.h"
-#include "stats/StatsSender.h"
 #include "scores/GameOverPanel.h"
+#include "scores/ScoreSharer.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::scenes {
 
@@ -171,6 +173,7 @@ void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& servi
     s.tutorialController = &tutorial;
 
     s.gameOverPanel = &BuildGameOverPanel(canvasNode);
+    s.globalStatsPanel = &BuildGlobalStatsPanel(canvasNode);
     if (services.gameEngine) {
         BuildGameDialogs(root, canvasNode, *menuButton, s);
     }
@@ -206,13 +209,16 @@ void LinkGameScreen(GameScene& s, const GameServices& services) {
     if (stats::StatsSender* found = stats::StatsSender::Find()) {
         const engine::Ref<stats::StatsSender> statsSender(found);
         const game::UsageEventSink send = [statsSender](const std::string& name,
-                                                         const game::UsageEventParameters& p) {
+                                                        const game::UsageEventParameters& p) {
             if (statsSender) {
                 statsSender->Event(name, p);
             }
         };
         tutorial.sendEvent = send;
         s.gameOverPanel->sendEvent = send;
+        if (s.scoreSharer) {
+            s.scoreSharer->sendEvent = send;
+        }
     }
 
     LinkGameOverPanel(*s.gameOverPanel, s, services);

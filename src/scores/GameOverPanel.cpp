@@ -14,7 +14,9 @@
 #include "engine/World.h"
 #include "game/GameController.h"
 #include "game/NumberFormat.h"
+#include "scores/GlobalStatsPanel.h"
 #include "scores/ScoreSender.h"
+#include "scores/ScoreSharer.h"
 #include "shell/AudioController.h"
 #include "shell/GameScoreManager.h"
 
@@ -91,6 +93,9 @@ void GameOverPanel::SetScores(int score, int bestScore, int maxNumber) {
     _gameScoreSaveTimeout = GAME_SCORE_SAVE_SECONDS;
     // Each game is recorded on its own, so the flag starts over with it.
     _gameScoreSaved = false;
+    if (globalStatsPanel) {
+        globalStatsPanel->SetScore(score, maxNumber);
+    }
 }
 
 void GameOverPanel::ShowAndSlideIn() {
@@ -255,8 +260,8 @@ void GameOverPanel::OnGlobalRankingsClick() {
         sendEvent("show_global_rankings", {});
     }
     PlayClick();
-    if (showGlobalStats) {
-        showGlobalStats(_globalRank);
+    if (globalStatsPanel) {
+        globalStatsPanel->Show(_globalRank);
     }
 }
 
@@ -265,8 +270,9 @@ void GameOverPanel::OnShareScoreClick() {
         return;
     }
     PlayClick();
-    if (shareScore) {
-        shareScore(_globalRank->ShareId, _score, _globalRank->Comparison24h.HigherThanPercent);
+    if (scoreSharer) {
+        scoreSharer->Share(_globalRank->ShareId, _score,
+                           _globalRank->Comparison24h.HigherThanPercent);
     }
 }
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,7 +34,9 @@ class GameScoreManager;
 
 namespace kolbrisk::scores {
 
+class GlobalStatsPanel;
 class ScoreSender;
+class ScoreSharer;
 
 class GameOverPanel : public engine::Component {
 public:
@@ -67,10 +68,10 @@ public:
     engine::Text* higherPercentageValue24h = nullptr;
     engine::Text* higherPercentageValue7d = nullptr;
     engine::Text* higherPercentageValue28d = nullptr;
+    // Opened with the answer shown here; null leaves its button without effect (headless).
+    GlobalStatsPanel* globalStatsPanel = nullptr;
+    ScoreSharer* scoreSharer = nullptr;
     game::UsageEventSink sendEvent;
-    // The global statistics panel and sharing: opened with the answer shown here.
-    std::function<void(std::shared_ptr<const GlobalRank>)> showGlobalStats;
-    std::function<void(const std::string& shareId, int score, float percent24h)> shareScore;
 
     void Awake() override;
     void Update() override;

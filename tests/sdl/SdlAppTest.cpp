@@ -10,6 +10,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>  // reads the PNG back, from libstb-dev
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,65 @@ TEST_F(SdlAppTest, ClosingTheWindowEndsTheRunBeforeAnotherFrame) {
     EXPECT_EQ(app.Run(world), 0);
     EXPECT_EQ(world.time().frameCount, 0);
     EXPECT_TRUE(app.platform().QuitRequested());
+}
+
+// The pixels of the notice's colour, blended over the clear colour, in the row through the
+// notice's centre of the PNG at `path`.
+int NoticePixelsInRow(const std::string& path) {
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    unsigned char* png = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    EXPECT_NE(png, nullptr);
+    if (!png) {
+        return -1;
+    }
+    const Color clear = SdlRenderer::Settings{}.clearColor;
+    const Color notice{0.9f * 0.05f + 0.1f * clear.r, 0.9f * 0.05f + 0.1f * clear.g,
+                       0.9f * 0.06f + 0.1f * clear.b, 1};
+    const int row = static_cast<int>(height * 0.88f);
+    int count = 0;
+    for (int x = 0; x < width; ++x) {
+        const unsigned char* p = png + (row * width + x) * 4;
+        count += Near({p[0], p[1], p[2], p[3]}, notice, 3) ? 1 : 0;
+    }
+    stbi_image_free(png);
+    return count;
+}
+
+// Shares once, on the first frame.
+struct ShareOnFirstFrame : Component {
+    std::vector<bool> reported;
+    void Update() override {
+        if (world().time().frameCount == 1) {
+            world().platform().Share("My subject", "Some text",
+                                     [this](bool shared) { reported.push_back(shared); });
+        }
+    }
+};
+
+TEST_F(SdlAppTest, ShareCopiesToTheClipboardAndShowsANotice) {
+    auto& sharer = world.CreateScene("Test").CreateRoot("Sharer").AddComponent<ShareOnFirstFrame>();
+    const std::string path = (folder.Path() / "shared.png").string();
+    app.RequestScreenshot(path, 0.1);
+    ASSERT_EQ(app.Run(world), 0);
+
+    EXPECT_EQ(sharer.reported, std::vector<bool>{true});
+    char* clipboard = SDL_GetClipboardText();
+    EXPECT_STREQ(clipboard, "My subject\nSome text");
+    SDL_free(clipboard);
+    EXPECT_GT(NoticePixelsInRow(path), 50) << "the notice is drawn over the frame";
+    const std::optional<std::string> notice = app.platform().Notice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(*notice, SdlPlatform::SHARED_NOTICE);
+}
+
+TEST_F(SdlAppTest, NoNoticeWithoutAShare) {
+    const std::string path = (folder.Path() / "plain.png").string();
+    app.RequestScreenshot(path, 0.05);
+    ASSERT_EQ(app.Run(world), 0);
+    EXPECT_EQ(NoticePixelsInRow(path), 0);
+    EXPECT_FALSE(app.platform().Notice());
 }
 
 }  // namespace

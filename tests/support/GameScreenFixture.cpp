@@ -12,6 +12,8 @@
 #include "rules/MergeController.h"
 #include "rules/MoveController.h"
 #include "scores/GameOverPanel.h"
+#include "scores/ScoreSender.h"
+#include "scores/ScoreSharer.h"
 #include "shell/GameEngine.h"
 #include "shell/ScenesManager.h"
 #include "shell/ScreenSafeArea.h"
@@ -44,6 +46,7 @@ GameScreenFixture::GameScreenFixture(const ScreenSetup& setup) {
         };
         s->tutorialController->sendEvent = record;
         s->gameOverPanel->sendEvent = record;
+        s->scoreSharer->sendEvent = record;
     });
     // The first frame starts loading the main menu's stand-in.
     h.Step(1);
@@ -109,6 +112,22 @@ void GameScreenFixture::StepUntilWaiting(double seconds) {
 std::string GameScreenFixture::BoardRows() const {
     const std::string dump = s->grid->GetTileArray().DumpAsString();
     return dump.substr(2 * 7);  // the two next-tile rows of six cells and a line break
+}
+
+void GameScreenFixture::GameOverWithAnswer(std::shared_ptr<const scores::GlobalRank> rank,
+                                           int score, int maxNumber) {
+    scores::GameOverPanel& panel = *s->gameOverPanel;
+    // A sender that sends nothing: the answer is set on it as if it had arrived.
+    auto& sender = s->gameController->node()
+                       .CreateChild("AnsweredScoreSender")
+                       .AddComponent<scores::ScoreSender>();
+    panel.scoreSender = &sender;
+    panel.SetScores(score, score, maxNumber);
+    panel.ShowAndSlideIn();
+    sender.globalRank = std::move(rank);
+    sender.state = scores::SendState::Finished;
+    root.StepSeconds(1.3);
+    EXPECT_TRUE(panel.globalRankingsButton->interactable);
 }
 
 }  // namespace kolbrisk::test

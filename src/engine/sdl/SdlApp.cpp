@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -68,6 +70,9 @@ int SdlApp::Run(World& world) {
         } else {
             // A stall (a dragged window, a breakpoint) must not become one huge game step.
             world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
+        }
+        if (const std::optional<std::string> notice = _platform.Notice()) {
+            _renderer.DrawNotice(*notice);
         }
         if (_frameDrawn) {
             _frameDrawn();

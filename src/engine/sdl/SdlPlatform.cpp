@@ -91,9 +91,22 @@ void SdlPlatform::Share(const std::string& subject, const std::string& text,
     if (!copied) {
         Log(std::string("Cannot copy to the clipboard: ") + SDL_GetError());
     }
+    _notice = copied ? SHARED_NOTICE : SHARE_FAILED_NOTICE;
+    _noticeUntil = SDL_GetTicks64() + NOTICE_MILLISECONDS;
     if (done) {
         done(copied);
     }
+}
+
+}  // namespace kolbrisk::engine
+
+namespace kolbrisk::engine {
+
+std::optional<std::string> SdlPlatform::Notice() const {
+    if (_notice.empty() || SDL_GetTicks64() >= _noticeUntil) {
+        return std::nullopt;
+    }
+    return _notice;
 }
 
 }  // namespace kolbrisk::engine

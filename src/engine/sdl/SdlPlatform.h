@@ -3,7 +3,9 @@
 // the clipboard.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Platform.h"
@@ -35,9 +37,16 @@ public:
     float Dpi() const override;
 
     void OpenUrl(const std::string& url) override;
-    // Copies "subject\ntext" to the clipboard; shared when the clipboard took it.
+    // Copies "subject\ntext" to the clipboard and puts up a short notice saying so; shared
+    // when the clipboard took it.
     void Share(const std::string& subject, const std::string& text,
                std::function<void(bool)> done) override;
+    // The notice to draw over this frame, or none once its time is up.
+    std::optional<std::string> Notice() const;
+
+    static constexpr const char* SHARED_NOTICE = "Score copied to the clipboard";
+    static constexpr const char* SHARE_FAILED_NOTICE = "Could not copy to the clipboard";
+    static constexpr uint64_t NOTICE_MILLISECONDS = 2500;
 
     SDL_Window* Window() const { return _window; }
     SDL_Renderer* Renderer() const { return _renderer; }
@@ -47,6 +56,8 @@ private:
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     bool _accelerated = false;
+    std::string _notice;
+    uint64_t _noticeUntil = 0;  // SDL ticks, milliseconds
 };
 
 }  // namespace kolbrisk::engine

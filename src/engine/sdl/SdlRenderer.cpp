@@ -23,6 +23,10 @@ SDL_Color ToSdl(Color c) {
     return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
 
+// A toast in the system's usual look: light text on a dark, nearly opaque pill.
+constexpr Color NOTICE_BACKGROUND{0.05f, 0.05f, 0.06f, 0.9f};
+constexpr Color NOTICE_TEXT{0.96f, 0.96f, 0.97f, 1};
+
 bool Shown(const Component& c, bool visible) {
     return visible && c.enabled;
 }
@@ -150,6 +154,27 @@ void SdlRenderer::DrawCanvas(const Canvas& canvas) {
             }
         }
     });
+}
+
+void SdlRenderer::DrawNotice(const std::string& text) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    const int pixelSize = std::max(12, height / 40);
+    const SdlTextCache::Block* block = _texts.Get(text, pixelSize, false);
+    if (!block) {
+        return;
+    }
+    const float padding = static_cast<float>(pixelSize);
+    const float boxWidth = static_cast<float>(block->width) + 2 * padding;
+    const float boxHeight = static_cast<float>(block->Height()) + padding;
+    const float left = (static_cast<float>(width) - boxWidth) / 2;
+    const float top = static_cast<float>(height) * 0.88f - boxHeight / 2;
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _shapes.Draw(left, top, left + boxWidth, top + boxHeight, boxHeight / 2,
+                 ToSdl(NOTICE_BACKGROUND));
+    _texts.Draw(*block, left, top + padding / 2, boxWidth, TextAlign::Center, ToSdl(NOTICE_TEXT),
+                1);
 }
 
 void SdlRenderer::Draw(const World& world) {

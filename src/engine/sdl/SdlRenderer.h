@@ -32,6 +32,8 @@ public:
     explicit SdlRenderer(SDL_Renderer* renderer) : SdlRenderer(renderer, Settings{}) {}
 
     void Draw(const World& world) override;
+    // Draws a one-line notice of the platform over the frame, near the bottom of the screen.
+    void DrawNotice(const std::string& text);
 
     const Settings& settings() const { return _settings; }
     bool HasFonts() const { return _texts.HasFonts(); }

@@ -1,0 +1,17 @@
+#include "scores/ComparePanel.h"
+
+#include "engine/Text.h"
+#include "game/NumberFormat.h"
+
+namespace kolbrisk::scores {
+
+using game::NumberFormat;
+
+void ComparePanel::ShowComparison(const GlobalRankComparison& comparison) {
+    higherPercent->text = NumberFormat::formatPercent(comparison.HigherThanPercent, true) + " %";
+    higherCount->text = NumberFormat::formatNumber(comparison.HigherThan);
+    lowerPercent->text = NumberFormat::formatPercent(comparison.LowerThanPercent, true) + " %";
+    lowerCount->text = NumberFormat::formatNumber(comparison.LowerThan);
+}
+
+}  // namespace kolbrisk::scores

@@ -1,0 +1,12 @@
+#include "scores/DistributionValue.h"
+
+#include "engine/Text.h"
+
+namespace kolbrisk::scores {
+
+void DistributionValue::SetValue(const GlobalRankDistributionValue& value) {
+    labelText->text = value.Label;
+    valueText->text = value.Percent + " %";
+}
+
+}  // namespace kolbrisk::scores
