@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "ads/InterstitialAdDisplayer.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Service.h"
@@ -20,6 +21,7 @@ using engine::Ease;
 
 void GlobalStatsPanel::Awake() {
     _audioController = engine::FindService<shell::AudioController>("AudioController");
+    _interstitialAdDisplayer = ads::InterstitialAdDisplayer::Find();
     _rect = node().GetComponent<engine::RectTransform>();
     if (!_rect) {
         throw std::logic_error("The statistics panel needs a RectTransform");
@@ -103,8 +105,16 @@ void GlobalStatsPanel::Close() {
 }
 
 engine::Routine GlobalStatsPanel::CloseRoutine() {
-    // The "global" interstitial joins here: when one is due it shows instead of the slide, and
-    // once it has closed the panel jumps above the screen and is switched off.
+    // A due advert shows instead of the slide; once it has closed the panel jumps above the
+    // screen and is switched off.
+    if (_interstitialAdDisplayer && _interstitialAdDisplayer->ShouldBeShown()) {
+        _interstitialAdDisplayer->Show("global");
+        ads::InterstitialAdDisplayer* displayer = _interstitialAdDisplayer;
+        co_await engine::WaitWhile{[displayer] { return displayer->Showing; }};
+        SlideTo(1, 0, Ease::Linear);
+        node().SetActive(false);
+        co_return;
+    }
     SlideTo(1, SLIDE_SECONDS, Ease::InQuad);
     co_await engine::WaitForSeconds{SLIDE_SECONDS};
     node().SetActive(false);

@@ -16,6 +16,10 @@ class RectTransform;
 class Text;
 }  // namespace kolbrisk::engine
 
+namespace kolbrisk::ads {
+class InterstitialAdDisplayer;
+}
+
 namespace kolbrisk::shell {
 class AudioController;
 }
@@ -62,6 +66,7 @@ private:
     engine::Routine CloseRoutine();
 
     shell::AudioController* _audioController = nullptr;
+    ads::InterstitialAdDisplayer* _interstitialAdDisplayer = nullptr;  // none in headless tools
     engine::RectTransform* _rect = nullptr;
     std::shared_ptr<const GlobalRank> _globalRank;
     int _periodOption = 1;

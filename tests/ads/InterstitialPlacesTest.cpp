@@ -1,8 +1,10 @@
 // Where the game shows interstitials: entering the game ("start", or "start_w" after waiting
 // with the spinner), leaving it for the menu ("menu", without the hide animation) and the
-// restart after game over ("restart"); none at the game's start during the first two app runs.
+// restart after game over ("restart"), closing the statistics panel ("global"); none at the game's
+// start during the first two app runs.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "game/WaitIndicator.h"
 #include "rules/Grid.h"
 #include "scores/GameOverPanel.h"
+#include "scores/GlobalRank.h"
+#include "scores/GlobalStatsPanel.h"
 #include "shell/GameEngine.h"
 #include "shell/Gdpr.h"
 #include "shell/PlayerStats.h"
@@ -154,6 +158,27 @@ TEST_F(PlacesTest, RestartAfterGameOverShowsAnAdvertThenStartsANewGame) {
     EXPECT_FALSE(f.s->gameController->isGameOver);
     EXPECT_FALSE(f.s->gameOverPanel->node().ActiveSelf());
     EXPECT_FALSE(f.s->grid->GetTiles().empty());
+}
+
+TEST_F(PlacesTest, ClosingTheStatisticsPanelShowsAnAdvertThenSwitchesThePanelOff) {
+    Prepare(1, true);
+    f.Show();
+    scores::GlobalRank rank;
+    rank.ShareId = "s1";
+    f.GameOverWithAnswer(std::make_shared<const scores::GlobalRank>(rank));
+    f.Tap(*f.s->gameOverPanel->globalRankingsButton);
+    f.root.StepSeconds(1.1);
+    scores::GlobalStatsPanel& panel = *f.s->globalStatsPanel;
+    ASSERT_TRUE(panel.node().ActiveSelf());
+    StepUntilAdvertReady();
+    panel.Close();
+    f.root.StepUntil([&] { return sdk.houseInterstitial->IsShowing(); });
+    EXPECT_TRUE(panel.node().ActiveSelf()) << "no slide while the advert shows";
+    WatchTheAdvert();
+    f.root.h.Step();
+    EXPECT_EQ(Places(), (std::vector<std::string>{"global"}));
+    EXPECT_FALSE(panel.node().ActiveSelf());
+    EXPECT_FLOAT_EQ(panel.node().GetComponent<engine::RectTransform>()->anchorMin.y, 1);
 }
 
 }  // namespace
