@@ -2,12 +2,17 @@
 
 #include <stdexcept>
 
+#include "ads/AdSdk.h"
+#include "ads/HouseInterstitial.h"
+#include "ads/InterstitialAdDisplayer.h"
+#include "ads/InterstitialBackground.h"
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlScreenshot.h"
 #include "game/GameController.h"
 #include "game/MenuDialog.h"
@@ -19,6 +24,8 @@
 #include "rules/Tile.h"
 #include "scenes/GameScene.h"
 #include "scores/GameOverPanel.h"
+#include "scores/GlobalStatsPanel.h"
+#include "scores/ScoreSharer.h"
 #include "shell/GameEngine.h"
 #include "shell/ScenesManager.h"
 #include "solver/LiveBoard.h"
@@ -63,6 +70,8 @@ engine::Routine AppPlayer::Script() {
     co_await OpenGameFromMenu();
     co_await PlayTutorial();
     co_await PlayToGameOver();
+    co_await VisitRankings();
+    co_await ShareScore();
     co_await RestartFromPanel();
     co_await QuitWithBackKey();
 }
@@ -74,9 +83,26 @@ engine::Routine AppPlayer::OpenGameFromMenu() {
         return play && play->ActiveInHierarchy() && !Scenes().Blocked();
     };
     co_await Until(menuShown, 10, "the main menu");
+    co_await AnswerConsent();
     co_await engine::WaitForSeconds{1.5};  // the play button's appearance
     TakeShot("menu");
     co_await Tap(MenuNode("PlayButton"));
+}
+
+// The location service puts this player where adverts need consent: the menu asks once.
+engine::Routine AppPlayer::AnswerConsent() {
+    const std::function<bool()> asked = [this] {
+        return MenuNode("AcceptButton").ActiveInHierarchy();
+    };
+    co_await Until(asked, 10, "the advert-consent question");
+    co_await engine::WaitForSeconds{1};  // its slide-in
+    TakeShot("consent");
+    co_await Tap(MenuNode("AcceptButton"));
+    const std::function<bool()> answered = [this] {
+        return !MenuNode("AcceptButton").ActiveInHierarchy() &&
+               !shell::GameEngine::Get().GamePlayBlocked;
+    };
+    co_await Until(answered, 5, "the consent question to close");
 }
 
 engine::Routine AppPlayer::PlayTutorial() {
@@ -156,6 +182,56 @@ engine::Routine AppPlayer::PlayToGameOver() {
     TakeShot("game-over");
 }
 
+// Opens the rankings and closes them once an advert is ready, so that the close shows it.
+engine::Routine AppPlayer::VisitRankings() {
+    scenes::GameScene& s = Game();
+    co_await Tap(s.gameOverPanel->globalRankingsButton->node());
+    scores::GlobalStatsPanel& panel = *s.globalStatsPanel;
+    const std::function<bool()> open = [&panel] { return panel.node().ActiveInHierarchy(); };
+    co_await Until(open, 5, "the global rankings");
+    co_await engine::WaitForSeconds{1.2};  // its slide-in
+    TakeShot("rankings");
+    ads::InterstitialAdDisplayer& displayer = ads::InterstitialAdDisplayer::Get();
+    const std::function<bool()> advertReady = [&displayer] {
+        ads::AdSdk::Get().WaitUntilIdle();
+        return displayer.ShouldBeShown();
+    };
+    co_await Until(advertReady, 30, "an advert to be ready");
+    const engine::Node* close = panel.node().FindChild("CloseButton");
+    if (!close) {
+        close = world().GetScene("Game")->Find("CloseButton");
+    }
+    if (!close) {
+        throw std::runtime_error("The rankings have no CloseButton");
+    }
+    co_await Tap(*close);
+    ads::HouseInterstitial& card = *ads::AdSdk::Get().houseInterstitial;
+    const std::function<bool()> advert = [&card] { return card.IsShowing(); };
+    co_await Until(advert, 10, "the advert on closing the rankings");
+    co_await engine::WaitForSeconds{0.5};
+    TakeShot("advert");
+    // The card covers the screen and closes on a tap anywhere.
+    const engine::Platform& screen = world().platform();
+    co_await TapAt({screen.ScreenWidth() / 2.0f, screen.ScreenHeight() / 2.0f});
+    // Until the backdrop behind the advert has faded out, it takes the taps.
+    const std::function<bool()> closed = [&displayer, &panel] {
+        ads::AdSdk::Get().WaitUntilIdle();
+        return !displayer.Showing && !panel.node().ActiveInHierarchy() &&
+               !displayer.InterstitialBackground->node().ActiveInHierarchy();
+    };
+    co_await Until(closed, 10, "the advert and the rankings to close");
+}
+
+// Sharing on the desktop copies the score's text and link and says so on the screen.
+engine::Routine AppPlayer::ShareScore() {
+    scenes::GameScene& s = Game();
+    co_await Tap(s.gameOverPanel->shareButton->node());
+    const std::function<bool()> shared = [this] { return platform->Notice().has_value(); };
+    co_await Until(shared, 10, "the share notice");
+    co_await engine::WaitForSeconds{0.3};
+    TakeShot("shared");
+}
+
 engine::Routine AppPlayer::RestartFromPanel() {
     scenes::GameScene& s = Game();
     co_await Tap(s.gameOverPanel->playButton->node());
@@ -205,7 +281,10 @@ engine::Routine AppPlayer::Until(const std::function<bool()>& done, double secon
 }
 
 engine::Routine AppPlayer::Tap(const engine::Node& node) {
-    const engine::Vec2 point = ScreenCentre(node);
+    co_await TapAt(ScreenCentre(node));
+}
+
+engine::Routine AppPlayer::TapAt(engine::Vec2 point) {
     _events->Press(point);
     co_await engine::NextFrame{};
     _events->Release(point);

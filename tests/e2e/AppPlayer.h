@@ -1,7 +1,8 @@
-// A scripted player of the whole app: from the main menu through the tutorial, a game played to
-// its game over and a new game from the game-over panel, back to the menu and out with the back
-// key. It plays through SDL's event queue as a person would, finding where to press from what
-// the screen shows, and asks for a screenshot at each stage.
+// A scripted player of the whole app: the consent question on the main menu, the tutorial, a
+// game played to its game over, the global rankings (closed past an advert) and sharing from the
+// game-over panel, a new game from it, back to the menu and out with the back key. It plays through
+// SDL's event queue as a person would, finding where to press from what the screen shows, and asks
+// for a screenshot at each stage.
 #pragma once
 
 #include <SDL.h>
@@ -20,7 +21,8 @@
 
 namespace kolbrisk::engine {
 class Node;
-}
+class SdlPlatform;
+}  // namespace kolbrisk::engine
 
 namespace kolbrisk::rules {
 class Tile;
@@ -47,6 +49,7 @@ public:
 
     // Set before the first frame.
     SDL_Window* window = nullptr;
+    const engine::SdlPlatform* platform = nullptr;
     std::filesystem::path shotFolder;
 
     // Why the script stopped early; empty while it goes to plan.
@@ -66,14 +69,18 @@ private:
     engine::Routine Play();
     engine::Routine Script();
     engine::Routine OpenGameFromMenu();
+    engine::Routine AnswerConsent();
     engine::Routine PlayTutorial();
     engine::Routine PlayToGameOver();
+    engine::Routine VisitRankings();
+    engine::Routine ShareScore();
     engine::Routine RestartFromPanel();
     engine::Routine QuitWithBackKey();
 
     // Steps frames until `done` holds; throws when `seconds` of game time pass first.
     engine::Routine Until(const std::function<bool()>& done, double seconds, const char* what);
     engine::Routine Tap(const engine::Node& node);
+    engine::Routine TapAt(engine::Vec2 screen);
     engine::Routine Drag(engine::Vec2 from, engine::Vec2 to);
     engine::Routine PressBack();
     void TakeShot(const char* stage);

@@ -1,6 +1,7 @@
-// The whole app in an offscreen window, played through SDL's event queue: the main menu, the
-// tutorial, a game to its game over against loopback services, a new game from the game-over
-// panel, and out through the main menu's back key. The run must end by itself, cleanly, with
+// The whole app in an offscreen window, played through SDL's event queue: the consent question
+// on the main menu, the tutorial, a game to its game over against loopback services, the global
+// rankings closed past an advert, sharing, a new game from the game-over panel, and out through
+// the main menu's back key. The run must end by itself, cleanly, with
 // nothing in the log, and leave a real picture of every stage.
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ void AnswerAsTheServices(TestHttpServer& server) {
     server.Answer("/start", {.body = "ok"});
     server.Answer("/event", {.body = "ok"});
     server.Answer("/playing", {.body = "ok"});
-    server.Answer("/isg", {.body = "N"});
+    server.Answer("/isg", {.body = "Y"});  // adverts need the player's consent
+    server.Answer("/share", {.body = R"({"url": "s/Ab3"})"});
 }
 
 struct Picture {
@@ -102,7 +104,7 @@ std::vector<std::string> EventNames(const TestHttpServer& server) {
     return names;
 }
 
-TEST(AppRunTest, MenuTutorialGameOverNewGameAndQuitWithTheBackKey) {
+TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKey) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -128,6 +130,7 @@ TEST(AppRunTest, MenuTutorialGameOverNewGameAndQuitWithTheBackKey) {
 
     AppPlayer& player = root.CreateRoot("AppPlayer").AddComponent<AppPlayer>();
     player.window = sdl.platform().Window();
+    player.platform = &sdl.platform();
     player.shotFolder = keep ? std::filesystem::path(keep) : shots.Path();
     sdl.SetFrameDrawn([&] {
         player.FrameDrawn(sdl.platform().Renderer());
@@ -157,8 +160,9 @@ TEST(AppRunTest, MenuTutorialGameOverNewGameAndQuitWithTheBackKey) {
         EXPECT_NE(picture.rgba, previous.rgba) << shot.stage << " looks like the stage before";
         previous = picture;
     }
-    EXPECT_EQ(stages, (std::vector<std::string>{"menu", "tutorial", "game", "game-over", "new-game",
-                                                "game-menu"}));
+    EXPECT_EQ(stages,
+              (std::vector<std::string>{"consent", "menu", "tutorial", "game", "game-over",
+                                        "rankings", "advert", "shared", "new-game", "game-menu"}));
 
     // The finished game reached the score service, and the play reached the statistics.
     const std::vector<ReceivedRequest> requests = server.Requests();
@@ -167,16 +171,19 @@ TEST(AppRunTest, MenuTutorialGameOverNewGameAndQuitWithTheBackKey) {
                                 return r.method == "PUT" && r.path == scores::ScoreSender::PATH;
                             }),
               1);
-    const std::vector<std::string> events = EventNames(server);
-    const std::vector<std::string> tutorial = {"tutorial_swapped:1", "tutorial_swapped:2",
-                                               "tutorial_swapped:3", "tutorial_finished"};
-    EXPECT_NE(std::search(events.begin(), events.end(), tutorial.begin(), tutorial.end()),
-              events.end())
-        << ::testing::PrintToString(events);
-    EXPECT_NE(std::find_if(events.begin(), events.end(),
-                           [](const std::string& e) { return e.rfind("game_over:", 0) == 0; }),
-              events.end())
-        << ::testing::PrintToString(events);
+    // The whole session's usage events, in the order the player caused them; the game's score
+    // varies from run to run, so only its presence is compared.
+    std::vector<std::string> events = EventNames(server);
+    for (std::string& e : events) {
+        if (e.rfind("game_over:", 0) == 0 && std::stoi(e.substr(10)) > 0) {
+            e = "game_over";
+        }
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "start:" + sdl.platform().Version(), "ad_consent", "ad_consent_p", "ad_p",
+                          "tutorial_swapped:1", "tutorial_swapped:2", "tutorial_swapped:3",
+                          "tutorial_finished", "game_over", "show_global_rankings",
+                          "ad_interstitial:global", "share_start", "share"}));
 }
 
 }  // namespace
