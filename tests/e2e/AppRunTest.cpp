@@ -41,8 +41,15 @@ constexpr double FRAME_SECONDS = 1.0 / 60;
 constexpr int64_t MAX_FRAMES = 60 * 60 * 5;
 
 const char* RANK_ANSWER =
-    R"({"comparison24h": {"higherThanPercent": 40.2}, "comparison7d": {"higherThanPercent": 12},)"
-    R"( "comparison28d": {"higherThanPercent": 3.5}, "shareId": "Ab3"})";
+    R"({"comparison24h": {"higherThan": 81, "lowerThan": 120, "higherThanPercent": 40.2,)"
+    R"( "lowerThanPercent": 59.8}, "comparison7d": {"higherThanPercent": 12},)"
+    R"( "comparison28d": {"higherThanPercent": 3.5},)"
+    R"( "scoreDistribution24h": [{"label": "0 - 99", "percent": "21.4"},)"
+    R"( {"label": "100 - 199", "percent": "33.0"}, {"label": "200 - 499", "percent": "30.1"},)"
+    R"( {"label": "500 - 999", "percent": "15.5"}],)"
+    R"( "numberDistribution24h": [{"label": "4", "percent": "18.2"},)"
+    R"( {"label": "5", "percent": "47.3"}, {"label": "6", "percent": "29.0"},)"
+    R"( {"label": "7", "percent": "5.5"}], "shareId": "Ab3"})";
 
 // The four services on one loopback peer: every request is answered as the real services would.
 void AnswerAsTheServices(TestHttpServer& server) {
