@@ -196,15 +196,15 @@ void BuildGameDialogs(engine::Node& root, engine::Node& canvas, engine::Button& 
     engine::Button& exit = CardButton(*menuCard, "ExitButton", 80, "MAIN MENU", false);
 
     engine::Node* restartCard = nullptr;
-    s.restartDialog = &DialogPanel<game::RestartDialog>(canvas, "RestartDialog", {760, 600},
+    s.restartDialog = &DialogPanel<game::RestartDialog>(canvas, "RestartDialog", {760, 680},
                                                         "RESTART?", restartCard, s);
-    ui::Label(*restartCard, "Text", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 50}, {-60, 160}},
-              "Your current game will be lost.", 40, look::TEXT_DIM);
+    ui::Label(*restartCard, "Text", Across(100, 110), "Your current game will be lost.", 40,
+              look::TEXT_DIM);
     game::RestartDialog* restart = s.restartDialog;
-    CardButton(*restartCard, "ConfirmButton", 220, "RESTART", true).onClick = [restart] {
+    CardButton(*restartCard, "ConfirmButton", 240, "RESTART", true).onClick = [restart] {
         restart->Restart();
     };
-    CardButton(*restartCard, "CancelButton", 70, "CANCEL", false).onClick = [restart] {
+    CardButton(*restartCard, "CancelButton", 80, "CANCEL", false).onClick = [restart] {
         restart->Close();
     };
 

@@ -16,6 +16,7 @@
 #include "engine/sdl/SdlScreenshot.h"
 #include "game/GameController.h"
 #include "game/MenuDialog.h"
+#include "game/RestartDialog.h"
 #include "game/SceneController.h"
 #include "game/TutorialController.h"
 #include "rules/Grid.h"
@@ -40,6 +41,15 @@ namespace {
 // Steps of a drag between pressing and releasing: enough for the tile to follow the pointer
 // past the drag threshold, as a finger would.
 constexpr int DRAG_STEPS = 6;
+
+// A node below `parent`, at any depth; throws when there is none.
+engine::Node& Within(engine::Node& parent, const char* name) {
+    engine::Node* node = parent.FindInTree(name);
+    if (!node) {
+        throw std::runtime_error(parent.name + " has no " + name);
+    }
+    return *node;
+}
 
 shell::ScenesManager& Scenes() {
     return *shell::GameEngine::Get().scenesManager;
@@ -86,6 +96,7 @@ engine::Routine AppPlayer::OpenGameFromMenu() {
     co_await AnswerConsent();
     co_await engine::WaitForSeconds{1.5};  // the play button's appearance
     TakeShot("menu");
+    co_await VisitMenuDialogs();
     co_await Tap(MenuNode("PlayButton"));
 }
 
@@ -182,6 +193,27 @@ engine::Routine AppPlayer::PlayToGameOver() {
     TakeShot("game-over");
 }
 
+engine::Routine AppPlayer::VisitMenuDialogs() {
+    engine::Node& settings = MenuNode("SettingsDialog");
+    co_await OpenAndClose(MenuNode("SettingsButton"), settings, Within(settings, "DoneButton"),
+                          "settings");
+    engine::Node& about = MenuNode("AboutPanel");
+    co_await OpenAndClose(MenuNode("AboutButton"), about, Within(about, "CloseButton"), "about");
+}
+
+engine::Routine AppPlayer::OpenAndClose(const engine::Node& open, const engine::Node& shown,
+                                        const engine::Node& close, const char* stage) {
+    co_await Tap(open);
+    const std::function<bool()> isShown = [&close] { return close.ActiveInHierarchy(); };
+    co_await Until(isShown, 5, stage);
+    co_await engine::WaitForSeconds{1};  // its slide-in
+    TakeShot(stage);
+    co_await Tap(close);
+    const std::function<bool()> gone = [&shown] { return !shown.ActiveInHierarchy(); };
+    co_await Until(gone, 5, stage);
+    co_await engine::WaitForSeconds{0.5};
+}
+
 // Opens the rankings and closes them once an advert is ready, so that the close shows it.
 engine::Routine AppPlayer::VisitRankings() {
     scenes::GameScene& s = Game();
@@ -251,6 +283,13 @@ engine::Routine AppPlayer::QuitWithBackKey() {
     co_await Until(menuOpen, 5, "the game's menu");
     co_await engine::WaitForSeconds{0.5};
     TakeShot("game-menu");
+    // The restart question, answered "cancel": the game goes on, then the menu again.
+    engine::Node& restart = s.restartDialog->node();
+    co_await OpenAndClose(s.menuDialog->restartButton->node(), restart,
+                          Within(restart, "CancelButton"), "restart-dialog");
+    co_await PressBack();
+    co_await Until(menuOpen, 5, "the game's menu again");
+    co_await engine::WaitForSeconds{0.5};
     const engine::Node* exit = world().GetScene("Game")->Find("ExitButton");
     if (!exit) {
         throw std::runtime_error("The game's menu has no ExitButton");

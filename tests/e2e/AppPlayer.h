@@ -70,6 +70,7 @@ private:
     engine::Routine Script();
     engine::Routine OpenGameFromMenu();
     engine::Routine AnswerConsent();
+    engine::Routine VisitMenuDialogs();
     engine::Routine PlayTutorial();
     engine::Routine PlayToGameOver();
     engine::Routine VisitRankings();
@@ -80,6 +81,9 @@ private:
     // Steps frames until `done` holds; throws when `seconds` of game time pass first.
     engine::Routine Until(const std::function<bool()>& done, double seconds, const char* what);
     engine::Routine Tap(const engine::Node& node);
+    // Taps `open`, waits until `shown` is on screen, takes the shot and taps `close` away.
+    engine::Routine OpenAndClose(const engine::Node& open, const engine::Node& shown,
+                                 const engine::Node& close, const char* stage);
     engine::Routine TapAt(engine::Vec2 screen);
     engine::Routine Drag(engine::Vec2 from, engine::Vec2 to);
     engine::Routine PressBack();

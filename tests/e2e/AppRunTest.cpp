@@ -167,9 +167,9 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
         EXPECT_NE(picture.rgba, previous.rgba) << shot.stage << " looks like the stage before";
         previous = picture;
     }
-    EXPECT_EQ(stages,
-              (std::vector<std::string>{"consent", "menu", "tutorial", "game", "game-over",
-                                        "rankings", "advert", "shared", "new-game", "game-menu"}));
+    EXPECT_EQ(stages, (std::vector<std::string>{"consent", "menu", "settings", "about", "tutorial",
+                                                "game", "game-over", "rankings", "advert", "shared",
+                                                "new-game", "game-menu", "restart-dialog"}));
 
     // The finished game reached the score service, and the play reached the statistics.
     const std::vector<ReceivedRequest> requests = server.Requests();
