@@ -28,6 +28,7 @@
 #include "scores/IntegrityTag.h"
 #include "scores/ScoreSender.h"
 #include "scores/ShareScoreClient.h"
+#include "shell/AudioController.h"
 #include "shell/GameEngine.h"
 #include "shell/PlayerStats.h"
 #include "stats/StatsSender.h"
@@ -162,6 +163,20 @@ void LinkAdverts(GameScene& s) {
     s.scoreController->enoughScore = [displayer] { displayer->EnoughScore(); };
 }
 
+// The rules' sounds play through the app's audio, which outlives the scene; headless tools and
+// rules tests have none.
+void LinkAudio(GameScene& s) {
+    auto* audio = engine::FindService<shell::AudioController>("AudioController");
+    if (!audio) {
+        return;
+    }
+    s.mergeController->playMerge = [audio](int order) { audio->PlayMerge(order); };
+    s.dropController->playDropTiles = [audio](float delay) { audio->PlayDropTiles(delay); };
+    s.dropController->playBlock = [audio](float delay) { audio->PlayBlock(delay); };
+    s.advanceController->playAdvance = [audio](float delay) { audio->PlayAdvance(delay); };
+    s.scoreController->playCombo = [audio] { audio->PlayCombo(); };
+}
+
 void Link(GameScene& s, const GameServices& services) {
     s.spawnController->grid = s.grid;
     s.spawnController->matchFinder = s.matchFinder;
@@ -200,6 +215,7 @@ void Link(GameScene& s, const GameServices& services) {
     LinkIntegrityTag(s);
     LinkStatistics(s);
     LinkAdverts(s);
+    LinkAudio(s);
 }
 
 }  // namespace
