@@ -101,6 +101,14 @@ std::optional<std::string> StatsSender::GetData(const engine::HttpRequest& reque
     return request.Text();
 }
 
+std::optional<StatsSender::InitAnswer> StatsSender::ParseInitAnswer(std::string_view answer) {
+    if (CharacterCount(answer) != INIT_ANSWER_LENGTH) {
+        return std::nullopt;
+    }
+    const size_t split = OffsetOfCharacter(answer, KEY_LENGTH);
+    return InitAnswer{std::string(answer.substr(0, split)), std::string(answer.substr(split))};
+}
+
 void StatsSender::Update() {
     if (_disabled) {
         return;
@@ -139,14 +147,17 @@ engine::Routine StatsSender::InitAndStart() {
     _sendPlaying = false;
     std::optional<std::string> answer;
     co_await Request(GetUrl("init"), &answer);
-    if (!answer || CharacterCount(*answer) != INIT_ANSWER_LENGTH) {
+    std::optional<InitAnswer> init;
+    if (answer) {
+        init = ParseInitAnswer(*answer);
+    }
+    if (!init) {
         // `_starting` stays set: nothing starts again in this run.
         _disabled = true;
         co_return;
     }
-    const size_t split = OffsetOfCharacter(*answer, KEY_LENGTH);
-    _key = answer->substr(0, split);
-    _todayDate = answer->substr(split);
+    _key = std::move(init->key);
+    _todayDate = std::move(init->todayDate);
     _statsData->Init(_todayDate);
     co_await SessionStart();
 }
