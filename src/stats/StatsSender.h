@@ -60,7 +60,7 @@ public:
         std::string todayDate;
     };
     // The "init" answer split into its session key and day stamp, counted in UTF-8 characters;
-    // none unless it is exactly INIT_ANSWER_LENGTH characters long.
+    // none unless it is well-formed UTF-8 exactly INIT_ANSWER_LENGTH characters long.
     static std::optional<InitAnswer> ParseInitAnswer(std::string_view answer);
 
     bool IsStarted() const { return _started; }
