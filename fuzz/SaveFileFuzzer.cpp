@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "engine/Storage.h"
 #include "game/GameSaveFileManager.h"
@@ -16,14 +19,20 @@ using namespace kolbrisk;
 
 namespace {
 
+// The game's data folder for the whole run, removed when the fuzzer exits.
+struct FuzzFolder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kolbrisk-fuzz-save-" + std::to_string(getpid()));
+    FuzzFolder() { std::filesystem::create_directories(path); }
+    ~FuzzFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+};
+
 const std::filesystem::path& DataFolder() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("kolbrisk-fuzz-save-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    static const FuzzFolder folder;
+    return folder.path;
 }
 
 }  // namespace
