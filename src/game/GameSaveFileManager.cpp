@@ -72,8 +72,8 @@ bool GameSaveFileManager::IsValid(const GameSave& gameSave) const {
         occupied[cell] = true;
     }
     return gameSave.RandomState >= 0 && gameSave.RandomState <= MAX_RANDOM_STATE &&
-           gameSave.Barriers >= 0 && gameSave.BarrierPoints >= 0 &&
-           gameSave.BarrierPoints <= _board.points;
+           gameSave.Barriers >= 0 && gameSave.BarrierPoints >= 0 && gameSave.TimeSeconds >= 0 &&
+           gameSave.TimeSeconds <= MAX_TIME_SECONDS && gameSave.BarrierPoints <= _board.points;
 }
 
 bool GameSaveFileManager::Delete() {

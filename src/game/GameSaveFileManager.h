@@ -21,6 +21,8 @@ public:
     // enough that the board's score and number arithmetic cannot overflow from there.
     static constexpr int MAX_NUMBER = 10000;
     static constexpr int MAX_SCORE = 1000000000;
+    // Over thirty years of play; above it the booked time no longer rounds back into an int.
+    static constexpr int MAX_TIME_SECONDS = 1000000000;
 
     // The scene settings a saved game must fit.
     struct BoardSettings {

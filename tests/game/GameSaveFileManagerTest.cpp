@@ -115,6 +115,7 @@ TEST_F(GameSaveFileManagerTest, GamesAtTheEdgesOfTheBoardAreAccepted) {
     EXPECT_TRUE(manager.IsValid(save));
     save.Tiles[1].Number = GameSaveFileManager::MAX_NUMBER;
     save.Score = GameSaveFileManager::MAX_SCORE;
+    save.TimeSeconds = GameSaveFileManager::MAX_TIME_SECONDS;
     save.BarrierPoints = 6;
     save.Barriers = 0;
     save.RandomState = 0;
@@ -157,10 +158,11 @@ TEST_F(GameSaveFileManagerTest, UnreadableFilesAreRejectedAndDeleted) {
     EXPECT_EQ(manager.Load(), test::SampleGameSave());
 }
 
-TEST_F(GameSaveFileManagerTest, SavesWhoseMergesOverflowedAreRejectedAndDeleted) {
+TEST_F(GameSaveFileManagerTest, SavesThatOverflowedOnTheBoardAreRejectedAndDeleted) {
     // Kept in the fuzz corpus: three tiles of 2 000 000 000 in a row overflowed the merge score,
-    // and tiles of 2 147 483 647 the next advance number.
-    for (const char* name : {"huge-numbers.json", "top-number.json"}) {
+    // tiles of 2 147 483 647 the next advance number, and a play time of 2 147 483 647 s its
+    // rounding at the next save.
+    for (const char* name : {"huge-numbers.json", "top-number.json", "huge-play-time.json"}) {
         SCOPED_TRACE(name);
         std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/fuzz/corpus/SaveFileFuzzer/" +
                            name);
