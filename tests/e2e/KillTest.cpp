@@ -6,6 +6,7 @@
 // gains whole lines.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -42,16 +44,23 @@ using game::GameSave;
 using game::GameSaveFileSerializer;
 
 constexpr int KILLS = 220;
-// Kills land from before the first frame to well into play: the game needs about 25 ms to
-// reach its first move.
-constexpr int LONGEST_LIFE_MS = 120;
+// One life in eight ends during start-up (the game needs 20 to 60 ms to reach its first move),
+// the others up to this long into play: a few turns, sometimes a game over.
+constexpr int LONGEST_PLAY_MS = 60;
+constexpr int LONGEST_START_UP_MS = 40;
 
 struct Life {
     std::string output;  // everything it printed before it died
 };
 
-// Starts the game on `folder`, kills it after `lifeMs` and returns what it printed.
-Life RunAndKill(const std::filesystem::path& folder, int32_t seed, int lifeMs) {
+// When a life ends: during start-up, or a while after the game reached its first move.
+struct KillAt {
+    bool duringStartUp = false;
+    int afterMs = 0;
+};
+
+// Starts the game on `folder`, kills it as `at` says and returns what it printed.
+Life RunAndKill(const std::filesystem::path& folder, int32_t seed, KillAt at) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -68,14 +77,26 @@ Life RunAndKill(const std::filesystem::path& folder, int32_t seed, int lifeMs) {
         0);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
-    std::this_thread::sleep_for(std::chrono::milliseconds(lifeMs));
+
+    Life life;
+    char buffer[4096];
+    if (!at.duringStartUp) {
+        // The start line; the guard only stops a hung test.
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        while (life.output.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0) {
+            const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            life.output.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(at.afterMs));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         << "the game ended by itself, status " << status;
-    Life life;
-    char buffer[4096];
     for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
         life.output.append(buffer, static_cast<size_t>(n));
     }
@@ -115,23 +136,46 @@ GameSave Comparable(GameSave save) {
     return save;
 }
 
-// Whether `save` is the state of its own game at the start of the turn after its last move: the
-// seed and the moves replayed on a fresh board give the same save.
-bool IsARealTurnStart(const GameSave& save) {
-    test::TempFolder replayFolder;
-    {
-        scenes::HeadlessGame replay({}, replayFolder.Path(), true);
-        replay.NewGame(save.Seed);
-        for (const game::TurnData& turn : save.TurnsData) {
-            if (replay.Play(turn.Tile1Idx, turn.Tile2Idx)) {
+// Tells whether a save is the state of its own game at the start of the turn after its last
+// move: its seed and moves replayed on a fresh board give the same save. A save that continues
+// the game checked before is replayed on from there, so a run replays each game about once.
+class TurnStartCheck {
+public:
+    bool IsARealTurnStart(const GameSave& save) {
+        if (!Continues(save)) {
+            _game.reset();
+            _folder = std::make_unique<test::TempFolder>();
+            _game = std::make_unique<scenes::HeadlessGame>(scenes::GameSettings{}, _folder->Path(),
+                                                           true);
+            _game->NewGame(save.Seed);
+            _seed = save.Seed;
+        }
+        for (size_t i = _game->Turns().size(); i < save.TurnsData.size(); ++i) {
+            const game::TurnData& turn = save.TurnsData[i];
+            if (_game->Play(turn.Tile1Idx, turn.Tile2Idx)) {
+                _game.reset();
                 return false;
             }
         }
+        const std::optional<GameSave> replayed =
+            GameSaveFileSerializer::Deserialize(_folder->Contents("gamesave.json"));
+        return replayed && Comparable(*replayed) == Comparable(save);
     }
-    const std::optional<GameSave> replayed =
-        GameSaveFileSerializer::Deserialize(replayFolder.Contents("gamesave.json"));
-    return replayed && Comparable(*replayed) == Comparable(save);
-}
+
+private:
+    bool Continues(const GameSave& save) const {
+        if (!_game || _seed != save.Seed || _game->IsGameOver()) {
+            return false;
+        }
+        const std::vector<game::TurnData>& played = _game->Turns();
+        return played.size() <= save.TurnsData.size() &&
+               std::equal(played.begin(), played.end(), save.TurnsData.begin());
+    }
+
+    std::unique_ptr<test::TempFolder> _folder;  // outlives the game that saves into it
+    std::unique_ptr<scenes::HeadlessGame> _game;
+    int32_t _seed = 0;
+};
 
 TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
     test::TempFolder folder;
@@ -140,8 +184,11 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
     game::GameSaveFileManager saves(
         storage, {settings.width, settings.height, settings.nextTilesHeight, settings.points});
     std::mt19937 random(20261225);
-    std::uniform_int_distribution<int> lifeMs(0, LONGEST_LIFE_MS);
+    std::uniform_int_distribution<int> playMs(0, LONGEST_PLAY_MS);
+    std::uniform_int_distribution<int> startUpMs(0, LONGEST_START_UP_MS);
+    std::uniform_int_distribution<int> eighth(0, 7);
 
+    TurnStartCheck check;
     std::optional<GameSave> saved;  // the save file after the last kill
     int bestScore = 0;
     int games = 0;
@@ -152,7 +199,9 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
     int endedUncounted = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill);
-        const Life life = RunAndKill(folder.Path(), 1000 + kill, lifeMs(random));
+        const bool duringStartUp = eighth(random) == 0;
+        const KillAt at{duringStartUp, duringStartUp ? startUpMs(random) : playMs(random)};
+        const Life life = RunAndKill(folder.Path(), 1000 + kill, at);
 
         const std::optional<StartLine> start = ReadStartLine(life.output);
         if (!start) {
@@ -172,7 +221,10 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
             now = GameSaveFileSerializer::Deserialize(*text);
             ASSERT_TRUE(now.has_value()) << "damaged save: " << *text;
             ASSERT_TRUE(saves.IsValid(*now)) << *text;
-            ASSERT_TRUE(IsARealTurnStart(*now)) << *text;
+            // A save the last kill left already passed.
+            if (now != saved) {
+                ASSERT_TRUE(check.IsARealTurnStart(*now)) << *text;
+            }
         }
 
         const engine::Prefs prefs(storage);
