@@ -175,8 +175,9 @@ TEST(HostilePeerTest, EveryClientEndsWithItsFailureWhileTheFramesGoOn) {
         for (const test::ReceivedRequest& request : clients.server.Requests()) {
             EXPECT_NE(request.path, "/elsewhere");
         }
-        // No answer is held beyond the 1 MiB cap, so 100 MB never reaches memory.
-        EXPECT_LT(PeakMebibytes() - memoryBefore, 32);
+        // No answer is held beyond the 1 MiB cap, so 100 MB never reaches memory. The margin is
+        // the peer's own sending, in this process, and what a sanitizer keeps of freed memory.
+        EXPECT_LT(PeakMebibytes() - memoryBefore, 64);
     }
 }
 
