@@ -4,7 +4,7 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 CTEST_FLAGS := --output-on-failure -j $(JOBS)
 
-.PHONY: deps release sanitize test test-release test-sanitize play bench clean
+.PHONY: deps release sanitize test test-release test-sanitize fuzz fuzz-smoke play bench clean
 
 deps:
 	bash scripts/install-deps
@@ -23,8 +23,18 @@ test-release: release
 test-sanitize: sanitize
 	ctest --test-dir $(SANITIZE) $(CTEST_FLAGS)
 
-# Every test, in the Release build and again under ASan and UBSan.
-test: test-release test-sanitize
+# Every fuzz target for FUZZ_SECONDS each (clang, libFuzzer, ASan and UBSan), one after the
+# other; findings stay in build/fuzz/findings/.
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz
+
+# The short run of every fuzz target that `make test` includes.
+fuzz-smoke: deps
+	FUZZ_SECONDS=20 JOBS=$(JOBS) bash scripts/fuzz
+
+# Every test, in the Release build and again under ASan and UBSan, then the fuzz smoke run.
+test: test-release test-sanitize fuzz-smoke
 
 play: release
 	bash scripts/play $(RELEASE) $(ARGS)

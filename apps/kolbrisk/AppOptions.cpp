@@ -1,5 +1,6 @@
 #include "AppOptions.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace kolbrisk::app {
@@ -76,6 +77,10 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
                 o.strategy = static_cast<int>(n);
             } else if (arg == "--speedup") {
                 o.speedup = static_cast<float>(n);
+            } else if (n == 0 || std::abs(n) == 2147483647) {
+                // The random source stays at 0 from it and the first board is drawn for ever.
+                o.error = "--seed " + v + " starts no game";
+                break;
             } else {
                 o.seed = static_cast<int>(n);
             }

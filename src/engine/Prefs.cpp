@@ -46,20 +46,24 @@ std::optional<std::variant<int, float, std::string>> ValueOf(const nlohmann::jso
 
 }  // namespace
 
-Prefs::Prefs(Storage& storage) : _storage(storage) {
-    std::optional<std::string> text = _storage.Read(FILE_NAME, MAX_FILE_BYTES);
-    if (!text) {
-        return;
-    }
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+Prefs::Values Prefs::Parse(std::string_view text) {
+    Values values;
+    nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) {
-        return;
+        return values;
     }
     // Keys are taken one by one: a damaged value costs only its own key.
     for (const auto& [key, value] : root.items()) {
         if (auto parsed = ValueOf(value)) {
-            _values.insert_or_assign(key, std::move(*parsed));
+            values.insert_or_assign(key, std::move(*parsed));
         }
+    }
+    return values;
+}
+
+Prefs::Prefs(Storage& storage) : _storage(storage) {
+    if (std::optional<std::string> text = _storage.Read(FILE_NAME, MAX_FILE_BYTES)) {
+        _values = Parse(*text);
     }
 }
 
@@ -114,9 +118,9 @@ void Prefs::DeleteAll() {
     _values.clear();
 }
 
-bool Prefs::Save() {
+std::string Prefs::Serialize(const Values& values) {
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : _values) {
+    for (const auto& [key, value] : values) {
         if (const float* number = std::get_if<float>(&value)) {
             // JSON has no infinities or NaN; such a value is left out and reads as the default.
             if (std::isfinite(*number)) {
@@ -129,8 +133,11 @@ bool Prefs::Save() {
         }
     }
     // Strings are kept as given; invalid UTF-8 is written replaced rather than failing the save.
-    return _storage.Write(FILE_NAME,
-                          root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    return root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool Prefs::Save() {
+    return _storage.Write(FILE_NAME, Serialize(_values));
 }
 
 }  // namespace kolbrisk::engine

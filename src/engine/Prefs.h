@@ -14,6 +14,15 @@ namespace kolbrisk::engine {
 class Prefs {
 public:
     static constexpr std::string_view FILE_NAME = "prefs.json";
+    using Value = std::variant<int, float, std::string>;
+    using Values = std::map<std::string, Value, std::less<>>;
+
+    // The preferences in a file's text: every key whose value has a preference type; none for
+    // text that is not a JSON object.
+    static Values Parse(std::string_view text);
+    // The file's text for `values`; Parse() reads it back to the same values, except floats
+    // that are not finite (left out) and strings that are not UTF-8 (their bad bytes replaced).
+    static std::string Serialize(const Values& values);
 
     // Loads the preferences from `storage`; the storage must outlive this object.
     explicit Prefs(Storage& storage);
@@ -32,9 +41,8 @@ public:
     bool Save();
 
 private:
-    using Value = std::variant<int, float, std::string>;
     Storage& _storage;
-    std::map<std::string, Value, std::less<>> _values;
+    Values _values;
 };
 
 }  // namespace kolbrisk::engine

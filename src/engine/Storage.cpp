@@ -130,7 +130,13 @@ bool Storage::Write(std::string_view name, std::string_view text) {
     const std::filesystem::path path = PathOf(name);
     const std::filesystem::path temp = TempPathOf(name);
     // O_TRUNC also clears a temporary left behind by a write that was cut short earlier.
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const auto open = [&] {
+        return ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    };
+    int fd = open();
+    if (fd < 0 && errno == ENOENT && RecreateFolder()) {
+        fd = open();
+    }
     if (fd < 0) {
         return false;
     }
@@ -145,7 +151,13 @@ bool Storage::Write(std::string_view name, std::string_view text) {
 }
 
 bool Storage::Append(std::string_view name, std::string_view text) {
-    int fd = ::open(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const auto open = [&] {
+        return ::open(PathOf(name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    };
+    int fd = open();
+    if (fd < 0 && errno == ENOENT && RecreateFolder()) {
+        fd = open();
+    }
     if (fd < 0) {
         return false;
     }
@@ -162,6 +174,12 @@ bool Storage::Append(std::string_view name, std::string_view text) {
     }
     written = (::close(fd) == 0) && written;
     return written;
+}
+
+bool Storage::RecreateFolder() {
+    std::error_code error;
+    std::filesystem::create_directories(_folder, error);
+    return !error;
 }
 
 bool Storage::Delete(std::string_view name) {

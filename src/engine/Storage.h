@@ -12,7 +12,8 @@ namespace kolbrisk::engine {
 
 class Storage {
 public:
-    // Uses `folder` as the data folder, creating it when missing (a failure shows in later calls).
+    // Uses `folder` as the data folder, creating it when missing (a failure shows in later calls);
+    // a write or append creates it again if it has been deleted since.
     explicit Storage(std::filesystem::path folder);
 
     // The per-user default: $XDG_DATA_HOME/kolbrisk, else ~/.local/share/kolbrisk.
@@ -40,6 +41,10 @@ public:
     bool Delete(std::string_view name);
 
 private:
+    // Creates the folder again after it was deleted under the running program, so the next
+    // write keeps the player's data instead of failing for the rest of the run.
+    bool RecreateFolder();
+
     std::filesystem::path _folder;
 };
 

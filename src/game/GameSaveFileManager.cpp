@@ -50,7 +50,7 @@ std::optional<GameSave> GameSaveFileManager::Load() {
 }
 
 bool GameSaveFileManager::IsValid(const GameSave& gameSave) const {
-    if (gameSave.Score < 1 || gameSave.Tiles.size() < MIN_TILES) {
+    if (gameSave.Score < 1 || gameSave.Score > MAX_SCORE || gameSave.Tiles.size() < MIN_TILES) {
         return false;
     }
     auto bottomRow = std::count_if(gameSave.Tiles.begin(), gameSave.Tiles.end(),
@@ -62,7 +62,7 @@ bool GameSaveFileManager::IsValid(const GameSave& gameSave) const {
     std::vector<bool> occupied(static_cast<size_t>(std::max(0, _board.width * rows)), false);
     for (const TileSave& tile : gameSave.Tiles) {
         if (tile.X < 0 || tile.X >= _board.width || tile.Y < 0 || tile.Y >= rows ||
-            tile.Number < 1) {
+            tile.Number < 1 || tile.Number > MAX_NUMBER) {
             return false;
         }
         auto cell = static_cast<size_t>(tile.X + tile.Y * _board.width);
@@ -72,8 +72,8 @@ bool GameSaveFileManager::IsValid(const GameSave& gameSave) const {
         occupied[cell] = true;
     }
     return gameSave.RandomState >= 0 && gameSave.RandomState <= MAX_RANDOM_STATE &&
-           gameSave.Barriers >= 0 && gameSave.BarrierPoints >= 0 &&
-           gameSave.BarrierPoints <= _board.points;
+           gameSave.Barriers >= 0 && gameSave.BarrierPoints >= 0 && gameSave.TimeSeconds >= 0 &&
+           gameSave.TimeSeconds <= MAX_TIME_SECONDS && gameSave.BarrierPoints <= _board.points;
 }
 
 bool GameSaveFileManager::Delete() {

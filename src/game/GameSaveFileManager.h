@@ -17,6 +17,12 @@ public:
     static constexpr std::string_view FILE_NAME = "gamesave.json";
     // A real save is a few hundred kilobytes at most; anything bigger is not one.
     static constexpr size_t MAX_FILE_BYTES = 4 << 20;
+    // Far beyond what any game reaches (numbers in the tens, scores in the millions), and low
+    // enough that the board's score and number arithmetic cannot overflow from there.
+    static constexpr int MAX_NUMBER = 10000;
+    static constexpr int MAX_SCORE = 1000000000;
+    // Over thirty years of play; above it the booked time no longer rounds back into an int.
+    static constexpr int MAX_TIME_SECONDS = 1000000000;
 
     // The scene settings a saved game must fit.
     struct BoardSettings {

@@ -27,7 +27,8 @@ void GameRandom::SetSeed(int32_t seed) {
 }
 
 int32_t GameRandom::RandomSeed() {
-    std::uniform_int_distribution<int32_t> seeds(0, MAX_INT32 - 1);
+    // From 1: seed 0 is dead (IsDeadSeed).
+    std::uniform_int_distribution<int32_t> seeds(1, MAX_INT32 - 1);
     int32_t seed = seeds(SeedRandom());
     SetSeed(seed);
     return seed;

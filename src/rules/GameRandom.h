@@ -23,6 +23,10 @@ public:
     // Seeds the state with a fresh, non-replayed value and returns it so it can be recorded.
     static int32_t RandomSeed();
 
+    // Whether `seed` leaves the state at 0, where every draw gives 0 for ever: every start
+    // block then holds a line and is drawn again without end, so no game can start from it.
+    static bool IsDeadSeed(int32_t seed) { return seed % MAX_INT32 == 0; }
+
     // Advances the state one step and returns its low 32 bits.
     static int32_t Random();
 

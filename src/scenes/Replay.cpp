@@ -2,6 +2,7 @@
 
 #include "engine/JsonReader.h"
 #include "game/GameSaveFileSerializer.h"
+#include "rules/GameRandom.h"
 #include "scenes/HeadlessGame.h"
 #include "scores/ScoreSender.h"
 
@@ -40,9 +41,7 @@ std::optional<ReplayInput> ParseMoveList(const nlohmann::json& doc, std::string&
     return input;
 }
 
-}  // namespace
-
-std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& error) {
+std::optional<ReplayInput> ReadReplayInput(std::string_view text, std::string& error) {
     std::optional<nlohmann::json> doc = engine::ParseJson(text);
     if (!doc || !doc->is_object()) {
         error = "the input is not a JSON object";
@@ -63,6 +62,18 @@ std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& 
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& error) {
+    std::optional<ReplayInput> input = ReadReplayInput(text, error);
+    if (input && rules::GameRandom::IsDeadSeed(input->seed)) {
+        // No game starts from it, so no game was ever played from it.
+        error = "the seed cannot start a game";
+        return std::nullopt;
+    }
+    return input;
+}
+
 ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings,
                      const GameServices& services) {
     HeadlessGame game(settings, {}, false, services);
@@ -80,9 +91,12 @@ ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings,
     for (const game::TurnData& turn : game.Turns()) {
         turns.push_back({{"i1", turn.Tile1Idx}, {"i2", turn.Tile2Idx}, {"score", turn.Score}});
     }
-    outcome.result = {{"seed", input.seed},         {"turns", turns},
-                      {"score", game.Score()},      {"maxNumber", game.MaxNumber()},
-                      {"gameOver", game.IsGameOver()}, {"board", game.Board()}};
+    outcome.result = {{"seed", input.seed},
+                      {"turns", turns},
+                      {"score", game.Score()},
+                      {"maxNumber", game.MaxNumber()},
+                      {"gameOver", game.IsGameOver()},
+                      {"board", game.Board()}};
     game.FlushOnline();
     if (const scores::ScoreSender* sender = game.scene().scoreSender; sender && game.IsGameOver()) {
         outcome.result["submission"] =

@@ -22,7 +22,7 @@ struct ReplayInput {
 };
 
 // Reads `{"seed": S, "moves": [[i1, i2], ...]}` or a save file; none, with `error` set, when the
-// text is neither.
+// text is neither or its seed cannot start a game (GameRandom::IsDeadSeed).
 std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& error);
 
 struct ReplayOutcome {

@@ -74,7 +74,8 @@ int32_t Solver::GetSeed() {
     if (!randomSeed) {
         return seed;
     }
-    return std::uniform_int_distribution<int32_t>(0, 2147483646)(_random);
+    // From 1: no game starts from seed 0 (rules::GameRandom::IsDeadSeed).
+    return std::uniform_int_distribution<int32_t>(1, 2147483646)(_random);
 }
 
 void Solver::OnNewTurnBefore() {

@@ -15,6 +15,47 @@ bool IsContinuationByte(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// Whether `text` is well-formed UTF-8: no stray continuation bytes, no truncated, overlong or
+// surrogate sequences, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        uint32_t code = 0;
+        if (lead < 0x80) {
+            i += 1;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i < length) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            if (!IsContinuationByte(text[i + k])) {
+                return false;
+            }
+            code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        constexpr uint32_t SMALLEST[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < SMALLEST[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // Characters of UTF-8 text: every byte that is not a continuation byte starts one.
 size_t CharacterCount(std::string_view text) {
     size_t count = 0;
@@ -101,6 +142,16 @@ std::optional<std::string> StatsSender::GetData(const engine::HttpRequest& reque
     return request.Text();
 }
 
+std::optional<StatsSender::InitAnswer> StatsSender::ParseInitAnswer(std::string_view answer) {
+    // The key goes back in every query and the day stamp into the preferences: text that is not
+    // UTF-8 is no answer of the service.
+    if (!IsUtf8(answer) || CharacterCount(answer) != INIT_ANSWER_LENGTH) {
+        return std::nullopt;
+    }
+    const size_t split = OffsetOfCharacter(answer, KEY_LENGTH);
+    return InitAnswer{std::string(answer.substr(0, split)), std::string(answer.substr(split))};
+}
+
 void StatsSender::Update() {
     if (_disabled) {
         return;
@@ -139,14 +190,17 @@ engine::Routine StatsSender::InitAndStart() {
     _sendPlaying = false;
     std::optional<std::string> answer;
     co_await Request(GetUrl("init"), &answer);
-    if (!answer || CharacterCount(*answer) != INIT_ANSWER_LENGTH) {
+    std::optional<InitAnswer> init;
+    if (answer) {
+        init = ParseInitAnswer(*answer);
+    }
+    if (!init) {
         // `_starting` stays set: nothing starts again in this run.
         _disabled = true;
         co_return;
     }
-    const size_t split = OffsetOfCharacter(*answer, KEY_LENGTH);
-    _key = answer->substr(0, split);
-    _todayDate = answer->substr(split);
+    _key = std::move(init->key);
+    _todayDate = std::move(init->todayDate);
     _statsData->Init(_todayDate);
     co_await SessionStart();
 }

@@ -55,6 +55,14 @@ public:
     // The answer body as text, or none when the request failed or its status is an error.
     static std::optional<std::string> GetData(const engine::HttpRequest& request);
 
+    struct InitAnswer {
+        std::string key;
+        std::string todayDate;
+    };
+    // The "init" answer split into its session key and day stamp, counted in UTF-8 characters;
+    // none unless it is well-formed UTF-8 exactly INIT_ANSWER_LENGTH characters long.
+    static std::optional<InitAnswer> ParseInitAnswer(std::string_view answer);
+
     bool IsStarted() const { return _started; }
     bool IsDisabled() const { return _disabled; }
     // Nothing queued and nothing on its way, or switched off: a program may end now without

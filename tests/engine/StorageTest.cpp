@@ -114,6 +114,20 @@ TEST(StorageFolderTest, CreatesAMissingFolder) {
     EXPECT_TRUE(storage.Write("x.txt", "x"));
 }
 
+TEST(StorageFolderTest, FolderDeletedWhileRunningIsCreatedAgainByTheNextWrite) {
+    test::TempFolder folder;
+    Storage storage(folder.Path() / "data");
+    ASSERT_TRUE(storage.Write("a.txt", "old"));
+    fs::remove_all(folder.Path() / "data");
+
+    EXPECT_EQ(storage.Read("a.txt"), std::nullopt);
+    EXPECT_TRUE(storage.Write("a.txt", "new"));
+    EXPECT_EQ(storage.Read("a.txt"), "new");
+    fs::remove_all(folder.Path() / "data");
+    EXPECT_TRUE(storage.Append("b.txt", "line\n"));
+    EXPECT_EQ(storage.Read("b.txt"), "line\n");
+}
+
 TEST_F(StorageTest, NamesThatAreNotPlainFileNamesThrow) {
     for (const char* name : {"", ".", "..", "a/b", "/etc/passwd", "../up", "a\\b"}) {
         SCOPED_TRACE(name);

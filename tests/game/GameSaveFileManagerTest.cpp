@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "SampleGameSave.h"
@@ -78,6 +80,11 @@ TEST_F(GameSaveFileManagerTest, ImplausibleGamesAreRejectedAndDeleted) {
         {"negative row", [](GameSave& s) { s.Tiles[6].Y = -1; }},
         {"number 0", [](GameSave& s) { s.Tiles[7].Number = 0; }},
         {"negative number", [](GameSave& s) { s.Tiles[7].Number = -3; }},
+        // Merges of such numbers overflowed the score and the advance.
+        {"number beyond any game",
+         [](GameSave& s) { s.Tiles[7].Number = GameSaveFileManager::MAX_NUMBER + 1; }},
+        {"score beyond any game",
+         [](GameSave& s) { s.Score = GameSaveFileManager::MAX_SCORE + 1; }},
         {"two tiles in one cell",
          [](GameSave& s) {
              s.Tiles.push_back({5, 8, 1});
@@ -105,6 +112,10 @@ TEST_F(GameSaveFileManagerTest, GamesAtTheEdgesOfTheBoardAreAccepted) {
     GameSave save = test::SampleGameSave();
     save.Tiles = {{0, 0, 1}, {5, 0, 1}, {0, 8, 1}, {5, 8, 1}, {0, 7, 1}, {5, 6, 1}};
     save.Score = 1;
+    EXPECT_TRUE(manager.IsValid(save));
+    save.Tiles[1].Number = GameSaveFileManager::MAX_NUMBER;
+    save.Score = GameSaveFileManager::MAX_SCORE;
+    save.TimeSeconds = GameSaveFileManager::MAX_TIME_SECONDS;
     save.BarrierPoints = 6;
     save.Barriers = 0;
     save.RandomState = 0;
@@ -145,6 +156,22 @@ TEST_F(GameSaveFileManagerTest, UnreadableFilesAreRejectedAndDeleted) {
     folder.Put("gamesave.json",
                valid + std::string(GameSaveFileManager::MAX_FILE_BYTES - valid.size(), ' '));
     EXPECT_EQ(manager.Load(), test::SampleGameSave());
+}
+
+TEST_F(GameSaveFileManagerTest, SavesThatOverflowedOnTheBoardAreRejectedAndDeleted) {
+    // Kept in the fuzz corpus: three tiles of 2 000 000 000 in a row overflowed the merge score,
+    // tiles of 2 147 483 647 the next advance number, and a play time of 2 147 483 647 s its
+    // rounding at the next save.
+    for (const char* name : {"huge-numbers.json", "top-number.json", "huge-play-time.json"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/fuzz/corpus/SaveFileFuzzer/" +
+                           name);
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        ASSERT_TRUE(GameSaveFileSerializer::Deserialize(text).has_value());
+        folder.Put("gamesave.json", text);
+        EXPECT_EQ(manager.Load(), std::nullopt);
+        EXPECT_FALSE(SaveFileExists());
+    }
 }
 
 TEST_F(GameSaveFileManagerTest, InterruptedOrFailedSaveKeepsThePreviousGame) {

@@ -191,6 +191,34 @@ TEST(StatsSenderTest, InitAnswerCountsCharactersNotBytes) {
     EXPECT_EQ(run.h.prefs.GetString("stats.first-time"), "20240101");
 }
 
+TEST(StatsSenderTest, InitAnswerThatIsNotUtf8IsRefusedEvenAtFourteenCharacters) {
+    const char* refused[] = {
+        "\xFF"
+        "bcdef20261225",  // a byte no UTF-8 text holds
+        "\xC3"
+        "bcdef20261225",  // a lead byte without its continuation
+        "\xC0\xAF"
+        "bcdef20261225",  // an overlong "/"
+        "\xED\xA0\x80"
+        "bcdef20261225",  // a surrogate
+        "\xF4\x90\x80\x80"
+        "bcdef2026122",           // above U+10FFFF
+        "abcdef2026122\xE2\x82",  // cut off inside the last character
+    };
+    for (const char* answer : refused) {
+        SCOPED_TRACE(testing::PrintToString(std::string(answer)));
+        EXPECT_FALSE(StatsSender::ParseInitAnswer(answer).has_value());
+    }
+    const auto accepted = StatsSender::ParseInitAnswer(
+        "\xF0\x9F\x98\x80"
+        "bcdef20261225");
+    ASSERT_TRUE(accepted.has_value());
+    EXPECT_EQ(accepted->key,
+              "\xF0\x9F\x98\x80"
+              "bcdef");
+    EXPECT_EQ(accepted->todayDate, "20261225");
+}
+
 TEST(StatsSenderTest, AnyAnswerButLowerCaseOkSwitchesTheClientOff) {
     struct Case {
         const char* name;

@@ -102,7 +102,40 @@ void TestHttpServer::Handle(const httplib::Request& request, httplib::Response& 
     for (const auto& [name, value] : reply.headers) {
         response.set_header(name, value);
     }
-    if (reply.drop) {
+    if (reply.stall) {
+        response.set_content_provider(std::max<size_t>(reply.body.size(), 1), reply.contentType,
+                                      [this](size_t, size_t, httplib::DataSink&) {
+                                          Delay(3600);
+                                          return false;
+                                      });
+    } else if (reply.dripSeconds > 0) {
+        response.set_content_provider(reply.body.size(), reply.contentType,
+                                      [this, body = reply.body, seconds = reply.dripSeconds](
+                                          size_t offset, size_t, httplib::DataSink& sink) {
+                                          return Delay(seconds) &&
+                                                 sink.write(body.data() + offset, 1);
+                                      });
+    } else if (reply.closeAfterBytes < reply.body.size()) {
+        response.set_content_provider(reply.body.size(), reply.contentType,
+                                      [body = reply.body, cut = reply.closeAfterBytes](
+                                          size_t offset, size_t length, httplib::DataSink& sink) {
+                                          return offset < cut &&
+                                                 sink.write(body.data() + offset,
+                                                            std::min(length, cut - offset));
+                                      });
+    } else if (reply.generatedBytes > 0) {
+        response.set_chunked_content_provider(
+            reply.contentType,
+            [total = reply.generatedBytes](size_t offset, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                if (offset >= total) {
+                    sink.done();
+                    return true;
+                }
+                // A client that hangs up makes the write fail, which ends the answer.
+                return sink.write(block.data(), std::min(block.size(), total - offset));
+            });
+    } else if (reply.drop) {
         size_t length = std::max<size_t>(reply.body.size(), 1);
         response.set_content_provider(length, reply.contentType,
                                       [](size_t, size_t, httplib::DataSink&) { return false; });
@@ -122,12 +155,13 @@ void TestHttpServer::Handle(const httplib::Request& request, httplib::Response& 
     }
 }
 
-void TestHttpServer::Delay(double seconds) {
-    if (seconds <= 0) {
-        return;
-    }
+bool TestHttpServer::Delay(double seconds) {
     std::unique_lock lock(_mutex);
-    _stopping.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return _stopped; });
+    if (seconds > 0) {
+        _stopping.wait_for(lock, std::chrono::duration<double>(seconds),
+                           [this] { return _stopped; });
+    }
+    return !_stopped;
 }
 
 bool StepUntilDone(engine::Http& http, const engine::HttpRequest& request, double limitSeconds) {

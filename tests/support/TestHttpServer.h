@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,14 @@ struct TestReply {
     bool chunked = false;
     // Send the status line and headers, then close the connection before the body.
     bool drop = false;
+    // Hostile peers. Send the status line and headers, then nothing until the server stops.
+    bool stall = false;
+    // Send the body one byte at a time, this many seconds apart.
+    double dripSeconds = 0;
+    // Send only this many bytes of the (announced) body, then close the connection.
+    size_t closeAfterBytes = SIZE_MAX;
+    // A chunked body of this many bytes made while sending, for bodies too big to hold.
+    size_t generatedBytes = 0;
 };
 
 struct ReceivedRequest {
@@ -66,8 +75,8 @@ public:
 
 private:
     void Handle(const httplib::Request& request, httplib::Response& response);
-    // Sleeps up to `seconds`; returns at once when the server stops.
-    void Delay(double seconds);
+    // Sleeps up to `seconds`; returns at once when the server stops. False once it has stopped.
+    bool Delay(double seconds);
 
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;

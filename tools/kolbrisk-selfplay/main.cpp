@@ -1,5 +1,6 @@
 // kolbrisk-selfplay: lets the solver play games headless through the game's own components and
 // prints how they went: speed, result distributions and the check of its predictions.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "rules/GameRandom.h"
 #include "scenes/SelfPlay.h"
 #include "scenes/SelfPlayOutput.h"
 
@@ -154,6 +156,16 @@ int main(int argc, char** argv) {
     }
     if (options.strategy < 1 || options.strategy > 7) {
         return Fail("Unknown strategy");
+    }
+    if (!options.randomSeed) {
+        const int64_t last = int64_t{options.seed} + std::max(options.games, 1) - 1;
+        for (int64_t dead : {-int64_t{kolbrisk::rules::GameRandom::MAX_INT32}, int64_t{0},
+                             int64_t{kolbrisk::rules::GameRandom::MAX_INT32}}) {
+            if (options.seed <= dead && dead <= last) {
+                // The random source stays at 0 from it and the first board is drawn for ever.
+                return Fail("the seeds include " + std::to_string(dead) + ", which starts no game");
+            }
+        }
     }
     if (quiet) {
         kolbrisk::engine::SetLogSink([](std::string_view) {});

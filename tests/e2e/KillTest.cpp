@@ -1,0 +1,262 @@
+// The game killed at random moments (SIGKILL, no chance to clean up) and started again on the
+// same data folder, a few hundred times over, with fixed seeds so a run repeats. After every
+// kill the save file must hold a state the game really had at the start of a turn (checked by
+// replaying its moves), the next start must resume exactly that game or, with no save, a new one
+// because the last had ended; the preferences never go backwards and the scores file only ever
+// gains whole lines.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Prefs.h"
+#include "engine/Storage.h"
+#include "game/GameSaveFileManager.h"
+#include "game/GameSaveFileSerializer.h"
+#include "scenes/GameSettings.h"
+#include "scenes/HeadlessGame.h"
+#include "shell/GameScoreManager.h"
+#include "shell/PrefsManager.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace kolbrisk {
+namespace {
+
+using game::GameSave;
+using game::GameSaveFileSerializer;
+
+constexpr int KILLS = 220;
+// One life in eight ends during start-up (the game needs 20 to 60 ms to reach its first move),
+// the others up to this long into play: a few turns, sometimes a game over.
+constexpr int LONGEST_PLAY_MS = 60;
+constexpr int LONGEST_START_UP_MS = 40;
+
+struct Life {
+    std::string output;  // everything it printed before it died
+};
+
+// When a life ends: during start-up, or a while after the game reached its first move.
+struct KillAt {
+    bool duringStartUp = false;
+    int afterMs = 0;
+};
+
+// Starts the game on `folder`, kills it as `at` says and returns what it printed.
+Life RunAndKill(const std::filesystem::path& folder, int32_t seed, KillAt at) {
+    int pipeFds[2];
+    EXPECT_EQ(pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const std::string folderText = folder.string();
+    const std::string seedText = std::to_string(seed);
+    const char* argv[] = {KOLBRISK_AUTOPLAY, "--data-dir",     folderText.c_str(),
+                          "--seed",          seedText.c_str(), nullptr};
+    pid_t pid = 0;
+    EXPECT_EQ(
+        posix_spawn(&pid, KOLBRISK_AUTOPLAY, &actions, nullptr, const_cast<char**>(argv), environ),
+        0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+
+    Life life;
+    char buffer[4096];
+    if (!at.duringStartUp) {
+        // The start line; the guard only stops a hung test.
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        while (life.output.find('\n') == std::string::npos && poll(&ready, 1, 10000) > 0) {
+            const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            life.output.append(buffer, static_cast<size_t>(n));
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(at.afterMs));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "the game ended by itself, status " << status;
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        life.output.append(buffer, static_cast<size_t>(n));
+    }
+    close(pipeFds[0]);
+    return life;
+}
+
+// The game a start line reports, or none for a new game; nullopt inside when the line is absent.
+struct StartLine {
+    std::optional<GameSave> restored;
+    int games = 0;
+};
+
+std::optional<StartLine> ReadStartLine(const std::string& output) {
+    const size_t end = output.find('\n');
+    if (end == std::string::npos) {
+        return std::nullopt;  // killed before the game reached its first move
+    }
+    const auto json = nlohmann::json::parse(output.substr(0, end));
+    StartLine line;
+    line.games = json.at("games").get<int>();
+    if (!json.at("save").is_null()) {
+        line.restored = GameSaveFileSerializer::Deserialize(json.at("save").dump());
+        EXPECT_TRUE(line.restored.has_value());
+    }
+    return line;
+}
+
+// What the board and the turn cycle hold, without the seed and the play time the start line
+// leaves out, with the tiles in one order.
+GameSave Comparable(GameSave save) {
+    save.Seed = 0;
+    save.TimeSeconds = 0;
+    std::sort(save.Tiles.begin(), save.Tiles.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.X, a.Y, a.Number) < std::tie(b.X, b.Y, b.Number);
+    });
+    return save;
+}
+
+// Tells whether a save is the state of its own game at the start of the turn after its last
+// move: its seed and moves replayed on a fresh board give the same save. A save that continues
+// the game checked before is replayed on from there, so a run replays each game about once.
+class TurnStartCheck {
+public:
+    bool IsARealTurnStart(const GameSave& save) {
+        if (!Continues(save)) {
+            _game.reset();
+            _folder = std::make_unique<test::TempFolder>();
+            _game = std::make_unique<scenes::HeadlessGame>(scenes::GameSettings{}, _folder->Path(),
+                                                           true);
+            _game->NewGame(save.Seed);
+            _seed = save.Seed;
+        }
+        for (size_t i = _game->Turns().size(); i < save.TurnsData.size(); ++i) {
+            const game::TurnData& turn = save.TurnsData[i];
+            if (_game->Play(turn.Tile1Idx, turn.Tile2Idx)) {
+                _game.reset();
+                return false;
+            }
+        }
+        const std::optional<GameSave> replayed =
+            GameSaveFileSerializer::Deserialize(_folder->Contents("gamesave.json"));
+        return replayed && Comparable(*replayed) == Comparable(save);
+    }
+
+private:
+    bool Continues(const GameSave& save) const {
+        if (!_game || _seed != save.Seed || _game->IsGameOver()) {
+            return false;
+        }
+        const std::vector<game::TurnData>& played = _game->Turns();
+        return played.size() <= save.TurnsData.size() &&
+               std::equal(played.begin(), played.end(), save.TurnsData.begin());
+    }
+
+    std::unique_ptr<test::TempFolder> _folder;  // outlives the game that saves into it
+    std::unique_ptr<scenes::HeadlessGame> _game;
+    int32_t _seed = 0;
+};
+
+TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
+    test::TempFolder folder;
+    engine::Storage storage(folder.Path());
+    const scenes::GameSettings settings;
+    game::GameSaveFileManager saves(
+        storage, {settings.width, settings.height, settings.nextTilesHeight, settings.points});
+    std::mt19937 random(20261225);
+    std::uniform_int_distribution<int> playMs(0, LONGEST_PLAY_MS);
+    std::uniform_int_distribution<int> startUpMs(0, LONGEST_START_UP_MS);
+    std::uniform_int_distribution<int> eighth(0, 7);
+
+    TurnStartCheck check;
+    std::optional<GameSave> saved;  // the save file after the last kill
+    int bestScore = 0;
+    int games = 0;
+    std::string scores;
+    int resumed = 0;
+    int newGames = 0;
+    int killedBeforeFirstMove = 0;
+    int endedUncounted = 0;
+    for (int kill = 0; kill < KILLS; ++kill) {
+        SCOPED_TRACE(testing::Message() << "kill " << kill);
+        const bool duringStartUp = eighth(random) == 0;
+        const KillAt at{duringStartUp, duringStartUp ? startUpMs(random) : playMs(random)};
+        const Life life = RunAndKill(folder.Path(), 1000 + kill, at);
+
+        const std::optional<StartLine> start = ReadStartLine(life.output);
+        if (!start) {
+            ++killedBeforeFirstMove;
+        } else if (saved) {
+            ASSERT_TRUE(start->restored.has_value()) << "a saved game was not resumed";
+            EXPECT_EQ(Comparable(*start->restored), Comparable(*saved));
+            ++resumed;
+        } else {
+            EXPECT_FALSE(start->restored.has_value());
+            ++newGames;
+        }
+
+        const std::optional<std::string> text = storage.Read(game::GameSaveFileManager::FILE_NAME);
+        std::optional<GameSave> now;
+        if (text) {
+            now = GameSaveFileSerializer::Deserialize(*text);
+            ASSERT_TRUE(now.has_value()) << "damaged save: " << *text;
+            ASSERT_TRUE(saves.IsValid(*now)) << *text;
+            // A save the last kill left already passed.
+            if (now != saved) {
+                ASSERT_TRUE(check.IsARealTurnStart(*now)) << *text;
+            }
+        }
+
+        const engine::Prefs prefs(storage);
+        const int bestNow = prefs.GetInt(shell::PrefsManager::BEST_SCORE);
+        const int gamesNow = prefs.GetInt(shell::PrefsManager::GAME_NUMBER);
+        EXPECT_GE(bestNow, bestScore);
+        EXPECT_GE(gamesNow, games);
+        // A game in progress at the last kill that has no save now has ended, and is counted
+        // unless the kill fell between the end of the game, which deletes the save, and the
+        // count that follows it in the same frame.
+        if (saved && !now && gamesNow == games) {
+            ++endedUncounted;
+        }
+
+        const std::string scoresNow = storage.Read(shell::GameScoreManager::FILE_NAME).value_or("");
+        EXPECT_EQ(scoresNow.substr(0, scores.size()), scores) << "the scores file lost lines";
+        EXPECT_TRUE(scoresNow.empty() || scoresNow.back() == '\n') << "a half line";
+
+        saved = now;
+        bestScore = bestNow;
+        games = gamesNow;
+        scores = scoresNow;
+    }
+    const auto lines = std::count(scores.begin(), scores.end(), '\n');
+    std::cout << "[ kill     ] " << KILLS << " kills: " << resumed << " resumed games, " << newGames
+              << " new games, " << killedBeforeFirstMove << " killed before the first move; "
+              << games << " games finished, " << lines << " score lines, " << endedUncounted
+              << " killed between a game's end and its count\n";
+    // The run covers what it is for: resumes, and games that ended between kills.
+    EXPECT_GT(resumed, KILLS / 4);
+    EXPECT_GT(games, 0);
+}
+
+}  // namespace
+}  // namespace kolbrisk
