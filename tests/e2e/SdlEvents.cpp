@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/sdl/SdlInput.h"
+
 namespace kolbrisk::test {
 
 namespace {
@@ -17,16 +19,8 @@ void Push(SDL_Event& event) {
 }  // namespace
 
 SDL_Point SdlEvents::ToWindow(engine::Vec2 screen) const {
-    int points = 0;
-    int pointsHigh = 0;
-    int pixels = 0;
-    int pixelsHigh = 0;
-    SDL_GetWindowSize(_window, &points, &pointsHigh);
-    SDL_GetWindowSizeInPixels(_window, &pixels, &pixelsHigh);
-    const float sx = pixels > 0 ? static_cast<float>(points) / pixels : 1;
-    const float sy = pixelsHigh > 0 ? static_cast<float>(pointsHigh) / pixelsHigh : 1;
-    return {static_cast<int>(std::lround(screen.x * sx)),
-            static_cast<int>(std::lround((static_cast<float>(pixelsHigh) - screen.y) * sy))};
+    const engine::Vec2 p = engine::SdlInput::PixelsToWindow(_window, screen);
+    return {static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y))};
 }
 
 void SdlEvents::Button(Uint32 type, engine::Vec2 screen) const {

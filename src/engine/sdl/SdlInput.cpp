@@ -4,16 +4,39 @@
 
 namespace kolbrisk::engine {
 
-Vec2 SdlInput::FromWindow(float x, float y) const {
+namespace {
+
+// Drawable pixels per window point on each axis, and the drawable height.
+struct WindowScale {
+    float x = 1;
+    float y = 1;
+    float pixelsHigh = 0;
+};
+
+WindowScale ScaleOf(SDL_Window* window) {
     int points = 0;
     int pointsHigh = 0;
     int pixels = 0;
     int pixelsHigh = 0;
-    SDL_GetWindowSize(_window, &points, &pointsHigh);
-    SDL_GetWindowSizeInPixels(_window, &pixels, &pixelsHigh);
-    const float sx = points > 0 ? static_cast<float>(pixels) / points : 1;
-    const float sy = pointsHigh > 0 ? static_cast<float>(pixelsHigh) / pointsHigh : 1;
-    return {x * sx, static_cast<float>(pixelsHigh) - y * sy};
+    SDL_GetWindowSize(window, &points, &pointsHigh);
+    SDL_GetWindowSizeInPixels(window, &pixels, &pixelsHigh);
+    WindowScale scale;
+    scale.x = points > 0 && pixels > 0 ? static_cast<float>(pixels) / points : 1;
+    scale.y = pointsHigh > 0 && pixelsHigh > 0 ? static_cast<float>(pixelsHigh) / pointsHigh : 1;
+    scale.pixelsHigh = static_cast<float>(pixelsHigh);
+    return scale;
+}
+
+}  // namespace
+
+Vec2 SdlInput::WindowToPixels(SDL_Window* window, float x, float y) {
+    const WindowScale s = ScaleOf(window);
+    return {x * s.x, s.pixelsHigh - y * s.y};
+}
+
+Vec2 SdlInput::PixelsToWindow(SDL_Window* window, Vec2 pixels) {
+    const WindowScale s = ScaleOf(window);
+    return {pixels.x / s.x, (s.pixelsHigh - pixels.y) / s.y};
 }
 
 Vec2 SdlInput::FromTouch(float x, float y) const {
@@ -41,16 +64,16 @@ void SdlInput::Handle(const SDL_Event& e) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-                const Vec2 p =
-                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                const Vec2 p = WindowToPixels(_window, static_cast<float>(e.button.x),
+                                              static_cast<float>(e.button.y));
                 e.type == SDL_MOUSEBUTTONDOWN ? _input.QueuePointerDown(p)
                                               : _input.QueuePointerUp(p);
             }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                _input.QueuePointerMove(
-                    FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                _input.QueuePointerMove(WindowToPixels(_window, static_cast<float>(e.motion.x),
+                                                       static_cast<float>(e.motion.y)));
             }
             break;
         case SDL_FINGERDOWN:

@@ -18,13 +18,15 @@ public:
     SdlInput(SDL_Window* window, Input& input, Platform& platform)
         : _window(window), _input(input), _platform(platform) {}
 
+    // Window points (origin top left) and drawable pixels (origin bottom left), both ways.
+    static Vec2 WindowToPixels(SDL_Window* window, float x, float y);
+    static Vec2 PixelsToWindow(SDL_Window* window, Vec2 pixels);
+
     void Handle(const SDL_Event& event);
     // Handles every event waiting in SDL's queue.
     void PollEvents();
 
 private:
-    // Window points (origin top left) to drawable pixels (origin bottom left).
-    Vec2 FromWindow(float x, float y) const;
     // A finger's position as fractions of the window.
     Vec2 FromTouch(float x, float y) const;
     void Key(const SDL_KeyboardEvent& key);
