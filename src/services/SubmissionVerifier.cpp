@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "game/BarrierPoints.h"
+#include "rules/GameRandom.h"
 #include "scenes/HeadlessGame.h"
 #include "scores/IntegrityTag.h"
 
@@ -42,6 +43,9 @@ Verdict SubmissionVerifier::Verify(std::span<const uint8_t> body) {
     const ScoreSubmission& s = verdict.submission;
     if (s.turns.empty()) {
         return Refuse(std::move(verdict), "no moves");
+    }
+    if (rules::GameRandom::IsDeadSeed(s.seed)) {
+        return Refuse(std::move(verdict), "seed cannot start a game");
     }
 
     std::lock_guard lock(ReplayMutex());

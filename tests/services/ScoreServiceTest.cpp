@@ -137,6 +137,10 @@ TEST(ScoreServiceTest, BodiesNoClientSendsAreRefusedWithTheirReason) {
     oneMoreMove = resealed(oneMoreMove);
     ScoreSubmission noMoves = Played(game);
     noMoves.turns.clear();
+    // Seed 0 leaves the random source at 0, where every start block is redrawn for ever: one such
+    // body would hold the replay for good.
+    ScoreSubmission deadSeed = Played(game);
+    deadSeed.seed = 0;
 
     const std::pair<std::string, std::vector<uint8_t>> cases[] = {
         {"bad checksum", badChecksum},
@@ -146,6 +150,7 @@ TEST(ScoreServiceTest, BodiesNoClientSendsAreRefusedWithTheirReason) {
         {"game not over", lastMoveCut},
         {"move after game over", oneMoreMove},
         {"no moves", noMoves.BuildBody()},
+        {"seed cannot start a game", deadSeed.BuildBody()},
     };
     Services services;
     for (const auto& [reason, body] : cases) {
