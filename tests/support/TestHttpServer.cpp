@@ -77,7 +77,9 @@ int TestHttpServer::UnusedPort() {
         }
         throw std::runtime_error("No free port on 127.0.0.1");
     }
-    ::close(fd);
+    // The socket stays bound, never listening, for the rest of the process: connections to the
+    // port are refused, and no server of a test running beside this one can be given it and
+    // then receive requests meant to fail.
     return ntohs(address.sin_port);
 }
 

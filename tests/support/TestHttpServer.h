@@ -70,7 +70,8 @@ public:
     std::vector<ReceivedRequest> Requests() const;
     size_t RequestCount() const;
 
-    // A port on 127.0.0.1 that nothing listens on (found free, then released).
+    // A port on 127.0.0.1 that refuses connections: bound for the rest of the process, never
+    // listening, so no other server can take it.
     static int UnusedPort();
 
 private:
