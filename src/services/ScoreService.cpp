@@ -1,9 +1,8 @@
 #include "services/ScoreService.h"
 
-#include <random>
-
 #include "scores/ScoresClientUtils.h"
 #include "services/GlobalRankAnswer.h"
+#include "services/RandomText.h"
 #include "services/SubmissionVerifier.h"
 #include "services/WebPages.h"
 
@@ -13,20 +12,9 @@ namespace {
 
 constexpr const char* JSON_TYPE = "application/json";
 
-// Share ids end up in public links: drawn from the system's entropy so they cannot be guessed
-// from one another.
 std::string NewShareId() {
-    static constexpr char ALPHABET[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mutex mutex;
-    static std::random_device device;
-    std::lock_guard lock(mutex);
-    std::uniform_int_distribution<size_t> pick(0, sizeof ALPHABET - 2);
-    std::string id;
-    for (size_t i = 0; i < ScoreService::SHARE_ID_LENGTH; ++i) {
-        id += ALPHABET[pick(device)];
-    }
-    return id;
+    return RandomText("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
+                      ScoreService::SHARE_ID_LENGTH);
 }
 
 // What a client's retry of one game repeats: the key, the seed and the moves.

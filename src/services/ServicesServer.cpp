@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "scores/ScoreSender.h"
-#include "shell/AboutPanel.h"
 #include "services/WebPages.h"
+#include "shell/AboutPanel.h"
 
 namespace kolbrisk::services {
 
@@ -53,9 +53,10 @@ void ServicesServer::Route() {
     s.Get(R"(/s/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         Send(res, _scores.SharePage(req.matches[1]));
     });
-    s.Get(std::string(shell::AboutPanel::POLICY_PATH), [](const httplib::Request&, httplib::Response& res) {
-        Send(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
-    });
+    s.Get(std::string(shell::AboutPanel::POLICY_PATH),
+          [](const httplib::Request&, httplib::Response& res) {
+              Send(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
+          });
     s.Get("/init",
           [this](const httplib::Request&, httplib::Response& res) { Send(res, _stats.Init()); });
     for (const std::string action : {"start", "event", "playing"}) {

@@ -1,24 +1,15 @@
 #include "services/StatsService.h"
 
 #include <ctime>
-#include <mutex>
-#include <random>
+
+#include "services/RandomText.h"
 
 namespace kolbrisk::services {
 
 namespace {
 
 std::string NewKey() {
-    static constexpr char ALPHABET[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    static std::mutex mutex;
-    static std::random_device device;
-    std::lock_guard lock(mutex);
-    std::uniform_int_distribution<size_t> pick(0, sizeof ALPHABET - 2);
-    std::string key;
-    for (size_t i = 0; i < StatsService::KEY_LENGTH; ++i) {
-        key += ALPHABET[pick(device)];
-    }
-    return key;
+    return RandomText("abcdefghijklmnopqrstuvwxyz0123456789", StatsService::KEY_LENGTH);
 }
 
 }  // namespace
