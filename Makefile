@@ -2,9 +2,10 @@
 JOBS    ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/sanitize
+WEB := build/web
 CTEST_FLAGS := --output-on-failure -j $(JOBS)
 
-.PHONY: deps release sanitize test test-release test-sanitize fuzz fuzz-smoke play bench clean
+.PHONY: deps release sanitize web test test-release test-sanitize fuzz fuzz-smoke play bench clean
 
 deps:
 	bash scripts/install-deps
@@ -16,6 +17,14 @@ release: deps
 sanitize: deps
 	cmake -S . -B $(SANITIZE) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLBRISK_SANITIZE=ON
 	cmake --build $(SANITIZE) -j $(JOBS)
+
+# The browser build: SDL2, FreeType and SDL2_ttf built with emcc once into $(WEB)/prefix, then
+# the game's code with emcc. Debian's emcc finds its JavaScript modules only on NODE_PATH.
+web: deps
+	JOBS=$(JOBS) bash scripts/build-web-libs $(WEB)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DKOLBRISK_WEB_PREFIX=$(CURDIR)/$(WEB)/prefix
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB)/game -j $(JOBS)
 
 test-release: release
 	ctest --test-dir $(RELEASE) $(CTEST_FLAGS)

@@ -2,6 +2,8 @@
 // as the CURLU that passed the address check, so curl connects to exactly the host we checked.
 #include "engine/Http.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -283,9 +285,9 @@ void Http::Step() {
     }
 }
 
-void Http::Finish(Transfer& transfer, CURLcode code) {
+void Http::Finish(Transfer& transfer, int code) {
     HttpRequest& request = *transfer.request;
-    request._failure = FailureOf(code, request._tooLarge);
+    request._failure = FailureOf(static_cast<CURLcode>(code), request._tooLarge);
     if (request._failure == HttpFailure::None) {
         long status = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);

@@ -3,8 +3,6 @@
 // URL-encoded form serialisation used to build query strings.
 #pragma once
 
-#include <curl/curl.h>
-
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -94,10 +92,13 @@ private:
     struct Transfer;
     HttpRequestHandle Start(std::string_view url, bool put, std::span<const uint8_t> body,
                             double timeoutSeconds);
-    void Finish(Transfer& transfer, CURLcode code);
+    // `code` is the transfer's CURLcode.
+    void Finish(Transfer& transfer, int code);
     void Remove(Transfer& transfer);
 
-    CURLM* _multi = nullptr;
+    // The CURLM* (libcurl's public headers make it a void*), kept out of this header so that
+    // the browser build, which has no libcurl, compiles every caller of this interface.
+    void* _multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> _transfers;
 };
 

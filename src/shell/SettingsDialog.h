@@ -49,6 +49,10 @@ public:
     void Update() override;
 
 private:
+    // Opening without the advert choice is not a way to open this dialog; named here so that
+    // clang (the web build) sees the hiding as meant.
+    using BaseDialog::Show;
+
     Gdpr* _gdpr = nullptr;
     stats::StatsSender* _statsSender = nullptr;
     engine::Ref<BaseDialog> _adConsentDialog;
