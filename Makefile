@@ -20,7 +20,8 @@ sanitize: deps
 
 # The browser build: SDL2, FreeType and SDL2_ttf built with emcc once into $(WEB)/prefix, then
 # the game's code with emcc. Debian's emcc finds its JavaScript modules only on NODE_PATH.
-web: deps
+web:
+	bash scripts/install-deps --web
 	JOBS=$(JOBS) bash scripts/build-web-libs $(WEB)
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DKOLBRISK_WEB_PREFIX=$(CURDIR)/$(WEB)/prefix
