@@ -45,7 +45,9 @@ World& World::Current() {
     return *g_current;
 }
 
-bool World::HasCurrent() { return g_current != nullptr; }
+bool World::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void World::RegisterScene(std::string name, SceneBuilder builder) {
     _builders[std::move(name)] = std::move(builder);
@@ -110,7 +112,9 @@ Node* World::Find(std::string_view name) const {
     return nullptr;
 }
 
-void World::ScheduleDestroy(Node& node) { _pendingDestroy.push_back(&node); }
+void World::ScheduleDestroy(Node& node) {
+    _pendingDestroy.push_back(&node);
+}
 
 void World::RunSceneOperations() {
     std::vector<PendingOperation> operations;
@@ -246,27 +250,46 @@ void World::ForgetDying() {
     _dying.clear();
 }
 
+// Frees the batch's top nodes, one pass over each list of siblings that holds any of them.
+void World::ReleaseTops() {
+    _destroySorted.assign(_destroyTops.begin(), _destroyTops.end());
+    std::sort(_destroySorted.begin(), _destroySorted.end());
+    const auto top = [this](const std::unique_ptr<Node>& owned) {
+        return std::binary_search(_destroySorted.begin(), _destroySorted.end(), owned.get());
+    };
+    _destroyLists.clear();
+    for (Node* n : _destroyTops) {
+        auto& siblings = n->_parent ? n->_parent->_children : n->_scene->_roots;
+        if (std::find(_destroyLists.begin(), _destroyLists.end(), &siblings) ==
+            _destroyLists.end()) {
+            _destroyLists.push_back(&siblings);
+        }
+    }
+    for (std::vector<std::unique_ptr<Node>>* siblings : _destroyLists) {
+        std::erase_if(*siblings, top);
+    }
+}
+
 void World::FlushDestroyed() {
     while (!_pendingDestroy.empty()) {
-        std::vector<Node*> batch;
-        batch.swap(_pendingDestroy);
+        // Scratch lists kept between frames: a frame that destroys tiles allocates nothing here.
+        _destroyBatch.clear();
+        _destroyBatch.swap(_pendingDestroy);
         // Only the top-most nodes of the batch: their subtrees go with them. A node whose
         // parent is marked destroyed is in such a subtree.
-        std::vector<Node*> tops;
-        for (Node* n : batch) {
+        _destroyTops.clear();
+        for (Node* n : _destroyBatch) {
             const bool covered = n->_parent && n->_parent->IsDestroyed();
-            if (!covered && std::find(tops.begin(), tops.end(), n) == tops.end()) {
-                tops.push_back(n);
+            if (!covered &&
+                std::find(_destroyTops.begin(), _destroyTops.end(), n) == _destroyTops.end()) {
+                _destroyTops.push_back(n);
             }
         }
-        for (Node* n : tops) {
+        for (Node* n : _destroyTops) {
             DestroyNow(*n);
         }
         ForgetDying();
-        for (Node* n : tops) {
-            auto& siblings = n->_parent ? n->_parent->_children : n->_scene->_roots;
-            std::erase_if(siblings, [n](const auto& owned) { return owned.get() == n; });
-        }
+        ReleaseTops();
     }
     std::erase_if(_scenes, [](const auto& scene) { return scene->_unloading; });
     for (const auto& op : _unloadsFinishing) {

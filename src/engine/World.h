@@ -97,6 +97,7 @@ private:
     void Guard(Component& component, const char* step, void (Component::*method)());
     void FlushDestroyed();
     void ForgetDying();
+    void ReleaseTops();
     void DestroyNow(Node& node);
 
     Platform& _platform;
@@ -122,6 +123,10 @@ private:
     std::vector<std::shared_ptr<SceneOperation>> _unloadsFinishing;
     std::vector<Node*> _pendingDestroy;
     std::vector<Component*> _dying;
+    std::vector<Node*> _destroyBatch;
+    std::vector<Node*> _destroyTops;
+    std::vector<Node*> _destroySorted;
+    std::vector<std::vector<std::unique_ptr<Node>>*> _destroyLists;
     // While a builder runs, Awake waits until the whole scene exists and is linked.
     int _buildingScene = 0;
     std::vector<Component*> _pendingAwake;

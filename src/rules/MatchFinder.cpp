@@ -48,9 +48,23 @@ void MatchFinder::GetWithSameNumbers(int startX, int startY, int dx, int dy, Gro
     }
 }
 
+bool MatchFinder::SameNumberAt(int x, int y, int number) const {
+    if (x < _xMin || x > _xMax || y < _yMin || y > _yMax) {
+        return false;
+    }
+    const Tile* tile = _tiles->Get(x, y);
+    return tile && tile->number == number;
+}
+
 void MatchFinder::FindGroup(int x, int y) {
     Tile* start = _tiles->Get(x, y);
     if (!start) {
+        return;
+    }
+    // Most cells have no neighbour of their number, so no line through them; skip the runs.
+    const int number = start->number;
+    if (!SameNumberAt(x - 1, y, number) && !SameNumberAt(x + 1, y, number) &&
+        !SameNumberAt(x, y - 1, number) && !SameNumberAt(x, y + 1, number)) {
         return;
     }
     GetWithSameNumbers(x, y, -1, 0, _left);

@@ -20,6 +20,7 @@ public:
 
 private:
     void GetWithSameNumbers(int startX, int startY, int dx, int dy, Group& run) const;
+    bool SameNumberAt(int x, int y, int number) const;
     void FindGroup(int x, int y);
     void RemoveOverlappingGroups();
 

@@ -17,7 +17,9 @@ using engine::Ease;
 using engine::Vec2;
 
 namespace {
-Vec2 CellAt(int x, int y) { return {static_cast<float>(x), static_cast<float>(y)}; }
+Vec2 CellAt(int x, int y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
 }  // namespace
 
 void SpawnController::Awake() {
@@ -102,7 +104,7 @@ void SpawnController::CreateNextTiles(bool delayTileShow) {
     const std::vector<int> counts = GetNextTilesCountPerColumn();
     CreateRandomNextTiles(counts);
     for (int redraw = 0; redraw < MAX_REDRAWS && NextTilesMatchesAfterDrop(); ++redraw) {
-        CreateRandomNextTiles(counts);
+        RedrawNextTileNumbers(counts);
     }
     ShowNextTiles(delayTileShow);
 }
@@ -149,6 +151,17 @@ void SpawnController::CreateRandomNextTiles(const std::vector<int>& counts) {
             const int number = GameRandom::RandomRange(_minValue, _maxValue);
             Tile& tile = grid->CreateTile(number, CellAt(c, grid->height + i), true);
             tile.node().localScale = {0, 0, 1};
+        }
+    }
+}
+
+// A redraw gives the waiting tiles new numbers in the order the first draw made them, the same
+// draws a fresh set would take, without building and destroying tiles on every try.
+void SpawnController::RedrawNextTileNumbers(const std::vector<int>& counts) {
+    for (int c = 0; c < grid->width; ++c) {
+        for (int i = 0; i < counts[static_cast<size_t>(c)]; ++i) {
+            Tile* tile = grid->GetTile(CellAt(c, grid->height + i));
+            tile->UpdateNumber(GameRandom::RandomRange(_minValue, _maxValue));
         }
     }
 }

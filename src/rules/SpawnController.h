@@ -42,6 +42,7 @@ public:
     void ShowAllTiles();
     std::vector<int> GetNextTilesCountPerColumn() const;
     void CreateRandomNextTiles(const std::vector<int>& counts);
+    void RedrawNextTileNumbers(const std::vector<int>& counts);
     bool NextTilesMatchesAfterDrop() const;
     void ShowNextTiles(bool delayShow);
 

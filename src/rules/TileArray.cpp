@@ -14,13 +14,6 @@ TileArray::TileArray(int width, int height, int nextTilesHeight, const std::vect
     }
 }
 
-Tile* TileArray::Get(int x, int y) const {
-    if (x < 0 || y < 0 || x > Width - 1 || y > Height + NextTilesHeight - 1) {
-        return nullptr;
-    }
-    return _tiles[static_cast<size_t>(x + y * Width)];
-}
-
 std::string TileArray::DumpAsString() const {
     std::string dump;
     for (int y = Height + NextTilesHeight - 1; y >= 0; --y) {
