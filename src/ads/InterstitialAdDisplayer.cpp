@@ -59,6 +59,12 @@ void InterstitialAdDisplayer::Show(const std::optional<std::string>& place) {
     StartRoutine(ShowRoutine());
 }
 
+engine::Routine InterstitialAdDisplayer::ShowAndWait(std::string place) {
+    Show(place);
+    engine::WaitWhile showing{[this] { return Showing; }};
+    co_await showing;
+}
+
 engine::Routine InterstitialAdDisplayer::ShowRoutine() {
     Showing = true;
     InterstitialBackground->Show();

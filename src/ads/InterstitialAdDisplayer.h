@@ -47,6 +47,8 @@ public:
     bool ShouldBeShown() const;
     // `place` names the occasion in the usage event.
     void Show(const std::optional<std::string>& place = std::nullopt);
+    // Shows an advert at `place` and waits, frame by frame, until it has closed.
+    engine::Routine ShowAndWait(std::string place);
     // The player has scored: adverts may be fetched from now on.
     void EnoughScore() { _enoughScore = true; }
     bool ShownInPreviousSession() const { return _shownInPreviousSession; }

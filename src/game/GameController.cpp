@@ -267,9 +267,7 @@ void GameController::RestartBoard() {
 
 engine::Routine GameController::RestartAfterGameOver() {
     if (interstitialAdDisplayer && interstitialAdDisplayer->ShouldBeShown()) {
-        interstitialAdDisplayer->Show("restart");
-        ads::InterstitialAdDisplayer* displayer = interstitialAdDisplayer;
-        co_await engine::WaitWhile{[displayer] { return displayer->Showing; }};
+        co_await interstitialAdDisplayer->ShowAndWait("restart");
         gameOverPanel->Hide();
         grid->RemoveAllTiles();
         if (screenPositioner) {

@@ -55,11 +55,11 @@ engine::Routine SceneController::ShowSequence() {
     if (_gameEngine->prefsManager->GetTimesRun() >= TIMES_RUN_FOR_START_ADS) {
         if (_interstitialAdDisplayer->ShouldBeShown()) {
             co_await engine::WaitForSeconds{0.25};
-            co_await ShowInterstitial("start");
+            co_await _interstitialAdDisplayer->ShowAndWait("start");
         } else if (ShouldWaitForInterstitial()) {
             co_await WaitForAd();
             if (_interstitialAdDisplayer->ShouldBeShown()) {
-                co_await ShowInterstitial("start_w");
+                co_await _interstitialAdDisplayer->ShowAndWait("start_w");
             }
         }
     }
@@ -75,11 +75,6 @@ engine::Routine SceneController::ShowSequence() {
     _sceneIsReady = true;
     topHeader->ShowAnimation(1);
     barrierPoints->ShowAnimation(1);
-}
-
-engine::Routine SceneController::ShowInterstitial(const char* place) {
-    _interstitialAdDisplayer->Show(place);
-    co_await engine::WaitWhile{[this] { return _interstitialAdDisplayer->Showing; }};
 }
 
 engine::Routine SceneController::WaitForAd() {
@@ -145,7 +140,7 @@ engine::Routine SceneController::ExitToMainMenu() {
         co_await engine::WaitWhile{[this] { return menuDialog->visible; }};
     }
     if (_interstitialAdDisplayer->ShouldBeShown()) {
-        co_await ShowInterstitial("menu");
+        co_await _interstitialAdDisplayer->ShowAndWait("menu");
         _fastSceneHide = true;
         canvas->SetActive(false);
         grid->node().SetActive(false);

@@ -77,7 +77,6 @@ private:
     engine::Routine ShowSequence();
     engine::Routine HideSequence(std::shared_ptr<shell::HideSceneContext> context);
     engine::Routine ExitToMainMenu();
-    engine::Routine ShowInterstitial(const char* place);
     engine::Routine WaitForAd();
 
     shell::GameEngine* _gameEngine = nullptr;

@@ -108,9 +108,7 @@ engine::Routine GlobalStatsPanel::CloseRoutine() {
     // A due advert shows instead of the slide; once it has closed the panel jumps above the
     // screen and is switched off.
     if (_interstitialAdDisplayer && _interstitialAdDisplayer->ShouldBeShown()) {
-        _interstitialAdDisplayer->Show("global");
-        ads::InterstitialAdDisplayer* displayer = _interstitialAdDisplayer;
-        co_await engine::WaitWhile{[displayer] { return displayer->Showing; }};
+        co_await _interstitialAdDisplayer->ShowAndWait("global");
         SlideTo(1, 0, Ease::Linear);
         node().SetActive(false);
         co_return;

@@ -229,14 +229,7 @@ engine::Routine AppPlayer::VisitRankings() {
         return displayer.ShouldBeShown();
     };
     co_await Until(advertReady, 30, "an advert to be ready");
-    const engine::Node* close = panel.node().FindChild("CloseButton");
-    if (!close) {
-        close = world().GetScene("Game")->Find("CloseButton");
-    }
-    if (!close) {
-        throw std::runtime_error("The rankings have no CloseButton");
-    }
-    co_await Tap(*close);
+    co_await Tap(Within(panel.node(), "CloseButton"));
     ads::HouseInterstitial& card = *ads::AdSdk::Get().houseInterstitial;
     const std::function<bool()> advert = [&card] { return card.IsShowing(); };
     co_await Until(advert, 10, "the advert on closing the rankings");
