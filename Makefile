@@ -3,9 +3,10 @@ JOBS    ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/sanitize
 WEB := build/web
+WEB_PAGE := $(WEB)/page
 CTEST_FLAGS := --output-on-failure -j $(JOBS)
 
-.PHONY: deps release sanitize web test test-release test-sanitize fuzz fuzz-smoke play bench clean
+.PHONY: deps release sanitize web serve-web test test-release test-sanitize fuzz fuzz-smoke play bench clean
 
 deps:
 	bash scripts/install-deps
@@ -19,15 +20,22 @@ sanitize: deps
 	cmake --build $(SANITIZE) -j $(JOBS)
 
 # The browser build: SDL2, FreeType and SDL2_ttf built with emcc once into $(WEB)/prefix, then
-# the game's code with emcc. Debian's emcc finds its JavaScript modules only on NODE_PATH.
+# the game with emcc into the page's files in $(WEB_PAGE). Debian's emcc finds its JavaScript
+# modules only on NODE_PATH.
 web:
 	bash scripts/install-deps --web
 	JOBS=$(JOBS) bash scripts/build-web-libs $(WEB)
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DKOLBRISK_WEB_PREFIX=$(CURDIR)/$(WEB)/prefix
+	  -DKOLBRISK_WEB_PREFIX=$(CURDIR)/$(WEB)/prefix -DKOLBRISK_WEB_PAGE_OUT=$(CURDIR)/$(WEB_PAGE)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB)/game -j $(JOBS)
 
-test-release: release
+# The page and the local services on one origin, http://127.0.0.1:$(PORT)/, until Ctrl-C.
+PORT ?= 8080
+serve-web: release
+	bash scripts/serve-web $(RELEASE) $(WEB_PAGE) $(PORT)
+
+# The browser test in the Release build plays the page that `web` makes.
+test-release: release web
 	ctest --test-dir $(RELEASE) $(CTEST_FLAGS)
 
 test-sanitize: sanitize
@@ -43,7 +51,8 @@ fuzz: deps
 fuzz-smoke: deps
 	FUZZ_SECONDS=20 JOBS=$(JOBS) bash scripts/fuzz
 
-# Every test, in the Release build and again under ASan and UBSan, then the fuzz smoke run.
+# Every test, in the Release build (with the browser build and its test in headless Chromium)
+# and again under ASan and UBSan, then the fuzz smoke run.
 test: test-release test-sanitize fuzz-smoke
 
 play: release

@@ -14,12 +14,25 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/src/engine/web/shim)
 # beside them is refused as a mixed use. The warning is the cost of this library version.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-# nlohmann/json is header-only: take Debian's headers alone, never the rest of /usr/include,
-# whose glibc headers would shadow emscripten's own C library.
+# nlohmann/json and stb are header-only: take Debian's headers alone, never the rest of
+# /usr/include, whose glibc headers would shadow emscripten's own C library.
 set(web_headers "${CMAKE_BINARY_DIR}/web-headers")
 file(MAKE_DIRECTORY "${web_headers}")
 file(CREATE_LINK /usr/include/nlohmann "${web_headers}/nlohmann" SYMBOLIC)
+file(CREATE_LINK /usr/include/stb "${web_headers}/stb" SYMBOLIC)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${web_headers}"
   INTERFACE_INCLUDE_DIRECTORIES "${web_headers}")
+
+# The game catches exceptions (a failed routine is logged, not fatal), which emcc leaves off
+# unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# emscripten's own system root carries a configuration for its SDL port, which it would try to
+# fetch: point at ours by name.
+set(SDL2_DIR "${KOLBRISK_WEB_PREFIX}/lib/cmake/SDL2" CACHE PATH "" FORCE)
+set(SDL2_ttf_DIR "${KOLBRISK_WEB_PREFIX}/lib/cmake/SDL2_ttf" CACHE PATH "" FORCE)
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)

@@ -1,12 +1,15 @@
 // The stand-in advertising SDK's own thread: the SDK's answers (initialised, loaded, failed,
 // closed) run there, as a real SDK's do, possibly after a delay. Stopping drops what is still
-// waiting and joins the thread, so no answer outlives the world.
+// waiting and joins the thread, so no answer outlives the world. The browser build has no
+// threads: there the answers are browser timers on the page's one thread, between frames, which
+// is also how a real web advertising SDK answers.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,6 +34,11 @@ public:
     bool WaitUntilIdle(double timeoutSeconds);
 
 private:
+#ifdef __EMSCRIPTEN__
+    // Shared with the timers still set, which outlive a stopped worker.
+    struct Timers;
+    std::shared_ptr<Timers> _timers;
+#else
     using Clock = std::chrono::steady_clock;
     struct Job {
         Clock::time_point due;
@@ -47,6 +55,7 @@ private:
     bool _stopping = false;
     bool _running = false;
     std::thread _thread;
+#endif
 };
 
 }  // namespace kolbrisk::ads

@@ -1,121 +1,9 @@
-// libcurl multi-interface transfers stepped by the frame loop. Each easy handle is given the URL
-// as the CURLU that passed the address check, so curl connects to exactly the host we checked.
+// What every platform's HTTP layer shares: the address policy, failure names and form encoding.
 #include "engine/Http.h"
 
-#include <curl/curl.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <mutex>
+#include "engine/Url.h"
 
 namespace kolbrisk::engine {
-
-namespace {
-
-void InitCurlOnce() {
-    // curl_global_init is not thread-safe; do it before any transfer exists.
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-using UrlPtr = std::unique_ptr<CURLU, UrlDeleter>;
-
-std::string UrlPart(CURLU* url, CURLUPart part) {
-    char* value = nullptr;
-    if (curl_url_get(url, part, &value, 0) != CURLUE_OK || value == nullptr) {
-        return {};
-    }
-    std::string result(value);
-    curl_free(value);
-    return result;
-}
-
-// Four decimal octets, the first one 127. Anything looser is not treated as loopback.
-bool IsLoopbackIpv4(std::string_view host) {
-    int octets = 0;
-    size_t pos = 0;
-    int first = -1;
-    while (pos <= host.size()) {
-        size_t end = host.find('.', pos);
-        if (end == std::string_view::npos) {
-            end = host.size();
-        }
-        std::string_view part = host.substr(pos, end - pos);
-        if (part.empty() || part.size() > 3 ||
-            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return false;
-        }
-        int value = std::stoi(std::string(part));
-        if (value > 255) {
-            return false;
-        }
-        if (octets == 0) {
-            first = value;
-        }
-        ++octets;
-        pos = end + 1;
-    }
-    return octets == 4 && first == 127;
-}
-
-bool IsLoopbackHost(std::string host) {
-    for (char& c : host) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return host == "localhost" || host == "[::1]" || IsLoopbackIpv4(host);
-}
-
-// The parsed URL when it may be fetched, with the one protocol the transfer may use.
-struct CheckedUrl {
-    UrlPtr url;
-    const char* protocol = nullptr;
-};
-
-CheckedUrl CheckUrl(std::string_view text) {
-    CheckedUrl checked;
-    UrlPtr url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, std::string(text).c_str(), 0) != CURLUE_OK) {
-        return checked;
-    }
-    std::string scheme = UrlPart(url.get(), CURLUPART_SCHEME);
-    if (scheme == "https") {
-        checked.protocol = "https";
-    } else if (scheme == "http" && IsLoopbackHost(UrlPart(url.get(), CURLUPART_HOST))) {
-        checked.protocol = "http";
-    } else {
-        return checked;
-    }
-    checked.url = std::move(url);
-    return checked;
-}
-
-HttpFailure FailureOf(CURLcode code, bool tooLarge) {
-    if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        return HttpFailure::TooLarge;
-    }
-    switch (code) {
-        case CURLE_OK:
-            return HttpFailure::None;
-        case CURLE_OPERATION_TIMEDOUT:
-            return HttpFailure::TimedOut;
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-            return HttpFailure::Unreachable;
-        case CURLE_UNSUPPORTED_PROTOCOL:
-            return HttpFailure::Blocked;
-        default:
-            return HttpFailure::Network;
-    }
-}
-
-}  // namespace
 
 const char* ToString(HttpFailure failure) {
     switch (failure) {
@@ -137,64 +25,22 @@ const char* ToString(HttpFailure failure) {
     return "unknown";
 }
 
-struct Http::Transfer {
-    CURL* easy = nullptr;
-    UrlPtr url;
-    curl_slist* headers = nullptr;
-    HttpRequestHandle request;
-
-    ~Transfer() {
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+const char* Http::AllowedScheme(std::string_view url) {
+    const std::optional<UrlParts> parts = UrlParts::Parse(url);
+    if (!parts) {
+        return nullptr;
     }
-
-    static size_t Write(char* data, size_t size, size_t count, void* user) {
-        HttpRequest& request = *static_cast<Transfer*>(user)->request;
-        size_t bytes = size * count;
-        // A Content-Length above the cap is stopped by CURLOPT_MAXFILESIZE; an answer of unknown
-        // length is only stopped here.
-        if (request._body.size() + bytes > MAX_RESPONSE_BYTES) {
-            request._tooLarge = true;
-            return 0;
-        }
-        request._body.insert(request._body.end(), data, data + bytes);
-        return bytes;
+    if (parts->scheme == "https") {
+        return "https";
     }
-
-    static size_t Read(char* buffer, size_t size, size_t count, void* user) {
-        HttpRequest& request = *static_cast<Transfer*>(user)->request;
-        size_t bytes = std::min(size * count, request._upload.size() - request._uploaded);
-        std::memcpy(buffer, request._upload.data() + request._uploaded, bytes);
-        request._uploaded += bytes;
-        return bytes;
+    if (parts->scheme == "http" && IsLoopbackHost(parts->host)) {
+        return "http";
     }
-
-    // curl rewinds the body when it resends the request on a fresh connection.
-    static int Seek(void* user, curl_off_t offset, int origin) {
-        HttpRequest& request = *static_cast<Transfer*>(user)->request;
-        if (origin != SEEK_SET || offset < 0 ||
-            static_cast<size_t>(offset) > request._upload.size()) {
-            return CURL_SEEKFUNC_FAIL;
-        }
-        request._uploaded = static_cast<size_t>(offset);
-        return CURL_SEEKFUNC_OK;
-    }
-};
-
-Http::Http() {
-    InitCurlOnce();
-    _multi = curl_multi_init();
+    return nullptr;
 }
 
-Http::~Http() {
-    for (auto& transfer : _transfers) {
-        curl_multi_remove_handle(_multi, transfer->easy);
-        transfer->request->_failure = HttpFailure::Aborted;
-        transfer->request->_body.clear();
-        transfer->request->_done = true;
-    }
-    _transfers.clear();
-    curl_multi_cleanup(_multi);
+bool Http::IsAllowedUrl(std::string_view url) {
+    return AllowedScheme(url) != nullptr;
 }
 
 HttpRequestHandle Http::Get(std::string_view url, double timeoutSeconds) {
@@ -204,112 +50,6 @@ HttpRequestHandle Http::Get(std::string_view url, double timeoutSeconds) {
 HttpRequestHandle Http::Put(std::string_view url, std::span<const uint8_t> body,
                             double timeoutSeconds) {
     return Start(url, true, body, timeoutSeconds);
-}
-
-HttpRequestHandle Http::Start(std::string_view url, bool put, std::span<const uint8_t> body,
-                              double timeoutSeconds) {
-    auto request = std::make_shared<HttpRequest>();
-    request->_url = std::string(url);
-    CheckedUrl checked = CheckUrl(url);
-    CURL* easy = checked.url ? curl_easy_init() : nullptr;
-    if (easy == nullptr) {
-        request->_failure = checked.url ? HttpFailure::Network : HttpFailure::Blocked;
-        request->_done = true;
-        return request;
-    }
-
-    auto transfer = std::make_unique<Transfer>();
-    transfer->easy = easy;
-    transfer->url = std::move(checked.url);
-    transfer->request = request;
-    request->_upload.assign(body.begin(), body.end());
-
-    long timeoutMs = std::max(1L, std::lround(timeoutSeconds * 1000));
-    curl_easy_setopt(easy, CURLOPT_CURLU, transfer->url.get());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, checked.protocol);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_RESPONSE_BYTES));
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    if (std::strcmp(checked.protocol, "http") == 0) {
-        // Loopback traffic must never leave the machine through a configured proxy.
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-    }
-    if (put) {
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Transfer::Read);
-        curl_easy_setopt(easy, CURLOPT_READDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &Transfer::Seek);
-        curl_easy_setopt(easy, CURLOPT_SEEKDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE,
-                         static_cast<curl_off_t>(request->_upload.size()));
-        // The body goes at once; a wait for "100 Continue" would only cost a round trip.
-        transfer->headers = curl_slist_append(nullptr, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-    }
-
-    if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
-        request->_failure = HttpFailure::Network;
-        request->_done = true;
-        return request;
-    }
-    _transfers.push_back(std::move(transfer));
-    return request;
-}
-
-void Http::Step() {
-    // Nobody can read the answer of a dropped handle any more: stop its transfer.
-    for (size_t i = _transfers.size(); i-- > 0;) {
-        if (_transfers[i]->request.use_count() == 1) {
-            Remove(*_transfers[i]);
-        }
-    }
-    if (_transfers.empty()) {
-        return;
-    }
-
-    int running = 0;
-    curl_multi_perform(_multi, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
-        if (message->msg != CURLMSG_DONE) {
-            continue;
-        }
-        Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-        Finish(*transfer, message->data.result);
-    }
-}
-
-void Http::Finish(Transfer& transfer, int code) {
-    HttpRequest& request = *transfer.request;
-    request._failure = FailureOf(static_cast<CURLcode>(code), request._tooLarge);
-    if (request._failure == HttpFailure::None) {
-        long status = 0;
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
-        request._status = static_cast<int>(status);
-    } else {
-        // A cut-off answer must not pass for a whole one.
-        request._body.clear();
-    }
-    request._upload.clear();
-    request._done = true;
-    Remove(transfer);
-}
-
-void Http::Remove(Transfer& transfer) {
-    curl_multi_remove_handle(_multi, transfer.easy);
-    auto it = std::find_if(_transfers.begin(), _transfers.end(),
-                           [&](const auto& owned) { return owned.get() == &transfer; });
-    _transfers.erase(it);
-}
-
-bool Http::IsAllowedUrl(std::string_view url) {
-    return CheckUrl(url).url != nullptr;
 }
 
 std::string Http::PercentEncode(std::string_view text) {

@@ -1,4 +1,5 @@
-// Non-blocking HTTP GET and PUT on libcurl's multi interface, stepped once per frame, with
+// Non-blocking HTTP GET and PUT, stepped once per frame (libcurl's multi interface on the
+// desktop, the browser's fetch in the web build), with
 // size-capped answers, no redirects, and plain http:// only for loopback hosts. Also the
 // URL-encoded form serialisation used to build query strings.
 #pragma once
@@ -87,6 +88,10 @@ public:
     static std::string PercentEncode(std::string_view text);
     // application/x-www-form-urlencoded: key=value pairs joined by "&", in the given order.
     static std::string EncodeForm(const FormFields& fields);
+
+    // The one scheme a transfer to `url` may use: "https", "http" for a loopback host, or null
+    // when the address is refused.
+    static const char* AllowedScheme(std::string_view url);
 
 private:
     struct Transfer;

@@ -147,6 +147,7 @@ bool Storage::Write(std::string_view name, std::string_view text) {
         return false;
     }
     SyncFolder(_folder);
+    Changed();
     return true;
 }
 
@@ -173,7 +174,16 @@ bool Storage::Append(std::string_view name, std::string_view text) {
         }
     }
     written = (::close(fd) == 0) && written;
+    if (written) {
+        Changed();
+    }
     return written;
+}
+
+void Storage::Changed() const {
+    if (_changed) {
+        _changed();
+    }
 }
 
 bool Storage::RecreateFolder() {
@@ -185,6 +195,7 @@ bool Storage::RecreateFolder() {
 bool Storage::Delete(std::string_view name) {
     const std::filesystem::path path = PathOf(name);
     if (::unlink(path.c_str()) == 0) {
+        Changed();
         return true;
     }
     return errno == ENOENT || errno == ENOTDIR;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,12 +41,18 @@ public:
     // Deletes the file; true when it is gone afterwards (also when it never existed).
     bool Delete(std::string_view name);
 
+    // Called after every write, append or delete that changed a file; the browser build copies
+    // the folder to the page's lasting storage from here.
+    void SetOnChanged(std::function<void()> changed) { _changed = std::move(changed); }
+
 private:
+    void Changed() const;
     // Creates the folder again after it was deleted under the running program, so the next
     // write keeps the player's data instead of failing for the rest of the run.
     bool RecreateFolder();
 
     std::filesystem::path _folder;
+    std::function<void()> _changed;
 };
 
 }  // namespace kolbrisk::engine

@@ -3,26 +3,12 @@
 // request later without one.
 #include "shell/ServiceAddresses.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-
 #include "engine/Http.h"
+#include "engine/Url.h"
 
 namespace kolbrisk::shell {
 
 namespace {
-
-struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-
-bool HasPart(CURLU* url, CURLUPart part) {
-    char* value = nullptr;
-    const bool has = curl_url_get(url, part, &value, 0) == CURLUE_OK && value != nullptr;
-    curl_free(value);
-    return has;
-}
 
 struct Flag {
     const char* name;
@@ -45,9 +31,8 @@ ServiceAddresses ServiceAddresses::Local() {
 std::optional<std::string> CheckServiceAddress(std::string_view address, std::string& error) {
     std::string quoted = "\"";
     quoted.append(address).append("\"");
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url ||
-        curl_url_set(url.get(), CURLUPART_URL, std::string(address).c_str(), 0) != CURLUE_OK) {
+    const std::optional<engine::UrlParts> url = engine::UrlParts::Parse(address);
+    if (!url) {
         error = quoted + " is not an address";
         return std::nullopt;
     }
@@ -58,12 +43,12 @@ std::optional<std::string> CheckServiceAddress(std::string_view address, std::st
         return std::nullopt;
     }
     // A password in a flag ends up in shell histories and process lists.
-    if (HasPart(url.get(), CURLUPART_USER) || HasPart(url.get(), CURLUPART_PASSWORD)) {
+    if (url->hasCredentials) {
         error = quoted + " must not carry a user name or password";
         return std::nullopt;
     }
     // Request paths are appended to the base address; a query or fragment would swallow them.
-    if (HasPart(url.get(), CURLUPART_QUERY) || HasPart(url.get(), CURLUPART_FRAGMENT)) {
+    if (url->hasQuery || url->hasFragment) {
         error = quoted + " must not carry a query or fragment";
         return std::nullopt;
     }

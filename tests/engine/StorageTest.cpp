@@ -94,6 +94,26 @@ TEST_F(StorageTest, DeleteIsTrueOnceTheFileIsGone) {
     EXPECT_TRUE(storage.Delete("a.txt"));
 }
 
+// The browser build copies the folder to lasting storage on this signal: a change it misses is a
+// change a reload loses, and a failed write must not pass for one.
+TEST_F(StorageTest, EveryChangeAndNoFailureIsAnnounced) {
+    int changes = 0;
+    storage.SetOnChanged([&changes] { ++changes; });
+
+    ASSERT_TRUE(storage.Write("save.json", "a"));
+    EXPECT_EQ(changes, 1);
+    ASSERT_TRUE(storage.Append("log.txt", "line\n"));
+    EXPECT_EQ(changes, 2);
+    ASSERT_TRUE(storage.Delete("save.json"));
+    EXPECT_EQ(changes, 3);
+    ASSERT_TRUE(storage.Delete("save.json"));  // already gone: nothing changed
+    EXPECT_EQ(changes, 3);
+
+    fs::create_directory(storage.TempPathOf("prefs.json"));
+    EXPECT_FALSE(storage.Write("prefs.json", "x"));
+    EXPECT_EQ(changes, 3);
+}
+
 TEST(StorageFolderTest, UnusableFolderReportsEveryFailure) {
     test::TempFolder folder;
     folder.Put("file", "not a folder");

@@ -1,5 +1,6 @@
-// The frame loop: events, one world step (which draws), an optional screenshot, present, then
-// a wait for the rest of the frame's time when vsync has not already spent it.
+// The frame: events, one world step (which draws), an optional screenshot, present, then a wait
+// for the rest of the frame's time when vsync has not already spent it. The desktop loops over
+// it; the browser calls it once per display frame.
 #include "engine/sdl/SdlApp.h"
 
 #include <SDL.h>
@@ -36,6 +37,11 @@ bool SdlApp::TakeScreenshot() const {
 
 void SdlApp::Pace(Uint64 frameStart) const {
     const int fps = _platform.TargetFrameRate();
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame when the display wants one; a wait here would only block it.
+    (void)frameStart;
+    return;
+#endif
     if (fps <= 0) {
         return;
     }
@@ -49,46 +55,62 @@ void SdlApp::Pace(Uint64 frameStart) const {
     }
 }
 
-int SdlApp::Run(World& world) {
-    SdlAudioDevice audio(world.audio());
-    SdlInput input(_platform.Window(), world.input(), _platform);
+SdlApp::~SdlApp() = default;
+
+void SdlApp::Begin(World& world) {
+    _audio = std::make_unique<SdlAudioDevice>(world.audio());
+    _input = std::make_unique<SdlInput>(_platform.Window(), world.input(), _platform);
     world.renderer = &_renderer;
-    int exitCode = 0;
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!_platform.QuitRequested()) {
-        const Uint64 frameStart = SDL_GetPerformanceCounter();
-        input.PollEvents();
-        if (_platform.QuitRequested()) {
-            break;
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double realDt = static_cast<double>(now - last) / frequency;
-        last = now;
-        if (_steppedFrameSeconds) {
-            world.Step(*_steppedFrameSeconds);
-        } else {
-            // A stall (a dragged window, a breakpoint) must not become one huge game step.
-            world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
-        }
-        if (const std::optional<std::string> notice = _platform.Notice()) {
-            _renderer.DrawNotice(*notice);
-        }
-        if (_frameDrawn) {
-            _frameDrawn();
-        }
-        if (_screenshot && world.time().realtimeSinceStartup >= _screenshot->afterSeconds) {
-            exitCode = TakeScreenshot() ? 0 : 1;
-            _screenshot.reset();
-            _platform.Quit();
-        }
-        SDL_RenderPresent(_platform.Renderer());
-        if (!_steppedFrameSeconds) {
-            Pace(frameStart);
-        }
+    _last = SDL_GetPerformanceCounter();
+}
+
+bool SdlApp::Frame(World& world) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    _input->PollEvents();
+    if (_platform.QuitRequested()) {
+        return false;
     }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double realDt =
+        static_cast<double>(now - _last) / static_cast<double>(SDL_GetPerformanceFrequency());
+    _last = now;
+    if (_steppedFrameSeconds) {
+        world.Step(*_steppedFrameSeconds);
+    } else {
+        // A stall (a dragged window, a breakpoint, a hidden browser tab) must not become one
+        // huge game step.
+        world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
+    }
+    if (const std::optional<std::string> notice = _platform.Notice()) {
+        _renderer.DrawNotice(*notice);
+    }
+    if (_frameDrawn) {
+        _frameDrawn();
+    }
+    if (_screenshot && world.time().realtimeSinceStartup >= _screenshot->afterSeconds) {
+        _exitCode = TakeScreenshot() ? 0 : 1;
+        _screenshot.reset();
+        _platform.Quit();
+    }
+    SDL_RenderPresent(_platform.Renderer());
+    if (!_steppedFrameSeconds) {
+        Pace(frameStart);
+    }
+    return !_platform.QuitRequested();
+}
+
+int SdlApp::End(World& world) {
     world.renderer = nullptr;
-    return exitCode;
+    _input.reset();
+    _audio.reset();
+    return _exitCode;
+}
+
+int SdlApp::Run(World& world) {
+    Begin(world);
+    while (Frame(world)) {
+    }
+    return End(world);
 }
 
 }  // namespace kolbrisk::engine

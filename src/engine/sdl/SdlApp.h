@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,9 @@
 #include "engine/sdl/SdlRenderer.h"
 
 namespace kolbrisk::engine {
+
+class SdlAudioDevice;
+class SdlInput;
 
 class SdlApp {
 public:
@@ -27,6 +31,7 @@ public:
 
     explicit SdlApp(const Options& options);
     SdlApp() : SdlApp(Options{}) {}
+    ~SdlApp();
 
     // The world must be made with this platform.
     SdlPlatform& platform() { return _platform; }
@@ -35,6 +40,11 @@ public:
     // Runs until quit; returns the process exit code: 0, or 1 when a requested screenshot could
     // not be written.
     int Run(World& world);
+    // Run() in three steps, for a loop driven from outside (the browser's): Begin once, Frame
+    // once per frame until it returns false (quit), then End for the exit code.
+    void Begin(World& world);
+    bool Frame(World& world);
+    int End(World& world);
     // After `afterSeconds` of real time, the frame's pixels go to a PNG at `path` and the app
     // quits.
     void RequestScreenshot(std::string path, double afterSeconds);
@@ -56,6 +66,10 @@ private:
         double afterSeconds;
     };
     std::optional<ScreenshotRequest> _screenshot;
+    std::unique_ptr<SdlAudioDevice> _audio;
+    std::unique_ptr<SdlInput> _input;
+    Uint64 _last = 0;
+    int _exitCode = 0;
 };
 
 }  // namespace kolbrisk::engine

@@ -6,6 +6,9 @@
 #include <stdexcept>
 
 #include "engine/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/BrowserShare.h"
+#endif
 
 namespace kolbrisk::engine {
 
@@ -85,18 +88,40 @@ void SdlPlatform::OpenUrl(const std::string& url) {
     }
 }
 
+void SdlPlatform::ShowNotice(const char* notice) {
+    _notice = notice;
+    _noticeUntil = SDL_GetTicks64() + NOTICE_MILLISECONDS;
+}
+
+#ifdef __EMSCRIPTEN__
+void SdlPlatform::Share(const std::string& subject, const std::string& text,
+                        std::function<void(bool)> done) {
+    // The share sheet speaks for itself; only the clipboard needs a word on screen.
+    BrowserShare::Share(subject, text,
+                        [this, done = std::move(done)](bool shared, const std::string& how) {
+                            if (how == "clipboard") {
+                                ShowNotice(shared ? SHARED_NOTICE : SHARE_FAILED_NOTICE);
+                            } else if (!shared) {
+                                ShowNotice(SHARE_SHEET_FAILED_NOTICE);
+                            }
+                            if (done) {
+                                done(shared);
+                            }
+                        });
+}
+#else
 void SdlPlatform::Share(const std::string& subject, const std::string& text,
                         std::function<void(bool)> done) {
     const bool copied = SDL_SetClipboardText((subject + "\n" + text).c_str()) == 0;
     if (!copied) {
         Log(std::string("Cannot copy to the clipboard: ") + SDL_GetError());
     }
-    _notice = copied ? SHARED_NOTICE : SHARE_FAILED_NOTICE;
-    _noticeUntil = SDL_GetTicks64() + NOTICE_MILLISECONDS;
+    ShowNotice(copied ? SHARED_NOTICE : SHARE_FAILED_NOTICE);
     if (done) {
         done(copied);
     }
 }
+#endif
 
 }  // namespace kolbrisk::engine
 
