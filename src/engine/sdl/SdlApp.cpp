@@ -36,12 +36,11 @@ bool SdlApp::TakeScreenshot() const {
 }
 
 void SdlApp::Pace(Uint64 frameStart) const {
-    const int fps = _platform.TargetFrameRate();
 #ifdef __EMSCRIPTEN__
     // The browser calls each frame when the display wants one; a wait here would only block it.
     (void)frameStart;
-    return;
-#endif
+#else
+    const int fps = _platform.TargetFrameRate();
     if (fps <= 0) {
         return;
     }
@@ -53,6 +52,7 @@ void SdlApp::Pace(Uint64 frameStart) const {
     if (left > 0.002) {
         SDL_Delay(static_cast<Uint32>(left * 1000) - 1);
     }
+#endif
 }
 
 SdlApp::~SdlApp() = default;

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/web/BrowserShare.h"
+#include "engine/web/BrowserTab.h"
 #endif
 
 namespace kolbrisk::engine {
@@ -83,9 +84,13 @@ float SdlPlatform::Dpi() const {
 }
 
 void SdlPlatform::OpenUrl(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    BrowserTab::Open(url);
+#else
     if (SDL_OpenURL(url.c_str()) != 0) {
         Log("Cannot open " + url + ": " + SDL_GetError());
     }
+#endif
 }
 
 void SdlPlatform::ShowNotice(const char* notice) {
