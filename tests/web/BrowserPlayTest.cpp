@@ -128,6 +128,12 @@ protected:
     }
 
     void TearDown() override {
+        if (HasFailure() && browser) {
+            try {
+                Shot("at-failure");
+            } catch (const std::exception&) {
+            }
+        }
         if (!shotsTaken.empty()) {
             std::cout << "screenshots:" << shotsTaken << " in " << shots.string() << "\n";
         }
@@ -170,6 +176,15 @@ protected:
         return text.is_string() ? std::optional<std::string>(text.get<std::string>())
                                 : std::nullopt;
     }
+
+    // The number of moves in the page's save file; -1 without one.
+    int MovesSaved() {
+        const std::optional<game::GameSave> save = WithoutTime(ReadFile(SAVE_FILE));
+        return save ? static_cast<int>(save->TurnsData.size()) : -1;
+    }
+
+    // Completed syncs of the page's storage to IndexedDB since it was loaded.
+    double Syncs() { return browser->Evaluate("Module.kolbriskSyncs").get<double>(); }
 
     // Writes a file into the page's storage and syncs it to IndexedDB.
     void PlantFile(const std::string& path, const std::string& text) {
@@ -228,6 +243,8 @@ protected:
     }
 
     TempFolder folder;
+    // The twin's own services, with the page's location answer.
+    Services twinServices;
     std::filesystem::path shots;
     std::string shotsTaken;
     std::optional<ServicesProgram> services;
@@ -243,7 +260,7 @@ TEST_F(BrowserPlayTest, AFreshPlayerPlaysTheTutorialsFirstMove) {
               << " bytes (index.html, kolbrisk.js, kolbrisk.wasm, kolbrisk.data)\n";
     ASSERT_GT(canvas.height, canvas.width) << "the canvas is not phone-shaped (portrait)";
 
-    HeadlessTwin twin(canvas.width, canvas.height);
+    HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl());
     PressPlay(twin);
     Shot("tutorial");
     const auto [from, to] = twin.TutorialMove();
@@ -272,17 +289,16 @@ TEST_F(BrowserPlayTest, AGameSavedInTheBrowserResumesWhereItWasAfterAReload) {
     twinData.Put("gamesave.json", saved.planted);
     std::string written;
     {
-        HeadlessTwin twin(canvas.width, canvas.height, twinData.Path());
+        HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
         PressPlay(twin);
         Shot("resumed");
-        const double syncs = browser->Evaluate("Module.kolbriskSyncs").get<double>();
+        const double syncs = Syncs();
         Drag(twin.Cell(saved.next[0].Tile1Idx), twin.Cell(saved.next[0].Tile2Idx));
-        browser->WaitFor(
-            "(() => { try { return JSON.parse(Module.FS.readFile('" + std::string(SAVE_FILE) +
-                "', {encoding: 'utf8'})).TurnsData.length === " + std::to_string(saved.moves + 1) +
-                " && Module.kolbriskSyncs > " + std::to_string(syncs) +
-                "; } catch (e) { return false; } })()",
-            Seconds(30), "the move in the save file, synced to IndexedDB");
+        const std::function<bool()> moveSynced = [&] {
+            return MovesSaved() == saved.moves + 1 && Syncs() > syncs;
+        };
+        browser->WaitUntil(moveSynced, Seconds(30),
+                           "the move in the save file, synced to IndexedDB");
         written = ReadFile(SAVE_FILE).value_or("");
         EXPECT_EQ(WithoutTime(written), saved.after[0]) << written;
         browser->Idle(Seconds(1));
@@ -295,13 +311,11 @@ TEST_F(BrowserPlayTest, AGameSavedInTheBrowserResumesWhereItWasAfterAReload) {
     Shot("after-reload");
     ASSERT_EQ(ReadFile(SAVE_FILE), written) << "the save read back from IndexedDB differs";
     twinData.Put("gamesave.json", written);
-    HeadlessTwin twin(canvas.width, canvas.height, twinData.Path());
+    HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
     PressPlay(twin);
     Drag(twin.Cell(saved.next[1].Tile1Idx), twin.Cell(saved.next[1].Tile2Idx));
-    browser->WaitFor("(() => { try { return JSON.parse(Module.FS.readFile('" +
-                         std::string(SAVE_FILE) + "', {encoding: 'utf8'})).TurnsData.length === " +
-                         std::to_string(saved.moves + 2) + "; } catch (e) { return false; } })()",
-                     Seconds(30), "the resumed game's next move in the save file");
+    const std::function<bool()> moveSaved = [&] { return MovesSaved() == saved.moves + 2; };
+    browser->WaitUntil(moveSaved, Seconds(30), "the resumed game's next move in the save file");
     const std::optional<std::string> resumed = ReadFile(SAVE_FILE);
     EXPECT_EQ(WithoutTime(resumed), saved.after[1]) << resumed.value_or("");
     browser->Idle(Seconds(1));

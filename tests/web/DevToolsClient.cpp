@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 
 namespace kolbrisk::test {
@@ -62,6 +63,9 @@ DevToolsClient::DevToolsClient(const std::filesystem::path& profileFolder, int w
     _session = attached["sessionId"].get<std::string>();
     Call("Page.enable");
     Call("Runtime.enable");
+    // A new page does not take the window's size; the viewport is set for it.
+    Call("Emulation.setDeviceMetricsOverride",
+         {{"width", width}, {"height", height}, {"deviceScaleFactor", 1}, {"mobile", false}});
 }
 
 DevToolsClient::~DevToolsClient() {
@@ -317,10 +321,12 @@ void DevToolsClient::NextFrames(int frames) {
 }
 
 void DevToolsClient::Mouse(const char* type, double x, double y, int buttons) {
+    // The button that changes (press and release) or is held; `buttons` is the state after.
+    const bool left = buttons != 0 || std::string_view(type) == "mouseReleased";
     Call("Input.dispatchMouseEvent", {{"type", type},
                                       {"x", x},
                                       {"y", y},
-                                      {"button", "left"},
+                                      {"button", left ? "left" : "none"},
                                       {"buttons", buttons},
                                       {"clickCount", 1}});
 }

@@ -17,6 +17,7 @@
 #include "shell/GameEngine.h"
 #include "shell/ScenesManager.h"
 #include "support/InterfaceTaps.h"
+#include "support/NetworkFrames.h"
 
 namespace kolbrisk::test {
 
@@ -36,14 +37,18 @@ engine::Node& MenuNode(engine::World& world, const char* name) {
 
 }  // namespace
 
-HeadlessTwin::HeadlessTwin(int width, int height, std::filesystem::path dataFolder)
-    : _h(std::move(dataFolder)) {
+HeadlessTwin::HeadlessTwin(int width, int height, const std::string& services,
+                           std::filesystem::path dataFolder)
+    : _http(std::make_unique<engine::Http>()), _h(std::move(dataFolder)) {
     _h.platform.SetScreen(width, height);
-    scenes::StartApp(_h.world, {});
+    _h.world.http = _http.get();
+    scenes::AppSettings settings;
+    settings.addresses = {services, services, services, services};
+    scenes::StartApp(_h.world, settings);
 }
 
 void HeadlessTwin::StepUntil(const std::function<bool()>& done, double seconds, const char* what) {
-    if (!_h.StepUntil(done, static_cast<int>(seconds / _h.frameDuration))) {
+    if (!StepWithNetworkUntil(_h, *_http, done, static_cast<int>(seconds / _h.frameDuration))) {
         throw std::runtime_error(std::string("The headless twin never showed ") + what);
     }
 }
@@ -63,7 +68,10 @@ engine::Vec2 HeadlessTwin::PlayButton() {
                !shell::GameEngine::Get().scenesManager->Blocked();
     };
     StepUntil(shown, 10, "the main menu");
-    _h.Step(static_cast<int>(MENU_SETTLE_SECONDS / _h.frameDuration));
+    // The location answer comes over the network before the menu would ask.
+    const double settled = _h.world.time().time + MENU_SETTLE_SECONDS;
+    StepUntil([&] { return _h.world.time().time >= settled; }, MENU_SETTLE_SECONDS + 1,
+              "the menu settled");
     if (MenuNode(_h.world, "AcceptButton").ActiveInHierarchy()) {
         throw std::runtime_error("The headless twin asks the consent question; the page will not");
     }

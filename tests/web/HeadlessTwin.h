@@ -4,8 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "engine/Http.h"
 #include "engine/Math.h"
 #include "engine/headless/Harness.h"
 
@@ -13,8 +17,11 @@ namespace kolbrisk::test {
 
 class HeadlessTwin {
 public:
-    // `dataFolder` holds the player's files the app starts with; empty is a fresh player.
-    HeadlessTwin(int width, int height, std::filesystem::path dataFolder = {});
+    // `dataFolder` holds the player's files the app starts with; empty is a fresh player. The
+    // twin talks to the services at `services` (its own, so that the page's services see only
+    // the page), whose location answer decides whether the menu asks for consent.
+    HeadlessTwin(int width, int height, const std::string& services,
+                 std::filesystem::path dataFolder = {});
 
     // The Play button's centre (screen pixels, origin lower left) once the menu has settled.
     engine::Vec2 PlayButton();
@@ -30,6 +37,7 @@ private:
     void StepUntil(const std::function<bool()>& done, double seconds, const char* what);
     bool WaitingForMove();
 
+    std::unique_ptr<engine::Http> _http;  // declared first: outlives the world that uses it
     engine::Harness _h;
 };
 
