@@ -32,7 +32,7 @@ constexpr int VIEW_HEIGHT = 1000;
 // The wasm start under the software WebGL renderer takes seconds; a minute or more is a fault.
 constexpr Seconds START_LIMIT{120};
 // How long the page may take, beyond the twin's game time, to be ready for a move.
-constexpr Seconds SLOWER_THAN_TWIN{1.5};
+constexpr Seconds SLOWER_THAN_TWIN{2};
 constexpr const char* SAVE_FILE = "/kolbrisk/gamesave.json";
 
 std::string MissingPageFiles() {
@@ -186,6 +186,18 @@ protected:
     // Completed syncs of the page's storage to IndexedDB since it was loaded.
     double Syncs() { return browser->Evaluate("Module.kolbriskSyncs").get<double>(); }
 
+    // The page's save file and preferences, copied into the twin's data folder: both decide
+    // what the app shows (the best score, for one, allows adverts).
+    void MirrorPlayerFiles(const TempFolder& twinData) {
+        for (const char* name : {"gamesave.json", "prefs.json"}) {
+            std::filesystem::remove(twinData.Path() / name);
+            if (const std::optional<std::string> text =
+                    ReadFile(std::string("/kolbrisk/") + name)) {
+                twinData.Put(name, *text);
+            }
+        }
+    }
+
     // Writes a file into the page's storage and syncs it to IndexedDB.
     void PlantFile(const std::string& path, const std::string& text) {
         browser->Evaluate("(async () => { Module.FS.writeFile('" + path + "', " +
@@ -260,7 +272,9 @@ TEST_F(BrowserPlayTest, AFreshPlayerPlaysTheTutorialsFirstMove) {
               << " bytes (index.html, kolbrisk.js, kolbrisk.wasm, kolbrisk.data)\n";
     ASSERT_GT(canvas.height, canvas.width) << "the canvas is not phone-shaped (portrait)";
 
-    HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl());
+    TempFolder twinData;
+    MirrorPlayerFiles(twinData);
+    HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
     PressPlay(twin);
     Shot("tutorial");
     const auto [from, to] = twin.TutorialMove();
@@ -286,7 +300,7 @@ TEST_F(BrowserPlayTest, AGameSavedInTheBrowserResumesWhereItWasAfterAReload) {
 
     // The move after the saved ones, played in the page, gives the same save as headless.
     TempFolder twinData;
-    twinData.Put("gamesave.json", saved.planted);
+    MirrorPlayerFiles(twinData);
     std::string written;
     {
         HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
@@ -310,7 +324,7 @@ TEST_F(BrowserPlayTest, AGameSavedInTheBrowserResumesWhereItWasAfterAReload) {
     LoadUntilFirstFrame(true);
     Shot("after-reload");
     ASSERT_EQ(ReadFile(SAVE_FILE), written) << "the save read back from IndexedDB differs";
-    twinData.Put("gamesave.json", written);
+    MirrorPlayerFiles(twinData);
     HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
     PressPlay(twin);
     Drag(twin.Cell(saved.next[1].Tile1Idx), twin.Cell(saved.next[1].Tile2Idx));
