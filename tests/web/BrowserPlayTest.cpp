@@ -100,6 +100,9 @@ SavedGame MakeSavedGame() {
             throw std::runtime_error("the self-played game does not replay");
         }
     }
+    if (!std::filesystem::exists(file)) {
+        throw std::runtime_error("the self-played game never saved");
+    }
     saved.planted = folder.Contents("gamesave.json");
     for (int i = 0; i < 2; ++i) {
         saved.next[i] = played.moves[saved.moves + i];

@@ -112,12 +112,20 @@ void DevToolsClient::Launch(const std::filesystem::path& profileFolder, int widt
         args.push_back("--no-sandbox");
     }
     args.push_back("about:blank");
+    // A browser that died must show as a failed write, not end the test program.
+    signal(SIGPIPE, SIG_IGN);
     int commands[2];
     int answers[2];
     if (pipe(commands) != 0 || pipe(answers) != 0) {
         throw std::runtime_error("cannot make the browser's pipes");
     }
     const std::string logFile = (profileFolder / "chromium.log").string();
+    // Built before the fork: the child of a process with threads must not allocate.
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
     _pid = fork();
     if (_pid < 0) {
         throw std::runtime_error("cannot fork the browser");
@@ -134,11 +142,6 @@ void DevToolsClient::Launch(const std::filesystem::path& profileFolder, int widt
         const int writes = fcntl(answers[1], F_DUPFD, 10);
         dup2(reads, BROWSER_READS);
         dup2(writes, BROWSER_WRITES);
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
         for (int fd = 5; fd < 1024; ++fd) {
             close(fd);
         }
