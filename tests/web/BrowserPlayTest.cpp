@@ -209,13 +209,13 @@ protected:
                           " e => e ? fail(e) : done())); return true; })()");
     }
 
-    // Presses Play where the twin shows it and waits as long as the twin takes to be ready for a
-    // move, plus the browser's slack.
-    void PressPlay(HeadlessTwin& twin) {
+    // Presses Play where the twin shows it, after a screenshot of the menu named `menuShot`, and
+    // waits as long as the twin takes to be ready for a move, plus the browser's slack.
+    void PressPlay(HeadlessTwin& twin, const std::string& menuShot) {
         const auto [x, y] = canvas.OnPage(twin.PlayButton());
         // The page's menu plays the same slide-in the twin waited for.
         browser->Idle(Seconds(2));
-        Shot("menu");
+        Shot(menuShot);
         browser->Tap(x, y);
         browser->Idle(Seconds(twin.PressPlay()) + SLOWER_THAN_TWIN);
     }
@@ -227,9 +227,6 @@ protected:
     }
 
     void Shot(const std::string& stage) {
-        if (stage == "menu" && shotsTaken.find(" menu.png") != std::string::npos) {
-            return;
-        }
         browser->Screenshot(shots / (stage + ".png"));
         shotsTaken += " " + stage + ".png";
     }
@@ -278,7 +275,7 @@ TEST_F(BrowserPlayTest, AFreshPlayerPlaysTheTutorialsFirstMove) {
     TempFolder twinData;
     MirrorPlayerFiles(twinData);
     HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
-    PressPlay(twin);
+    PressPlay(twin, "menu");
     Shot("tutorial");
     const auto [from, to] = twin.TutorialMove();
     const std::string swapped = "n=tutorial_swapped&p1=turn&pv1=1";
@@ -307,7 +304,7 @@ TEST_F(BrowserPlayTest, AGameSavedInTheBrowserResumesWhereItWasAfterAReload) {
     std::string written;
     {
         HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
-        PressPlay(twin);
+        PressPlay(twin, "menu-with-a-saved-game");
         Shot("resumed");
         const double syncs = Syncs();
         Drag(twin.Cell(saved.next[0].Tile1Idx), twin.Cell(saved.next[0].Tile2Idx));
@@ -329,7 +326,7 @@ TEST_F(BrowserPlayTest, AGameSavedInTheBrowserResumesWhereItWasAfterAReload) {
     ASSERT_EQ(ReadFile(SAVE_FILE), written) << "the save read back from IndexedDB differs";
     MirrorPlayerFiles(twinData);
     HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
-    PressPlay(twin);
+    PressPlay(twin, "menu-after-the-reload");
     Drag(twin.Cell(saved.next[1].Tile1Idx), twin.Cell(saved.next[1].Tile2Idx));
     const std::function<bool()> moveSaved = [&] { return MovesSaved() == saved.moves + 2; };
     browser->WaitUntil(moveSaved, Seconds(30), "the resumed game's next move in the save file");
