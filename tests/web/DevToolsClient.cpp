@@ -100,7 +100,9 @@ void DevToolsClient::Launch(const std::filesystem::path& profileFolder, int widt
         // Nothing of the browser's own reaches the network.
         "--disable-quic", "--no-first-run", "--disable-background-networking",
         "--disable-component-update", "--disable-sync", "--no-default-browser-check",
-        // WebGL on these machines, which have no GPU: ANGLE's software renderer.
+        // WebGL on these machines, which have no GPU: ANGLE's software renderer, asked for
+        // outright. Chromium still falls back to it unasked, but warns that the fallback is
+        // deprecated.
         "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
         // Frames keep coming in a page that nobody looks at.
         "--disable-renderer-backgrounding", "--disable-background-timer-throttling",
