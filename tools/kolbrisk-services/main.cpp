@@ -101,6 +101,12 @@ int main(int argc, char** argv) {
         std::cerr << "kolbrisk-services: " << error << "\n";
         return 1;
     }
+    // The page may be built after the services start; until then its files answer 404.
+    if (!options.webDir.empty() &&
+        !std::filesystem::is_regular_file(options.webDir / "index.html")) {
+        std::cerr << "kolbrisk-services: no page in " << options.webDir.string()
+                  << " yet; its files answer 404 until it is built\n";
+    }
     std::error_code made;
     std::filesystem::create_directories(options.dataDir, made);
     auto store =
