@@ -30,6 +30,8 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _options(std::move(options)),
       _scores(store, now),
       _stats(store, now),
+      _page(_options.webDir.empty() ? std::nullopt
+                                    : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<httplib::Server>()) {
     _server->set_payload_max_length(MAX_BODY);
     _server->set_read_timeout(10, 0);
@@ -67,6 +69,16 @@ void ServicesServer::Route() {
     s.Get("/isg", [this](const httplib::Request&, httplib::Response& res) {
         Send(res, {200, _options.locationAnswer});
     });
+    if (_page) {
+        for (const WebPageFiles::Route& route : WebPageFiles::ROUTES) {
+            // Patterns are regular expressions: the page's files answer only their exact path.
+            s.Get(route.path, [this](const httplib::Request& req, httplib::Response& res) {
+                // A rebuilt page must show on the next reload.
+                res.set_header("Cache-Control", "no-cache");
+                Send(res, _page->Answer(req.path).value_or(ServiceAnswer{404, "not found\n"}));
+            });
+        }
+    }
 }
 
 int ServicesServer::Bind(int port) {

@@ -1,9 +1,12 @@
 // The game's four online services in one HTTP server on 127.0.0.1: the score service, the web
 // site (share links, score pages, the privacy policy), the statistics service and the location
-// service. Requests are served on the server's own threads.
+// service; and, when given its folder, the browser build's page, so that the page and the services
+// share one origin. Requests are served on the server's own threads.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -11,6 +14,7 @@
 #include "services/ServiceClock.h"
 #include "services/ServiceStore.h"
 #include "services/StatsService.h"
+#include "services/WebPageFiles.h"
 
 namespace httplib {
 class Server;
@@ -21,6 +25,8 @@ namespace kolbrisk::services {
 struct ServicesOptions {
     // The location service's verdict for every device: "Y" (in the consent region), "N" or "U".
     std::string locationAnswer = "N";
+    // The folder of the browser build's page, served at "/"; none serves no page.
+    std::filesystem::path webDir;
 };
 
 class ServicesServer {
@@ -53,6 +59,7 @@ private:
     ServicesOptions _options;
     ScoreService _scores;
     StatsService _stats;
+    std::optional<WebPageFiles> _page;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     int _port = -1;

@@ -130,7 +130,8 @@ TEST(ServicesProgramTest, CommandLineIsCheckedAndTheLocationAnswerIsASetting) {
     for (const std::string& args : {std::string("--port 0"), std::string("--data-dir /tmp"),
                                     std::string("--port 70000 --data-dir /tmp"),
                                     std::string("--port 0 --data-dir /tmp --location-answer y"),
-                                    std::string("--port 0 --data-dir /tmp --bogus")}) {
+                                    std::string("--port 0 --data-dir /tmp --bogus"),
+                                    std::string("--port 0 --data-dir /tmp --web-dir")}) {
         SCOPED_TRACE(args);
         EXPECT_NE(std::system((program + " " + args + " >/dev/null 2>&1").c_str()), 0);
     }

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* HELP =
-    R"(usage: kolbrisk-services --port P --data-dir DIR [--location-answer Y|N|U]
+    R"(usage: kolbrisk-services --port P --data-dir DIR [--location-answer Y|N|U] [--web-dir PAGE]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
 "listening on http://127.0.0.1:P" once it accepts connections:
@@ -24,6 +24,10 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
   GET /mobile_privacy_policy/kolbrisk   web site: the privacy policy
   GET /init /start /event /playing  statistics service
   GET /isg                          location service: the --location-answer (default N)
+  GET / /kolbrisk.js /kolbrisk.wasm /kolbrisk.data
+                                    with --web-dir: the browser build's page, the files
+                                    index.html, kolbrisk.js, kolbrisk.wasm and kolbrisk.data
+                                    of the folder PAGE, read afresh for every request
 Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite. SIGINT or SIGTERM
 stops the server.
 )";
@@ -32,13 +36,16 @@ struct Options {
     int port = -1;
     std::filesystem::path dataDir;
     std::string locationAnswer = "N";
+    std::filesystem::path webDir;
 };
 
 bool Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer") && !hasValue) {
+        if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer" ||
+             arg == "--web-dir") &&
+            !hasValue) {
             error = arg + " needs a value";
             return false;
         }
@@ -58,6 +65,8 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
             o.port = port;
         } else if (arg == "--data-dir") {
             o.dataDir = args[++i];
+        } else if (arg == "--web-dir") {
+            o.webDir = args[++i];
         } else if (arg == "--location-answer") {
             o.locationAnswer = args[++i];
             if (o.locationAnswer != "Y" && o.locationAnswer != "N" && o.locationAnswer != "U") {
@@ -92,6 +101,12 @@ int main(int argc, char** argv) {
         std::cerr << "kolbrisk-services: " << error << "\n";
         return 1;
     }
+    // The page may be built after the services start; until then its files answer 404.
+    if (!options.webDir.empty() &&
+        !std::filesystem::is_regular_file(options.webDir / "index.html")) {
+        std::cerr << "kolbrisk-services: no page in " << options.webDir.string()
+                  << " yet; its files answer 404 until it is built\n";
+    }
     std::error_code made;
     std::filesystem::create_directories(options.dataDir, made);
     auto store =
@@ -111,7 +126,7 @@ int main(int argc, char** argv) {
     // A client that hangs up mid-answer is its own loss, never the server's end.
     std::signal(SIGPIPE, SIG_IGN);
 
-    kolbrisk::services::ServicesServer server(*store, {options.locationAnswer});
+    kolbrisk::services::ServicesServer server(*store, {options.locationAnswer, options.webDir});
     if (server.Bind(options.port) < 0) {
         std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.port << "\n";
         return 1;

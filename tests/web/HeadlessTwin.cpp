@@ -1,0 +1,121 @@
+#include "HeadlessTwin.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "game/GameController.h"
+#include "game/SceneController.h"
+#include "game/TutorialController.h"
+#include "rules/Grid.h"
+#include "rules/MergeController.h"
+#include "rules/MoveController.h"
+#include "rules/Tile.h"
+#include "scenes/AppScenes.h"
+#include "scenes/GameScene.h"
+#include "shell/GameEngine.h"
+#include "shell/ScenesManager.h"
+#include "support/InterfaceTaps.h"
+#include "support/NetworkFrames.h"
+
+namespace kolbrisk::test {
+
+namespace {
+
+// The Play button's slide-in, after which its place is final.
+constexpr double MENU_SETTLE_SECONDS = 2;
+
+engine::Node& MenuNode(engine::World& world, const char* name) {
+    engine::Scene* menu = world.GetScene("MainMenu");
+    engine::Node* node = menu ? menu->Find(name) : nullptr;
+    if (!node) {
+        throw std::runtime_error(std::string("The main menu has no ") + name);
+    }
+    return *node;
+}
+
+}  // namespace
+
+HeadlessTwin::HeadlessTwin(int width, int height, const std::string& services,
+                           std::filesystem::path dataFolder)
+    : _http(std::make_unique<engine::Http>()), _h(std::move(dataFolder)) {
+    _h.platform.SetScreen(width, height);
+    _h.world.http = _http.get();
+    scenes::AppSettings settings;
+    settings.addresses = {services, services, services, services};
+    scenes::StartApp(_h.world, settings);
+}
+
+void HeadlessTwin::StepUntil(const std::function<bool()>& done, double seconds, const char* what) {
+    if (!StepWithNetworkUntil(_h, *_http, done, static_cast<int>(seconds / _h.frameDuration))) {
+        throw std::runtime_error(std::string("The headless twin never showed ") + what);
+    }
+}
+
+bool HeadlessTwin::WaitingForMove() {
+    const scenes::GameScene* s = scenes::FindGameScene(_h.world);
+    return s && s->sceneController->SceneIsReady() && !s->moveController->blocked &&
+           !s->mergeController->IsMerging() && !s->gameController->isGameOver &&
+           !shell::GameEngine::Get().GamePlayBlocked;
+}
+
+engine::Vec2 HeadlessTwin::PlayButton() {
+    const std::function<bool()> shown = [this] {
+        const engine::Scene* menu = _h.world.GetScene("MainMenu");
+        const engine::Node* play = menu ? menu->Find("PlayButton") : nullptr;
+        return play && play->ActiveInHierarchy() &&
+               !shell::GameEngine::Get().scenesManager->Blocked();
+    };
+    StepUntil(shown, 10, "the main menu");
+    // The location answer comes over the network before the menu would ask.
+    const double settled = _h.world.time().time + MENU_SETTLE_SECONDS;
+    StepUntil([&] { return _h.world.time().time >= settled; }, MENU_SETTLE_SECONDS + 1,
+              "the menu settled");
+    if (MenuNode(_h.world, "AcceptButton").ActiveInHierarchy()) {
+        throw std::runtime_error("The headless twin asks the consent question; the page will not");
+    }
+    return ScreenCentre(MenuNode(_h.world, "PlayButton"));
+}
+
+double HeadlessTwin::PressPlay() {
+    const double pressed = _h.world.time().time;
+    Tap(_h, MenuNode(_h.world, "PlayButton"));
+    const std::function<bool()> ready = [this] {
+        if (!WaitingForMove()) {
+            return false;
+        }
+        const game::TutorialController& tutorial =
+            *scenes::FindGameScene(_h.world)->tutorialController;
+        return !tutorial.tutorialEnabled ||
+               (tutorial.Turn() == 1 && tutorial.tutorialTile1->ActiveInHierarchy() &&
+                tutorial.tutorialTile2->ActiveInHierarchy());
+    };
+    StepUntil(ready, 20, "the game waiting for a move");
+    return _h.world.time().time - pressed;
+}
+
+std::pair<engine::Vec2, engine::Vec2> HeadlessTwin::TutorialMove() {
+    const game::TutorialController& tutorial = *scenes::FindGameScene(_h.world)->tutorialController;
+    if (!tutorial.tutorialEnabled) {
+        throw std::runtime_error("The headless twin runs no tutorial");
+    }
+    const auto screen = [this](const engine::Node& node) {
+        const engine::Vec3 p = node.WorldPosition();
+        return _h.world.camera().WorldToScreen({p.x, p.y});
+    };
+    return {screen(*tutorial.tutorialTile1), screen(*tutorial.tutorialTile2)};
+}
+
+engine::Vec2 HeadlessTwin::Cell(int index) {
+    const rules::Grid& grid = *scenes::FindGameScene(_h.world)->grid;
+    const rules::Tile* tile = grid.GetTile(
+        {static_cast<float>(index % grid.width), static_cast<float>(index / grid.width)});
+    if (!tile) {
+        throw std::runtime_error("The headless twin has no tile in cell " + std::to_string(index));
+    }
+    const engine::Vec3 p = tile->node().WorldPosition();
+    return _h.world.camera().WorldToScreen({p.x, p.y});
+}
+
+}  // namespace kolbrisk::test

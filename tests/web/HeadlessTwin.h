@@ -1,0 +1,44 @@
+// The app without a window at the browser's screen size. The game's layout depends on nothing
+// but the screen size, so this twin says where the page's canvas shows the Play button and the
+// tiles, and how long the game takes to get there.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine/Http.h"
+#include "engine/Math.h"
+#include "engine/headless/Harness.h"
+
+namespace kolbrisk::test {
+
+class HeadlessTwin {
+public:
+    // `dataFolder` holds the player's files the app starts with; empty is a fresh player. The
+    // twin talks to the services at `services` (its own, so that the page's services see only
+    // the page), whose location answer decides whether the menu asks for consent.
+    HeadlessTwin(int width, int height, const std::string& services,
+                 std::filesystem::path dataFolder = {});
+
+    // The Play button's centre (screen pixels, origin lower left) once the menu has settled.
+    engine::Vec2 PlayButton();
+    // Presses Play and waits until the game waits for the first move (the tutorial's for a
+    // fresh player); the game time that took, in seconds.
+    double PressPlay();
+    // The tutorial's shown move: the tile to drag and the one to drop it on.
+    std::pair<engine::Vec2, engine::Vec2> TutorialMove();
+    // The centre of the tile in the cell `index` (x + y × width).
+    engine::Vec2 Cell(int index);
+
+private:
+    void StepUntil(const std::function<bool()>& done, double seconds, const char* what);
+    bool WaitingForMove();
+
+    std::unique_ptr<engine::Http> _http;  // declared first: outlives the world that uses it
+    engine::Harness _h;
+};
+
+}  // namespace kolbrisk::test
