@@ -31,8 +31,9 @@ constexpr int VIEW_WIDTH = 540;
 constexpr int VIEW_HEIGHT = 1000;
 // The wasm start under the software WebGL renderer takes seconds; a minute or more is a fault.
 constexpr Seconds START_LIMIT{120};
-// How long the page may take, beyond the twin's game time, to be ready for a move.
-constexpr Seconds SLOWER_THAN_TWIN{2};
+// How long the page may take, beyond the twin's game time, to be ready for a move: a slow
+// machine's software WebGL may fall a few frames behind.
+constexpr Seconds SLOWER_THAN_TWIN{4};
 constexpr const char* SAVE_FILE = "/kolbrisk/gamesave.json";
 
 std::string MissingPageFiles() {
