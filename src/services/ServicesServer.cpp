@@ -75,7 +75,17 @@ void ServicesServer::Route() {
             s.Get(route.path, [this](const httplib::Request& req, httplib::Response& res) {
                 // A rebuilt page must show on the next reload.
                 res.set_header("Cache-Control", "no-cache");
-                Send(res, _page->Answer(req.path).value_or(ServiceAnswer{404, "not found\n"}));
+                const std::optional<WebPageFiles::FileAnswer> file =
+                    _page->Answer(req.path, req.get_header_value("Accept-Encoding"));
+                if (!file) {
+                    Send(res, {404, "not found\n"});
+                    return;
+                }
+                if (file->gzipped) {
+                    res.set_header("Content-Encoding", "gzip");
+                    res.set_header("Vary", "Accept-Encoding");
+                }
+                Send(res, file->answer);
             });
         }
     }

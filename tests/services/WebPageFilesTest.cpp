@@ -83,6 +83,52 @@ TEST(WebPageFilesTest, NoOtherNameReachesTheFolder) {
     EXPECT_EQ(page.Get("/isg")->body, "N");
 }
 
+// The wasm and the fonts are most of the page's bytes: a browser that takes gzip gets them
+// compressed, anything else gets them as they are, and a rebuild is never answered with the
+// compressed old content.
+TEST(WebPageFilesTest, TheLargeFilesGoGzippedToABrowserThatTakesIt) {
+    Page page;
+    const std::string wasm(200000, 'w');
+    page.files.Put("kolbrisk.wasm", wasm);
+    httplib::Client client(page.services.BaseUrl());
+    client.set_decompress(false);
+    const struct {
+        const char* acceptEncoding;
+        bool gzipped;
+    } cases[] = {
+        {"gzip, deflate, br", true},
+        {"br;q=1.0, gzip;q=0.8", true},
+        {"*", true},
+        {"identity", false},
+        {"gzip;q=0", false},
+        {"deflate, br", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.acceptEncoding);
+        const httplib::Result answer =
+            client.Get("/kolbrisk.wasm", {{"Accept-Encoding", c.acceptEncoding}});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/wasm");
+        if (c.gzipped) {
+            EXPECT_EQ(answer->get_header_value("Content-Encoding"), "gzip");
+            EXPECT_EQ(answer->get_header_value("Vary"), "Accept-Encoding");
+            EXPECT_LT(answer->body.size(), wasm.size() / 100);
+        } else {
+            EXPECT_FALSE(answer->has_header("Content-Encoding"));
+            EXPECT_EQ(answer->body, wasm);
+        }
+    }
+
+    // The library's own client unpacks what it asked for: the bytes are the file's, also after
+    // a rebuild.
+    httplib::Client browser(page.services.BaseUrl());
+    EXPECT_EQ(browser.Get("/kolbrisk.wasm", {{"Accept-Encoding", "gzip"}})->body, wasm);
+    page.files.Put("kolbrisk.wasm", "rebuilt");
+    EXPECT_EQ(browser.Get("/kolbrisk.wasm", {{"Accept-Encoding", "gzip"}})->body, "rebuilt");
+    EXPECT_EQ(browser.Get("/kolbrisk.data", {{"Accept-Encoding", "gzip"}})->body, "font bytes");
+}
+
 TEST(WebPageFilesTest, AMissingFolderGivesNotFound) {
     Page page(false);
     for (const WebPageFiles::Route& route : WebPageFiles::ROUTES) {
