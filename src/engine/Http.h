@@ -42,6 +42,13 @@ public:
 
 private:
     friend class Http;
+    // Ends the request with no answer.
+    void Fail(HttpFailure failure) {
+        _failure = failure;
+        _body.clear();
+        _done = true;
+    }
+
     std::string _url;
     std::vector<uint8_t> _upload;
     size_t _uploaded = 0;

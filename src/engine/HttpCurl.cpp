@@ -119,9 +119,7 @@ Http::Http() {
 Http::~Http() {
     for (auto& transfer : _transfers) {
         curl_multi_remove_handle(_multi, transfer->easy);
-        transfer->request->_failure = HttpFailure::Aborted;
-        transfer->request->_body.clear();
-        transfer->request->_done = true;
+        transfer->request->Fail(HttpFailure::Aborted);
     }
     _transfers.clear();
     curl_multi_cleanup(_multi);
@@ -134,8 +132,7 @@ HttpRequestHandle Http::Start(std::string_view url, bool put, std::span<const ui
     CheckedUrl checked = CheckUrl(url);
     CURL* easy = checked.url ? curl_easy_init() : nullptr;
     if (easy == nullptr) {
-        request->_failure = checked.url ? HttpFailure::Network : HttpFailure::Blocked;
-        request->_done = true;
+        request->Fail(checked.url ? HttpFailure::Network : HttpFailure::Blocked);
         return request;
     }
 
@@ -174,8 +171,7 @@ HttpRequestHandle Http::Start(std::string_view url, bool put, std::span<const ui
     }
 
     if (curl_multi_add_handle(_multi, easy) != CURLM_OK) {
-        request->_failure = HttpFailure::Network;
-        request->_done = true;
+        request->Fail(HttpFailure::Network);
         return request;
     }
     _transfers.push_back(std::move(transfer));

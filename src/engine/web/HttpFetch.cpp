@@ -48,9 +48,7 @@ Http::Http() = default;
 Http::~Http() {
     while (!_transfers.empty()) {
         Transfer& transfer = *_transfers.back();
-        transfer.request->_failure = HttpFailure::Aborted;
-        transfer.request->_body.clear();
-        transfer.request->_done = true;
+        transfer.request->Fail(HttpFailure::Aborted);
         Remove(transfer);
     }
 }
@@ -60,8 +58,7 @@ HttpRequestHandle Http::Start(std::string_view url, bool put, std::span<const ui
     auto request = std::make_shared<HttpRequest>();
     request->_url = std::string(url);
     if (AllowedScheme(url) == nullptr) {
-        request->_failure = HttpFailure::Blocked;
-        request->_done = true;
+        request->Fail(HttpFailure::Blocked);
         return request;
     }
     auto transfer = std::make_unique<Transfer>();
@@ -81,8 +78,7 @@ HttpRequestHandle Http::Start(std::string_view url, bool put, std::span<const ui
     attr.requestData = reinterpret_cast<const char*>(body.data());
     attr.requestDataSize = body.size();
     if (emscripten_fetch(&attr, request->_url.c_str()) == nullptr) {
-        request->_failure = HttpFailure::Network;
-        request->_done = true;
+        request->Fail(HttpFailure::Network);
         return request;
     }
     _transfers.push_back(std::move(transfer));
