@@ -268,9 +268,18 @@ protected:
 TEST_F(BrowserPlayTest, AFreshPlayerPlaysTheTutorialsFirstMove) {
     const double firstFrameMs = LoadUntilFirstFrame(false);
     RecordProperty("first_frame_ms", std::to_string(firstFrameMs));
+    // What went over the wire, headers and compression included, as the page itself saw it.
+    const double transferred =
+        browser
+            ->Evaluate(
+                "performance.getEntriesByType('navigation').concat("
+                "performance.getEntriesByType('resource')).reduce((n, e) => n + e.transferSize, 0)")
+            .get<double>();
     RecordProperty("page_bytes", std::to_string(PageBytes()));
+    RecordProperty("transferred_bytes", std::to_string(transferred));
     std::cout << "time to first frame: " << firstFrameMs << " ms; page download: " << PageBytes()
-              << " bytes (index.html, kolbrisk.js, kolbrisk.wasm, kolbrisk.data)\n";
+              << " bytes of files (index.html, kolbrisk.js, kolbrisk.wasm, kolbrisk.data), "
+              << static_cast<long long>(transferred) << " bytes transferred\n";
     ASSERT_GT(canvas.height, canvas.width) << "the canvas is not phone-shaped (portrait)";
 
     TempFolder twinData;
