@@ -92,7 +92,7 @@ void AddBrowserStorageChecks(CheckSequence& sequence, CheckReport& report) {
                       "kolbriskSyncs " + std::to_string(kolbrisk_checks_syncs()));
         return true;
     });
-    sequence.Add("storage burst", [&report, s] {
+    sequence.Add("a burst of changes is copied to IndexedDB", [&report, s] {
         if (s->syncsBefore < 0) {
             s->storage->SetOnChanged(&engine::BrowserStorage::Save);
             s->syncsBefore = s->lastSyncs = kolbrisk_checks_syncs();
