@@ -19,8 +19,9 @@ bool CheckSequence::Frame() {
     }
     bool ended = entry.step();
     if (!ended && now - _startedMs > entry.limitSeconds * 1000) {
-        _report.Expect(entry.name, false,
-                       "no outcome within " + std::to_string(entry.limitSeconds) + " s");
+        _report.Expect(
+            entry.name, false,
+            "no outcome within " + std::to_string(static_cast<int>(entry.limitSeconds)) + " s");
         ended = true;
     }
     if (ended) {
