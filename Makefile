@@ -4,6 +4,7 @@ RELEASE := build/release
 SANITIZE := build/sanitize
 WEB := build/web
 WEB_PAGE := $(WEB)/page
+WEB_CHECKS := $(WEB)/checks
 CTEST_FLAGS := --output-on-failure -j $(JOBS)
 
 .PHONY: deps release sanitize web serve-web test test-release test-sanitize fuzz fuzz-smoke play bench clean
@@ -20,13 +21,14 @@ sanitize: deps
 	cmake --build $(SANITIZE) -j $(JOBS)
 
 # The browser build: SDL2, FreeType and SDL2_ttf built with emcc once into $(WEB)/prefix, then
-# the game with emcc into the page's files in $(WEB_PAGE). Debian's emcc finds its JavaScript
-# modules only on NODE_PATH.
+# the game with emcc into the page's files in $(WEB_PAGE), and the browser checks into theirs in
+# $(WEB_CHECKS). Debian's emcc finds its JavaScript modules only on NODE_PATH.
 web:
 	bash scripts/install-deps --web
 	JOBS=$(JOBS) bash scripts/build-web-libs $(WEB)
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	  -DKOLBRISK_WEB_PREFIX=$(CURDIR)/$(WEB)/prefix -DKOLBRISK_WEB_PAGE_OUT=$(CURDIR)/$(WEB_PAGE)
+	  -DKOLBRISK_WEB_PREFIX=$(CURDIR)/$(WEB)/prefix -DKOLBRISK_WEB_PAGE_OUT=$(CURDIR)/$(WEB_PAGE) \
+	  -DKOLBRISK_WEB_CHECKS_OUT=$(CURDIR)/$(WEB_CHECKS)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB)/game -j $(JOBS)
 
 # The page and the local services on one origin, http://127.0.0.1:$(PORT)/, until Ctrl-C.
@@ -34,7 +36,7 @@ PORT ?= 8080
 serve-web: release
 	bash scripts/serve-web $(RELEASE) $(WEB_PAGE) $(PORT)
 
-# The browser test in the Release build plays the page that `web` makes.
+# The browser tests in the Release build play the page that `web` makes and run its checks.
 test-release: release web
 	ctest --test-dir $(RELEASE) $(CTEST_FLAGS)
 

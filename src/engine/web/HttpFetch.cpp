@@ -17,6 +17,7 @@ namespace kolbrisk::engine {
 struct Http::Transfer {
     HttpRequestHandle request;
     double startedMs = 0;
+    double endedMs = 0;  // when the browser ended it, which may be long before the next Step()
     double timeoutMs = 0;
     bool answered = false;   // the browser is done with it; `status` and `body` hold the result
     bool abandoned = false;  // nobody waits for it: it deletes itself when the browser is done
@@ -31,6 +32,7 @@ struct Http::Transfer {
             delete transfer;
             return;
         }
+        transfer->endedMs = emscripten_get_now();
         transfer->status = fetch->status;
         if (fetch->numBytes > MAX_RESPONSE_BYTES) {
             transfer->tooLarge = true;
@@ -102,8 +104,9 @@ void Http::Finish(Transfer& transfer, int) {
     if (transfer.tooLarge) {
         request._failure = HttpFailure::TooLarge;
     } else if (transfer.status == 0) {
-        // The browser gives no reason; a request that ran its whole time has timed out.
-        const double elapsed = emscripten_get_now() - transfer.startedMs;
+        // The browser gives no reason; a request that ran its whole time has timed out. Timed by
+        // the browser's own end of it: a late frame must not turn a refusal into a time-out.
+        const double elapsed = transfer.endedMs - transfer.startedMs;
         request._failure =
             elapsed + 50 >= transfer.timeoutMs ? HttpFailure::TimedOut : HttpFailure::Unreachable;
     } else {
