@@ -1,8 +1,11 @@
 #include "HeadlessTwin.h"
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "ads/InterstitialAdDisplayer.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "game/GameController.h"
@@ -17,7 +20,6 @@
 #include "shell/GameEngine.h"
 #include "shell/ScenesManager.h"
 #include "support/InterfaceTaps.h"
-#include "support/NetworkFrames.h"
 
 namespace kolbrisk::test {
 
@@ -47,8 +49,26 @@ HeadlessTwin::HeadlessTwin(int width, int height, const std::string& services,
     scenes::StartApp(_h.world, settings);
 }
 
+bool HeadlessTwin::StepInRealTime(const std::function<bool()>& done, double seconds) {
+    // The app keeps real-time clocks of its own (the advert SDK's answers, an advert's close, the
+    // delay before adverts load): frame by frame in step with the wall clock, the twin lives
+    // through them as the page does, instead of racing past them.
+    const auto start = std::chrono::steady_clock::now();
+    const int frames = static_cast<int>(seconds / _h.frameDuration);
+    for (int frame = 0; frame < frames; ++frame) {
+        if (done()) {
+            return true;
+        }
+        std::this_thread::sleep_until(
+            start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(frame * _h.frameDuration)));
+        _h.Step();
+    }
+    return done();
+}
+
 void HeadlessTwin::StepUntil(const std::function<bool()>& done, double seconds, const char* what) {
-    if (!StepWithNetworkUntil(_h, *_http, done, static_cast<int>(seconds / _h.frameDuration))) {
+    if (!StepInRealTime(done, seconds)) {
         throw std::runtime_error(std::string("The headless twin never showed ") + what);
     }
 }
@@ -91,7 +111,16 @@ double HeadlessTwin::PressPlay() {
                (tutorial.Turn() == 1 && tutorial.tutorialTile1->ActiveInHierarchy() &&
                 tutorial.tutorialTile2->ActiveInHierarchy());
     };
-    StepUntil(ready, 20, "the game waiting for a move");
+    if (!StepInRealTime(ready, 20)) {
+        const scenes::GameScene* s = scenes::FindGameScene(_h.world);
+        const auto& ads = ads::InterstitialAdDisplayer::Get();
+        throw std::runtime_error(
+            std::string("The headless twin never showed the game waiting for a move (scene ") +
+            (s && s->sceneController->SceneIsReady() ? "ready" : "not ready") +
+            (shell::GameEngine::Get().GamePlayBlocked ? ", play blocked" : "") +
+            (ads.Showing ? ", an advert showing" : "") +
+            (s && s->moveController->blocked ? ", moves blocked" : "") + ")");
+    }
     return _h.world.time().time - pressed;
 }
 

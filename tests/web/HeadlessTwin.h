@@ -1,6 +1,6 @@
 // The app without a window at the browser's screen size. The game's layout depends on nothing
 // but the screen size, so this twin says where the page's canvas shows the Play button and the
-// tiles, and how long the game takes to get there.
+// tiles, and how long the game takes to get there. It runs at the page's pace, in real time.
 #pragma once
 
 #include <filesystem>
@@ -34,6 +34,8 @@ public:
     engine::Vec2 Cell(int index);
 
 private:
+    // Steps frames paced to the wall clock until `done`, at most `seconds`; whether it came.
+    bool StepInRealTime(const std::function<bool()>& done, double seconds);
     void StepUntil(const std::function<bool()>& done, double seconds, const char* what);
     bool WaitingForMove();
 
