@@ -27,6 +27,11 @@ CheckPool::~CheckPool() {
     }
 }
 
+size_t CheckPool::Depth() {
+    std::lock_guard lock(_mutex);
+    return _held;
+}
+
 std::optional<Verdict> CheckPool::Run(const std::string& client, std::span<const uint8_t> body) {
     Job job{body, std::nullopt, false};
     std::unique_lock lock(_mutex);
