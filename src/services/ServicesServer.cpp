@@ -68,7 +68,8 @@ void ServicesServer::Route() {
     s.Put(scores::ScoreSender::PATH, [this](const httplib::Request& req, httplib::Response& res) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(req.body.data());
         const std::string client = Client(req);
-        Send(req, res, _scores.Submit(std::span<const uint8_t>(bytes, req.body.size()), client),
+        Send(req, res,
+             _scores.Submit(std::span<const uint8_t>(bytes, req.body.size()), ClientShare(client)),
              client);
     });
     s.Put("/share", [this](const httplib::Request& req, httplib::Response& res) {
@@ -83,7 +84,7 @@ void ServicesServer::Route() {
           });
     s.Get("/init", [this](const httplib::Request& req, httplib::Response& res) {
         const std::string client = Client(req);
-        Send(req, res, _stats.Init(client), client);
+        Send(req, res, _stats.Init(ClientShare(client)), client);
     });
     for (const std::string action : {"start", "event", "playing"}) {
         s.Get("/" + action, [this, action](const httplib::Request& req, httplib::Response& res) {

@@ -36,6 +36,19 @@ TEST(ServiceGuardsTest, TheForwardedAddressIsBelievedOnlyFromLoopback) {
     }
 }
 
+TEST(ServiceGuardsTest, AnIPv6ClientIsCountedByItsSlash64) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"203.0.113.9", "203.0.113.9"},
+        {"::ffff:203.0.113.9", "203.0.113.9"},
+        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+    };
+    for (const auto& [address, share] : cases) {
+        EXPECT_EQ(ClientShare(address), share) << address;
+    }
+}
+
 TEST(ServiceGuardsTest, StatisticsAreCappedPerQuerySessionAndAddress) {
     ServicesOptions options;
     options.stats.maxSessionsPerAddressPerHour = 2;
@@ -54,6 +67,10 @@ TEST(ServiceGuardsTest, StatisticsAreCappedPerQuerySessionAndAddress) {
     EXPECT_EQ(third->status, 429);
     EXPECT_EQ(third->get_header_value("Retry-After"), "60");
     EXPECT_EQ(init("203.0.113.2")->status, 200);  // another address has its own count
+    // Fresh addresses of one /64 are one client.
+    EXPECT_EQ(init("2001:db8::1")->status, 200);
+    EXPECT_EQ(init("2001:db8::2")->status, 200);
+    EXPECT_EQ(init("2001:db8::3")->status, 429);
     services.now += 3600;                          // an hour on, the address may open more
     EXPECT_EQ(init("203.0.113.1")->status, 200);
     services.now -= 3600;
