@@ -5,8 +5,11 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "ServicesFixture.h"
-#include "engine/Log.h"
 #include "services/ClientAddress.h"
 #include "services/RefusalLog.h"
 
@@ -111,16 +114,48 @@ TEST(ServiceGuardsTest, EachRefusalIsOneLogLineAndAFloodIsSummedUp) {
               "(and 3 refusals not logged before it)");
 }
 
-TEST(ServiceGuardsTest, TheServerLogsARefusalWithTheClientsAddress) {
-    engine::LogCapture capture;
-    test::Services services;
+TEST(ServiceGuardsTest, TheServerLogsEveryRefusalWithTheClientsAddress) {
+    // The library writes a line after the answer has gone out: the test waits for it, bounded.
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    ServicesOptions options;
+    options.refusalLog = [&](const std::string& line) {
+        std::lock_guard lock(mutex);
+        lines.push_back(line);
+    };
+    const auto logged = [&](const std::string& text) {
+        for (int i = 0; i < 2000; ++i) {
+            {
+                std::lock_guard lock(mutex);
+                for (const std::string& line : lines) {
+                    if (line.find(text) != std::string::npos) {
+                        return true;
+                    }
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    test::Services services(options);
     httplib::Client client("127.0.0.1", services.server->Port());
     const auto answer =
         client.Put("/addscore/2/1", {{"X-Real-IP", "203.0.113.77"}}, std::string(33, 'x'),
                    "application/octet-stream");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 400);
-    EXPECT_TRUE(capture.Contains("refused 203.0.113.77 PUT /addscore/2/1 400: bad checksum"));
+    EXPECT_TRUE(logged("refused 203.0.113.77 PUT /addscore/2/1 400: bad checksum"));
+    // The HTTP library's own refusal of a body too large, and a path no route takes.
+    const auto large = client.Put("/addscore/2/1", {{"X-Real-IP", "203.0.113.78"}},
+                                  std::string(ServicesServer::MAX_BODY + 1, 'x'),
+                                  "application/octet-stream");
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->status, 413);
+    EXPECT_TRUE(logged("refused 203.0.113.78 PUT /addscore/2/1 413: refused by the HTTP layer"));
+    ASSERT_EQ(client.Get("/nowhere")->status, 404);
+    EXPECT_TRUE(logged("refused 127.0.0.1 GET /nowhere 404: "));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 }  // namespace
