@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "scores/ScoreSender.h"
+#include "services/ClientAddress.h"
 #include "services/WebPages.h"
 #include "shell/AboutPanel.h"
 
@@ -12,9 +13,16 @@ namespace kolbrisk::services {
 
 namespace {
 
-void Send(httplib::Response& response, const ServiceAnswer& answer) {
+void WriteAnswer(httplib::Response& response, const ServiceAnswer& answer) {
     response.status = answer.status;
+    if (answer.retryAfter > 0) {
+        response.set_header("Retry-After", std::to_string(answer.retryAfter));
+    }
     response.set_content(answer.body, answer.contentType);
+}
+
+std::string Client(const httplib::Request& request) {
+    return ClientAddress(request.remote_addr, request.get_header_value("X-Real-IP"));
 }
 
 // The query as it arrived, without "?".
@@ -28,12 +36,19 @@ std::string RawQuery(const httplib::Request& request) {
 ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, ServiceClock now)
     : _store(store),
       _options(std::move(options)),
-      _scores(store, now),
-      _stats(store, now),
+      _scores(store, _options.scores, now),
+      _stats(store, _options.stats, now),
+      _refusals(now, _options.refusalLog),
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<httplib::Server>()) {
     _server->set_payload_max_length(MAX_BODY);
+    // Called after every answer, the library's own refusals included: one line per refusal.
+    _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        if (response.status >= 400) {
+            LogRefusal(request, response);
+        }
+    });
     _server->set_read_timeout(10, 0);
     _server->set_write_timeout(10, 0);
     Route();
@@ -43,31 +58,48 @@ ServicesServer::~ServicesServer() {
     Stop();
 }
 
+void ServicesServer::LogRefusal(const httplib::Request& request,
+                                const httplib::Response& response) {
+    // Plain-text refusals are their reason; a page (a score page not found) is named as one, and
+    // the HTTP library's own refusals (a body too large, a malformed request) by their status.
+    const std::string type = response.get_header_value("Content-Type");
+    std::string reason = response.body.substr(0, response.body.find('\n'));
+    if (type.rfind("text/html", 0) == 0) {
+        reason = "page";
+    } else if (reason.empty()) {
+        reason = "refused by the HTTP layer";
+    }
+    _refusals.Refused(Client(request), request.method + " " + request.path, response.status,
+                      reason);
+}
+
 void ServicesServer::Route() {
     httplib::Server& s = *_server;
     s.Put(scores::ScoreSender::PATH, [this](const httplib::Request& req, httplib::Response& res) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(req.body.data());
-        Send(res, _scores.Submit(std::span<const uint8_t>(bytes, req.body.size())));
+        WriteAnswer(res, _scores.Submit(std::span<const uint8_t>(bytes, req.body.size()),
+                                        ClientShare(Client(req))));
     });
     s.Put("/share", [this](const httplib::Request& req, httplib::Response& res) {
-        Send(res, _scores.ShareLink(req.body));
+        WriteAnswer(res, _scores.ShareLink(req.body));
     });
     s.Get(R"(/s/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-        Send(res, _scores.SharePage(req.matches[1]));
+        WriteAnswer(res, _scores.SharePage(req.matches[1]));
     });
     s.Get(std::string(shell::AboutPanel::POLICY_PATH),
           [](const httplib::Request&, httplib::Response& res) {
-              Send(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
+              WriteAnswer(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
           });
-    s.Get("/init",
-          [this](const httplib::Request&, httplib::Response& res) { Send(res, _stats.Init()); });
+    s.Get("/init", [this](const httplib::Request& req, httplib::Response& res) {
+        WriteAnswer(res, _stats.Init(ClientShare(Client(req))));
+    });
     for (const std::string action : {"start", "event", "playing"}) {
         s.Get("/" + action, [this, action](const httplib::Request& req, httplib::Response& res) {
-            Send(res, _stats.Record(action, req.get_param_value("sk"), RawQuery(req)));
+            WriteAnswer(res, _stats.Record(action, req.get_param_value("sk"), RawQuery(req)));
         });
     }
     s.Get("/isg", [this](const httplib::Request&, httplib::Response& res) {
-        Send(res, {200, _options.locationAnswer});
+        WriteAnswer(res, {200, _options.locationAnswer});
     });
     if (_page) {
         for (const WebPageFiles::Route& route : WebPageFiles::ROUTES) {
@@ -78,14 +110,14 @@ void ServicesServer::Route() {
                 const std::optional<WebPageFiles::FileAnswer> file =
                     _page->Answer(req.path, req.get_header_value("Accept-Encoding"));
                 if (!file) {
-                    Send(res, {404, "not found\n"});
+                    WriteAnswer(res, {404, "not found\n"});
                     return;
                 }
                 if (file->gzipped) {
                     res.set_header("Content-Encoding", "gzip");
                     res.set_header("Vary", "Accept-Encoding");
                 }
-                Send(res, file->answer);
+                WriteAnswer(res, file->answer);
             });
         }
     }
