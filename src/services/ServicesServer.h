@@ -9,7 +9,9 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "services/DailyService.h"
 #include "services/ScoreService.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceStore.h"
@@ -27,6 +29,8 @@ struct ServicesOptions {
     std::string locationAnswer = "N";
     // The folder of the browser build's page, served at "/"; none serves no page.
     std::filesystem::path webDir;
+    // The secret the daily game's seeds are derived from.
+    std::vector<uint8_t> dailySecret;
 };
 
 class ServicesServer {
@@ -59,6 +63,7 @@ private:
     ServicesOptions _options;
     ScoreService _scores;
     StatsService _stats;
+    DailyService _daily;
     std::optional<WebPageFiles> _page;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
