@@ -39,6 +39,7 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _scores(store, _options.scores, now),
       _stats(store, _options.stats, now),
       _refusals(now, _options.refusalLog),
+      _daily(store, DailySeed(_options.dailySecret), now),
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<httplib::Server>()) {
@@ -85,6 +86,12 @@ void ServicesServer::Route() {
     });
     s.Get(R"(/s/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         WriteAnswer(res, _scores.SharePage(req.matches[1]));
+    });
+    s.Get(R"(/s/([^/]+)/game)", [this](const httplib::Request& req, httplib::Response& res) {
+        WriteAnswer(res, _daily.SharedGame(req.matches[1]));
+    });
+    s.Get(R"(/daily/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        WriteAnswer(res, _daily.Day(req.matches[1]));
     });
     s.Get(std::string(shell::AboutPanel::POLICY_PATH),
           [](const httplib::Request&, httplib::Response& res) {

@@ -10,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "services/RefusalLog.h"
+#include "services/DailyService.h"
 #include "services/ScoreService.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceStore.h"
@@ -35,6 +37,8 @@ struct ServicesOptions {
     StatsOptions stats;
     // Where refusal lines go; empty: the diagnostic log (standard error).
     RefusalLog::Sink refusalLog;
+    // The secret the daily game's seeds are derived from.
+    std::vector<uint8_t> dailySecret;
 };
 
 class ServicesServer {
@@ -71,6 +75,7 @@ private:
     ScoreService _scores;
     StatsService _stats;
     RefusalLog _refusals;
+    DailyService _daily;
     std::optional<WebPageFiles> _page;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;

@@ -1,9 +1,16 @@
 // kolbrisk-services: the game's own online services (scores, web site, statistics, location) in
 // one program on 127.0.0.1, storing what they accept in SQLite in a data folder.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,13 +22,15 @@ namespace {
 
 constexpr const char* HELP =
     R"(usage: kolbrisk-services --port P --data-dir DIR [--location-answer Y|N|U] [--web-dir PAGE]
-                         [--threads N] [--stats-retention-days D]
+                         [--threads N] [--stats-retention-days D] [--daily-secret-file FILE]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
 "listening on http://127.0.0.1:P" once it accepts connections:
   PUT /addscore/2/1                 score service: replays the game, stores it, answers its rank
   PUT /share                        web site: the link of a stored score's share id
   GET /s/<id>                       web site: the page of a shared score
+  GET /s/<id>/game                  web site: the shared game's seed and moves, as JSON
+  GET /daily/<YYYYMMDD>             the daily game's seed of a day that has begun (UTC)
   GET /mobile_privacy_policy/kolbrisk   web site: the privacy policy
   GET /init /start /event /playing  statistics service
   GET /isg                          location service: the --location-answer (default N)
@@ -32,7 +41,9 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
 Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite. Submitted games are
 checked on N threads (default one per core); statistics requests older than D days (default
 90) are deleted. Behind a front on the same machine, the client's address is taken from the
-X-Real-IP header of connections from loopback. SIGINT or SIGTERM stops the server.
+X-Real-IP header of connections from loopback. The daily seeds are derived from the secret in
+FILE (default DIR/daily-secret, made with 32 random bytes, readable by its owner only, when
+missing); instances that serve one game must share it. SIGINT or SIGTERM stops the server.
 )";
 
 struct Options {
@@ -42,7 +53,47 @@ struct Options {
     std::filesystem::path webDir;
     int threads = 0;
     int retentionDays = 90;
+    std::filesystem::path dailySecretFile;
 };
+
+// The daily secret's bytes from `path`, made afresh there when the file does not exist; none with
+// `error` set when it cannot be read or made, or holds nothing.
+std::optional<std::vector<uint8_t>> DailySecret(const std::filesystem::path& path,
+                                                std::string& error) {
+    std::error_code missing;
+    if (!std::filesystem::exists(path, missing)) {
+        std::random_device entropy;
+        std::vector<uint8_t> fresh(32);
+        for (uint8_t& byte : fresh) {
+            byte = static_cast<uint8_t>(entropy());
+        }
+        // Created readable by its owner only, and never over a file another start just made.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            const bool written =
+                ::write(fd, fresh.data(), fresh.size()) == static_cast<ssize_t>(fresh.size());
+            const bool synced = ::fsync(fd) == 0;
+            ::close(fd);
+            if (!written || !synced) {
+                error = "cannot write " + path.string();
+                std::filesystem::remove(path, missing);
+                return std::nullopt;
+            }
+        }
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> secret((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        error = "cannot read " + path.string();
+        return std::nullopt;
+    }
+    if (secret.empty()) {
+        error = path.string() + " holds no secret";
+        return std::nullopt;
+    }
+    return secret;
+}
 
 // A whole decimal number from `low` to `high`.
 bool ParseNumber(const std::string& value, int low, int high, int& out) {
@@ -65,7 +116,8 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer" ||
-             arg == "--web-dir" || arg == "--threads" || arg == "--stats-retention-days") &&
+             arg == "--web-dir" || arg == "--threads" || arg == "--stats-retention-days" ||
+             arg == "--daily-secret-file") &&
             !hasValue) {
             error = arg + " needs a value";
             return false;
@@ -89,6 +141,8 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
             o.dataDir = args[++i];
         } else if (arg == "--web-dir") {
             o.webDir = args[++i];
+        } else if (arg == "--daily-secret-file") {
+            o.dailySecretFile = args[++i];
         } else if (arg == "--location-answer") {
             o.locationAnswer = args[++i];
             if (o.locationAnswer != "Y" && o.locationAnswer != "N" && o.locationAnswer != "U") {
@@ -139,6 +193,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const std::optional<std::vector<uint8_t>> dailySecret = DailySecret(
+        options.dailySecretFile.empty() ? options.dataDir / "daily-secret" : options.dailySecretFile,
+        error);
+    if (!dailySecret) {
+        std::cerr << "kolbrisk-services: no daily secret: " << error << "\n";
+        return 1;
+    }
+
     // The signals are taken by one waiting thread, so every other thread runs undisturbed.
     sigset_t signals;
     sigemptyset(&signals);
@@ -153,6 +215,7 @@ int main(int argc, char** argv) {
     served.webDir = options.webDir;
     served.scores.checks.threads = static_cast<size_t>(options.threads);
     served.stats.retentionDays = options.retentionDays;
+    served.dailySecret = *dailySecret;
     kolbrisk::services::ServicesServer server(*store, served);
     if (server.Bind(options.port) < 0) {
         std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.port << "\n";

@@ -1,0 +1,31 @@
+// The answers behind the daily game and the watching of shared games: a day's seed, once the day
+// has begun, and a stored game's seed and moves in the replay tool's input form.
+#pragma once
+
+#include <string>
+
+#include "services/DailySeed.h"
+#include "services/ServiceAnswer.h"
+#include "services/ServiceClock.h"
+#include "services/ServiceStore.h"
+
+namespace kolbrisk::services {
+
+class DailyService {
+public:
+    DailyService(ServiceStore& store, DailySeed seed, ServiceClock now);
+
+    // GET /daily/<YYYYMMDD>: {"day": D, "seed": S}; 400 for no calendar date, 404 for a day that
+    // has not begun in UTC (its board must not be searchable before then).
+    ServiceAnswer Day(const std::string& day) const;
+
+    // GET /s/<id>/game: {"seed": S, "moves": [[i1, i2], ...]} of a stored game; 404 otherwise.
+    ServiceAnswer SharedGame(const std::string& shareId) const;
+
+private:
+    ServiceStore& _store;
+    DailySeed _seed;
+    ServiceClock _now;
+};
+
+}  // namespace kolbrisk::services
