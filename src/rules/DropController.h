@@ -37,6 +37,8 @@ public:
     engine::Routine DropPlayableTiles();
     engine::Routine DropNextTiles();
     engine::Routine DropAndBlockByBarrier();
+    // Forgets the falls of a cancelled move; tiles still falling land as drawn.
+    void CancelFalls();
 
 private:
     engine::Routine WaitForFalls();
