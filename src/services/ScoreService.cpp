@@ -1,5 +1,7 @@
 #include "services/ScoreService.h"
 
+#include "engine/Fault.h"
+#include "engine/Log.h"
 #include "scores/ScoresClientUtils.h"
 #include "services/GlobalRankAnswer.h"
 #include "services/RandomText.h"
@@ -52,7 +54,15 @@ bool ScoreService::IsShareId(const std::string& text) {
 }
 
 ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body) {
-    Verdict verdict = SubmissionVerifier::Verify(body);
+    Verdict verdict;
+    try {
+        verdict = SubmissionVerifier::Verify(body);
+    } catch (const engine::WorldFault& fault) {
+        // A fault of the game's own rules, not of the client: kept in the log, and the client
+        // may send the game again.
+        engine::Log(std::string("Score check failed: ") + fault.what());
+        return Error(500, "the game could not be checked");
+    }
     if (!verdict.accepted) {
         return Error(400, verdict.reason);
     }

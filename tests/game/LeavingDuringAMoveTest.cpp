@@ -23,6 +23,7 @@
 #include "scenes/HeadlessGame.h"
 #include "shell/ScenesManager.h"
 #include "support/GameScreenFixture.h"
+#include "support/TempFolder.h"
 
 namespace kolbrisk::game {
 namespace {
@@ -78,12 +79,19 @@ engine::Button& ButtonAt(engine::Node& node, const char* path) {
 struct Screen {
     GameScreenFixture f;
 
-    Screen() {
+    explicit Screen(const test::ScreenSetup& setup = {}) : f(setup) {
         f.Show();
         f.root.StepSeconds(2.1);  // the header and the combo row are in
     }
     scenes::GameScene& s() { return *f.s; }
 
+    // Lays the cascade as the turn's saved board and returns the game as it stands.
+    GameState SaveTheCascade() {
+        f.Lay(CASCADE);
+        s().scoreController->score = 40;  // a game with a score is saved
+        s().gameController->SaveGame();
+        return StateOf(s());
+    }
     // Lays the cascade, plays its swap and steps `seconds` past the release.
     void DropAndWait(double seconds) {
         f.Lay(CASCADE);
@@ -143,16 +151,22 @@ TEST(LeavingDuringAMoveTest, RestartMidMoveStartsExactlyTheGameOfTheNewSeed) {
     }
 }
 
+void ExpectResumedAsBefore(const GameState& resumed, const GameState& before,
+                           const std::string& where) {
+    EXPECT_EQ(resumed.seed, before.seed) << where;
+    EXPECT_EQ(resumed.tiles, before.tiles) << where;
+    EXPECT_EQ(resumed.score, before.score) << where;
+    EXPECT_EQ(resumed.moves, before.moves) << where;
+}
+
 // Leaving keeps the save taken when the turn began; the move in flight never reaches it, so the
-// game comes back as the turn before the move.
+// game comes back as the turn before the move. The late moments are those where the move would
+// have ended while the screen hid.
 TEST(LeavingDuringAMoveTest, ExitMidMoveResumesTheTurnBeforeTheMove) {
     for (const double after : {0.2, 0.6, 1.5, 3.0, 5.0, 5.5, 6.0, 6.3}) {
         const std::string where = "exit " + std::to_string(after) + " s after the drop";
         Screen screen;
-        screen.f.Lay(CASCADE);
-        screen.s().scoreController->score = 40;  // a game with a score is saved
-        screen.s().gameController->SaveGame();
-        const GameState before = StateOf(screen.s());
+        const GameState before = screen.SaveTheCascade();
         const std::string save = *screen.f.root.h.storage.Read(GameSaveFileManager::FILE_NAME);
 
         screen.f.Drag(2, 0, 2, 1);
@@ -163,11 +177,33 @@ TEST(LeavingDuringAMoveTest, ExitMidMoveResumesTheTurnBeforeTheMove) {
 
         screen.f.Show();
         screen.f.StepUntilWaiting();
-        GameState resumed = StateOf(screen.s());
-        EXPECT_EQ(resumed.tiles, before.tiles) << where;
-        EXPECT_EQ(resumed.score, before.score) << where;
-        EXPECT_EQ(resumed.moves, before.moves) << where;
-        EXPECT_EQ(resumed.seed, before.seed) << where;
+        ExpectResumedAsBefore(StateOf(screen.s()), before, where);
+    }
+}
+
+// Quitting ends the world in the middle of the move; the next start of the app resumes the turn
+// before it.
+TEST(LeavingDuringAMoveTest, QuitMidMoveResumesTheTurnBeforeTheMoveOnTheNextStart) {
+    for (const double after : {0.4, 1.5, 6.0}) {
+        const std::string where = "quit " + std::to_string(after) + " s after the drop";
+        const test::TempFolder data;
+        test::ScreenSetup setup;
+        setup.dataFolder = data.Path();
+        GameState before;
+        std::string save;
+        {
+            Screen screen(setup);
+            before = screen.SaveTheCascade();
+            save = data.Contents(GameSaveFileManager::FILE_NAME);
+            screen.f.Drag(2, 0, 2, 1);
+            screen.f.root.StepSeconds(after);
+            ASSERT_FALSE(screen.f.WaitingForMove()) << where;
+        }
+        EXPECT_EQ(data.Contents(GameSaveFileManager::FILE_NAME), save) << where;
+
+        Screen next(setup);
+        next.f.StepUntilWaiting();
+        ExpectResumedAsBefore(StateOf(next.s()), before, where);
     }
 }
 
