@@ -61,7 +61,7 @@ engine::Routine MergeController::Merge() {
     co_await MergeAndDropPlayable();
     co_await scoreController->ApplyMergeScore();
     co_await dropController->DropNextTiles();
-    _droppedTiles = Refs(dropController->droppedTiles);
+    _droppedTiles = dropController->droppedTiles;
     const auto& tiles = grid->GetTiles();
     if (std::any_of(tiles.begin(), tiles.end(), [](const Tile* t) { return t->lost; })) {
         gameController->EndTurn(true);
@@ -86,7 +86,7 @@ engine::Routine MergeController::MergeAndDropPlayable() {
         }
         co_await dropController->DropPlayableTiles();
         _preferSwappedTilesInRaising = false;
-        _droppedTiles = Refs(dropController->droppedTiles);
+        _droppedTiles = dropController->droppedTiles;
     }
 }
 
