@@ -31,7 +31,7 @@ namespace {
 using test::GameScreenFixture;
 
 // The swap of (2, 0) and (2, 1) makes a line of 1s and a line of 5s; the second merge raises
-// the advance number, and the advance takes the 1s and 2s away: a move of about four seconds.
+// the advance number, and the advance takes the 1s and 2s away: a move of about seven seconds.
 const std::vector<std::string> CASCADE{"......", ".....4", "......", "......", "......",
                                        "2.....", "2.1...", "551.2.", "115.3."};
 
