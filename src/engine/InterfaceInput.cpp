@@ -7,7 +7,6 @@
 
 #include "engine/Button.h"
 #include "engine/InterfaceOrder.h"
-#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/World.h"

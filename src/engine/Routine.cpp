@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 
