@@ -7,7 +7,6 @@
 
 #include "engine/Button.h"
 #include "engine/InterfaceOrder.h"
-#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/World.h"
@@ -25,14 +24,16 @@ const Canvas* CanvasAbove(const Node& node) {
     return nullptr;
 }
 
-// A click handler runs inside the frame's input step; a fault in it must not stop the frame.
-void RunGuarded(const Button& button) {
+// A click handler runs inside the frame's input step; its fault goes by the world's policy.
+void RunGuarded(World& world, const Button& button) {
     try {
         button.onClick();
+    } catch (const WorldFault&) {
+        throw;  // described where it happened, in a routine the click started
     } catch (const std::exception& e) {
-        Log("Exception in " + button.DebugName() + ".onClick: " + e.what());
+        world.Fault("Exception in " + button.DebugName() + ".onClick: " + e.what());
     } catch (...) {
-        Log("Exception in " + button.DebugName() + ".onClick");
+        world.Fault("Exception in " + button.DebugName() + ".onClick");
     }
 }
 
@@ -136,7 +137,7 @@ void InterfaceInput::Release(Vec2 screenPoint) {
         _pressed = {};
         if (button->interactable && button->IsActiveAndEnabled() && button->onClick &&
             HandlerOf(Raycast(screenPoint)).button == button) {
-            RunGuarded(*button);
+            RunGuarded(_world, *button);
         }
     }
     if (Slider* slider = _dragged.get()) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Log.h"
 #include "engine/Tween.h"
 #include "engine/World.h"
 
@@ -157,8 +156,8 @@ void RoutineRunner::Step() {
         try {
             ready = IsReady(leaf.promise().wait);
         } catch (const std::exception& e) {
-            Log("Exception in a wait of " + OwnerName(record.owner) + ": " + e.what());
             record.state->done = true;
+            _world.Fault("Exception in a wait of " + OwnerName(record.owner) + ": " + e.what());
             continue;
         }
         if (ready) {
@@ -172,6 +171,7 @@ void RoutineRunner::Step() {
 void RoutineRunner::Run(Record& record, Routine::Handle from) {
     ++_depth;
     Routine::Handle h = from;
+    std::exception_ptr fault;
     while (true) {
         h.resume();
         if (!h.done()) {
@@ -179,11 +179,7 @@ void RoutineRunner::Run(Record& record, Routine::Handle from) {
         }
         if (h == record.routine.handle()) {
             record.state->done = true;
-            if (h.promise().exception) {
-                Log("Exception in a routine of " +
-                    OwnerName(record.owner) + ": " +
-                    Describe(h.promise().exception));
-            }
+            fault = h.promise().exception;
             break;
         }
         // A child finished: the routine that awaited it goes on in this same frame.
@@ -192,6 +188,21 @@ void RoutineRunner::Run(Record& record, Routine::Handle from) {
         h = parent;
     }
     --_depth;
+    if (fault) {
+        Report(record, fault);
+    }
+}
+
+// A fault already stopped at deeper down (a routine started from this one) keeps its own line.
+void RoutineRunner::Report(const Record& record, const std::exception_ptr& fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const WorldFault&) {
+        throw;
+    } catch (...) {
+        _world.Fault("Exception in a routine of " + OwnerName(record.owner) + ": " +
+                     Describe(fault));
+    }
 }
 
 void RoutineRunner::StopOwnedBy(const Component* owner) {

@@ -188,6 +188,7 @@ private:
     };
     bool IsReady(const Wait& wait) const;
     void Run(Record& record, Routine::Handle from);
+    void Report(const Record& record, const std::exception_ptr& fault);
     void Collect();
 
     World& _world;

@@ -25,6 +25,7 @@ World::World(Platform& platform, Storage& storage, Prefs& prefs)
 }
 
 World::~World() {
+    _endingWorld = true;
     // Components may reach the world from their destructors and OnDestroy; keep it current
     // until every scene is gone.
     for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
@@ -138,13 +139,45 @@ void World::RunSceneOperations() {
     }
 }
 
+void World::Fault(const std::string& line) {
+    if (faultPolicy == FaultPolicy::Stop) {
+        throw WorldFault(line);
+    }
+    Log(line);
+}
+
+namespace {
+std::string FaultLine(const Component& component, const char* step) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        return "Exception in " + component.DebugName() + "." + step + ": " + e.what();
+    } catch (...) {
+        return "Exception in " + component.DebugName() + "." + step;
+    }
+}
+}  // namespace
+
 void World::Guard(Component& component, const char* step, void (Component::*method)()) {
     try {
         (component.*method)();
-    } catch (const std::exception& e) {
-        Log("Exception in " + component.DebugName() + "." + step + ": " + e.what());
+    } catch (const WorldFault&) {
+        throw;  // described where it happened, deeper in this step
     } catch (...) {
-        Log("Exception in " + component.DebugName() + "." + step);
+        Fault(FaultLine(component, step));
+    }
+}
+
+void World::GuardDestroy(Component& component) {
+    try {
+        component.OnDestroy();
+    } catch (...) {
+        std::string line = FaultLine(component, "OnDestroy");
+        if (faultPolicy == FaultPolicy::LogAndCarryOn || _endingWorld) {
+            Log(line);
+        } else if (!_destroyFault) {
+            _destroyFault = std::move(line);
+        }
     }
 }
 
@@ -226,7 +259,7 @@ void World::DestroyNow(Node& node) {
         DestroyNow(*child);
     }
     for (const auto& component : node._components) {
-        Guard(*component, "OnDestroy", &Component::OnDestroy);
+        GuardDestroy(*component);
         _routines.StopOwnedBy(component.get());
         _dying.push_back(component.get());
     }
@@ -296,6 +329,11 @@ void World::FlushDestroyed() {
         op->isDone = true;
     }
     _unloadsFinishing.clear();
+    if (_destroyFault) {
+        const std::string line = std::move(*_destroyFault);
+        _destroyFault.reset();
+        throw WorldFault(line);
+    }
 }
 
 }  // namespace kolbrisk::engine

@@ -6,12 +6,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/AudioMixer.h"
 #include "engine/Camera.h"
+#include "engine/Fault.h"
 #include "engine/Input.h"
 #include "engine/InterfaceInput.h"
 #include "engine/Routine.h"
@@ -52,6 +54,10 @@ public:
     // Online access, when the program has it (null otherwise).
     Http* http = nullptr;
     Renderer* renderer = nullptr;
+    // How a fault caught in the loop is handled; the app logs and plays on.
+    FaultPolicy faultPolicy = FaultPolicy::LogAndCarryOn;
+    // Logs the line of a caught fault, or throws it as a WorldFault, by the policy.
+    void Fault(const std::string& line);
 
     const Time& time() const { return _time; }
     Input& input() { return _input; }
@@ -95,6 +101,7 @@ private:
     template <class F>
     void ForEachActive(std::vector<Component*> Scene::*list, F&& call);
     void Guard(Component& component, const char* step, void (Component::*method)());
+    void GuardDestroy(Component& component);
     void FlushDestroyed();
     void ForgetDying();
     void ReleaseTops();
@@ -130,6 +137,10 @@ private:
     // While a builder runs, Awake waits until the whole scene exists and is linked.
     int _buildingScene = 0;
     std::vector<Component*> _pendingAwake;
+    // A fault in OnDestroy waits for the destruction to finish before it is thrown, so no node
+    // is left half destroyed; during the world's own end it is only logged.
+    std::optional<std::string> _destroyFault;
+    bool _endingWorld = false;
 };
 
 }  // namespace kolbrisk::engine

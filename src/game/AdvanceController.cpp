@@ -74,6 +74,14 @@ engine::Routine AdvanceController::TileRaised(rules::Tile* raised) {
     UpdateNumbers(reached);
 }
 
+void AdvanceController::CancelAdvance() {
+    StopAllRoutines();
+    removedTiles.reset();
+    if (advanceBackground) {
+        advanceBackground->Hide();
+    }
+}
+
 engine::Routine AdvanceController::RemoveTiles() {
     const int number = nextRemoveNumber;
     std::vector<engine::Ref<rules::Tile>> tiles;

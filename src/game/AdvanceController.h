@@ -51,6 +51,8 @@ public:
     engine::Routine TileRaised(rules::Tile* tile);
     // Fades out and removes every tile of `nextRemoveNumber`, and pays for them.
     engine::Routine RemoveTiles();
+    // Drops the advance of a cancelled move: its backdrop goes and its removal is forgotten.
+    void CancelAdvance();
 
     // The number of new tiles per turn for a highest number.
     static int NewTilesFor(int maxNumber);

@@ -221,7 +221,7 @@ void GameController::GameOver() {
     if (rules::AnimationSpeed::instance) {
         rules::AnimationSpeed::instance->speed = 1;
     }
-    StartRoutine(GameOverRoutine());
+    _gameOverSequence = StartRoutine(GameOverRoutine());
 }
 
 engine::Routine GameController::GameOverRoutine() {
@@ -265,6 +265,17 @@ void GameController::RestartBoard() {
     StartRoutine(RestartDuringGame());
 }
 
+void GameController::StopPlayback() {
+    moveController->CancelMove();
+    mergeController->CancelMove();
+    scoreController->CancelSequence();
+    advanceController->CancelAdvance();
+    if (solver) {
+        solver->CancelTurn();
+    }
+    _gameOverSequence.Stop();
+}
+
 engine::Routine GameController::RestartAfterGameOver() {
     if (interstitialAdDisplayer && interstitialAdDisplayer->ShouldBeShown()) {
         co_await interstitialAdDisplayer->ShowAndWait("restart");
@@ -291,8 +302,9 @@ engine::Routine GameController::RestartAfterGameOver() {
     barrierPoints->ShowAnimation(1);
 }
 
+// The move in flight stops at the confirmation; the board waits, blocked, for the dialog to go.
 engine::Routine GameController::RestartDuringGame() {
-    moveController->blocked = false;
+    StopPlayback();
     if (restartDialog) {
         co_await engine::WaitWhile{[this] { return restartDialog->visible; }};
     }

@@ -107,6 +107,10 @@ public:
     void GameOver();
     void RestartGame();
     void RestartBoard();
+    // Drops everything the screen still plays of this game (a move in flight with its merges,
+    // score, advance and drops, the solver's turn, the game-over sequence), so none of it runs
+    // on into a new game or reaches the save. The board stays blocked until a turn opens it.
+    void StopPlayback();
     void SaveGame();
 
     int32_t Seed() const { return _seed; }
@@ -127,6 +131,7 @@ private:
     float _playTimeSeconds = 0;
     float _totalPlayTimeSeconds = 0;
     std::unique_ptr<GameSaveFileManager> _gameSaveFileManager;
+    engine::RoutineHandle _gameOverSequence;
     // The usage statistics, when the program has them.
     engine::Ref<stats::StatsSender> _statsSender;
 };

@@ -15,6 +15,7 @@
 #include "rules/Grid.h"
 #include "shell/AudioController.h"
 #include "shell/GameEngine.h"
+#include "shell/ScenesManager.h"
 #include "shell/TimedLocks.h"
 
 namespace kolbrisk::game {
@@ -132,9 +133,11 @@ void SceneController::OnExitToMainMenuClick() {
     StartRoutine(ExitToMainMenu());
 }
 
-// The game is neither saved nor ended on the way out: the save taken at the start of this turn
-// is what the next opening of the game screen restores.
+// The game is neither saved nor ended on the way out: a move still playing is dropped at the
+// tap, so the save taken at the start of this turn is what the next opening of the game screen
+// restores, whenever the player left.
 engine::Routine SceneController::ExitToMainMenu() {
+    gameController->StopPlayback();
     if (menuDialog->visible) {
         menuDialog->Close();
         co_await engine::WaitWhile{[this] { return menuDialog->visible; }};
@@ -146,6 +149,8 @@ engine::Routine SceneController::ExitToMainMenu() {
         grid->node().SetActive(false);
         barrierPoints->Hide();
     }
+    // A transition still finishing would turn the request away and leave a stopped board.
+    co_await engine::WaitWhile{[this] { return _gameEngine->scenesManager->Blocked(); }};
     _gameEngine->OpenMainMenu();
 }
 

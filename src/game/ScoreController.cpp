@@ -74,6 +74,14 @@ engine::Routine ScoreController::ApplyMergeScore() {
     _advanceScore = 0;
 }
 
+void ScoreController::CancelSequence() {
+    StopAllRoutines();
+    _countUp.Kill();
+    _mergeScore = 0;
+    _mergeMultiplier = 0;
+    _advanceScore = 0;
+}
+
 engine::Routine ScoreController::ShowCombo() {
     if (_mergeMultiplier < 2 || !comboIndicator) {
         co_return;
@@ -90,17 +98,15 @@ engine::Routine ScoreController::IncreaseScore() {
     const double s = rules::AnimationSpeed::Speed();
     const int start = score;
     const int add = SequenceGain();
-    engine::Tween countUp = engine::DOFloat([] { return 0.0f; },
-                                            [this, start, add](const float& v) {
-                                                // nearbyint rounds ties to even, as the shown score
-                                                // always has
-                                                const double step =
-                                                    std::nearbyint(static_cast<double>(v) * add);
-                                                UpdateScore(start + static_cast<int>(step));
-                                            },
-                                            1.0f, 0.25 / s, &node())
-                                .SetEase(engine::Ease::OutQuad);
-    co_await countUp;
+    _countUp = engine::DOFloat([] { return 0.0f; },
+                               [this, start, add](const float& v) {
+                                   // nearbyint rounds ties to even, as the shown score always has
+                                   const double step = std::nearbyint(static_cast<double>(v) * add);
+                                   UpdateScore(start + static_cast<int>(step));
+                               },
+                               1.0f, 0.25 / s, &node())
+                   .SetEase(engine::Ease::OutQuad);
+    co_await _countUp;
     // Exact whatever the frame timing.
     UpdateScore(start + add);
 }

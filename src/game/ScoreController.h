@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "engine/Tween.h"
 
 namespace kolbrisk::engine {
 class Text;
@@ -59,6 +60,8 @@ public:
     void SetAdvanceScore(int score);
     // Applies the current sequence's gain; the caller waits for it to finish.
     engine::Routine ApplyMergeScore();
+    // Drops the sequence of a cancelled move: its gain is never applied, its count-up stops.
+    void CancelSequence();
     void EndTurn();
     void UpdatePlayerStats();
     void UpdateScore(int newScore);
@@ -75,6 +78,7 @@ private:
     int _mergeScore = 0;
     int _mergeMultiplier = 0;
     int _advanceScore = 0;
+    engine::Tween _countUp;
 };
 
 }  // namespace kolbrisk::game

@@ -66,6 +66,11 @@ engine::Routine DropController::WaitForFalls() {
     _falls.clear();
 }
 
+void DropController::CancelFalls() {
+    _falls.clear();
+    droppedTiles.clear();
+}
+
 engine::Routine DropController::DropPlayableTiles() {
     std::vector<DroppedTile> found = FindDroppedTiles(false);
     droppedTiles.clear();

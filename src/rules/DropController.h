@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Node.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 #include "rules/DroppedTile.h"
@@ -24,8 +25,9 @@ class DropController : public engine::Component {
 public:
     game::Barrier* barrier = nullptr;
     Grid* grid = nullptr;
-    // The tiles moved by the latest drop, in the order they were found.
-    std::vector<Tile*> droppedTiles;
+    // The tiles moved by the latest drop, in the order they were found; read once the drop has
+    // been waited for, so held as references that a cleared board empties.
+    std::vector<engine::Ref<Tile>> droppedTiles;
     // Called with the delay in seconds when the drop sound and the block sound are due.
     std::function<void(float)> playDropTiles;
     std::function<void(float)> playBlock;
@@ -37,6 +39,8 @@ public:
     engine::Routine DropPlayableTiles();
     engine::Routine DropNextTiles();
     engine::Routine DropAndBlockByBarrier();
+    // Forgets the falls of a cancelled move; tiles still falling land as drawn.
+    void CancelFalls();
 
 private:
     engine::Routine WaitForFalls();

@@ -1,6 +1,7 @@
 #include "rules/MergeController.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/Tweens.h"
 #include "game/AdvanceController.h"
@@ -22,6 +23,16 @@ Cell CellOf(const Tile& tile) { return {tile.X(), tile.Y()}; }
 std::vector<engine::Ref<Tile>> Refs(const std::vector<Tile*>& tiles) {
     return {tiles.begin(), tiles.end()};
 }
+
+// A merge holds its tiles across its waits; only a board cleared under a running move can take
+// one away, and that move must have been cancelled first.
+void RequireAlive(const std::vector<engine::Ref<Tile>>& tiles) {
+    for (const auto& tile : tiles) {
+        if (!tile) {
+            throw std::logic_error("A merging tile was destroyed under its merge");
+        }
+    }
+}
 }  // namespace
 
 void MergeController::MergeAfterTilesSwapped(Tile* tile1, Tile* tile2) {
@@ -31,12 +42,26 @@ void MergeController::MergeAfterTilesSwapped(Tile* tile1, Tile* tile2) {
     _move = StartRoutine(Merge());
 }
 
+void MergeController::CancelMove() {
+    StopAllRoutines();
+    _move = {};
+    dropController->CancelFalls();
+    _swappedTile1 = nullptr;
+    _swappedTile2 = nullptr;
+    _droppedTiles.clear();
+    _lastRaisedTile = nullptr;
+    _mergedSomething = false;
+    _preferSwappedTilesInRaising = false;
+    _counter = 0;
+    mergedTiles.clear();
+}
+
 engine::Routine MergeController::Merge() {
     _preferSwappedTilesInRaising = true;
     co_await MergeAndDropPlayable();
     co_await scoreController->ApplyMergeScore();
     co_await dropController->DropNextTiles();
-    _droppedTiles = Refs(dropController->droppedTiles);
+    _droppedTiles = dropController->droppedTiles;
     const auto& tiles = grid->GetTiles();
     if (std::any_of(tiles.begin(), tiles.end(), [](const Tile* t) { return t->lost; })) {
         gameController->EndTurn(true);
@@ -61,7 +86,7 @@ engine::Routine MergeController::MergeAndDropPlayable() {
         }
         co_await dropController->DropPlayableTiles();
         _preferSwappedTilesInRaising = false;
-        _droppedTiles = Refs(dropController->droppedTiles);
+        _droppedTiles = dropController->droppedTiles;
     }
 }
 
@@ -78,44 +103,46 @@ engine::Routine MergeController::MergeAllGroups() {
     }
 }
 
-engine::Routine MergeController::MergeGroup(Group tiles, int order) {
+engine::Routine MergeController::MergeGroup(Group group, int order) {
     const double s = AnimationSpeed::Speed();
-    for (Tile* tile : tiles) {
+    const std::vector<engine::Ref<Tile>> tiles = Refs(group);
+    for (Tile* tile : group) {
         tile->Glow();
     }
     co_await engine::WaitForSeconds{0.25 / s};
+    RequireAlive(tiles);
 
-    const int size = static_cast<int>(tiles.size());
-    const int number = tiles.front()->number;
+    const int size = static_cast<int>(group.size());
+    const int number = group.front()->number;
     if (playMerge) {
         playMerge(order);
     }
     scoreController->AddMerge(size * number, 1);
 
-    Tile* raised = GetRaisedTile(tiles);
+    const engine::Ref<Tile> raised = GetRaisedTile(group);
     _lastRaisedTile = raised;
     std::vector<Tile*> rest;
-    for (Tile* tile : tiles) {
-        if (tile != raised) {
+    for (Tile* tile : group) {
+        if (tile != raised.get()) {
             rest.push_back(tile);
         }
     }
     // The raised tile comes one unit toward the viewer so the others pass behind it.
-    engine::Node& raisedNode = raised->node();
-    raisedNode.localPosition.z -= 1;
-    const engine::Vec3 target = raisedNode.localPosition;
+    raised->node().localPosition.z -= 1;
+    const engine::Vec3 target = raised->node().localPosition;
     for (Tile* tile : rest) {
         engine::DOLocalMove(tile->node(), {target.x, target.y, tile->node().localPosition.z},
                             0.25 / s)
             .SetEase(Ease::OutExpo);
     }
     co_await engine::WaitForSeconds{0.25 / s};
+    RequireAlive(tiles);
 
     grid->RemoveTiles(rest);
     raised->UpdateNumber(number + 1);
-    raisedNode.localPosition.z += 1;
+    raised->node().localPosition.z += 1;
 
-    co_await advanceController->TileRaised(raised);
+    co_await advanceController->TileRaised(raised.get());
     mergedTiles.emplace_back(size, number);
 }
 

@@ -45,6 +45,9 @@ public:
     void MergeAfterTilesSwapped(Tile* tile1, Tile* tile2);
     // Whether a move is being played out.
     bool IsMerging() const { return _move.IsRunning(); }
+    // Drops the move being played out, with its falls, and forgets its tiles: nothing of it
+    // runs on into the next game.
+    void CancelMove();
 
 private:
     engine::Routine Merge();

@@ -1,6 +1,7 @@
 #include "rules/MoveController.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/Input.h"
 #include "engine/Node.h"
@@ -16,6 +17,16 @@ namespace kolbrisk::rules {
 
 using engine::Ease;
 using engine::Vec3;
+
+namespace {
+// A moving tile is held across the slide; only a board cleared under a running move can take it
+// away, and that move must have been cancelled first.
+void RequireAlive(const engine::Ref<Tile>& tile) {
+    if (!tile) {
+        throw std::logic_error("A moving tile was destroyed under its move");
+    }
+}
+}  // namespace
 
 // The press frame also runs the drag, and a release in the same frame drops at once.
 void MoveController::Update() {
@@ -129,6 +140,18 @@ engine::RoutineHandle MoveController::Swap(Tile* tile1, Tile* tile2, double seco
     return StartRoutine(SwapTiles(tile1, tile2, seconds));
 }
 
+void MoveController::CancelMove() {
+    StopAllRoutines();
+    if (_draggedTile) {
+        _draggedTile->Unselect();
+    }
+    grid->HidePreviewTile();
+    _draggedTile = nullptr;
+    _targetTile = nullptr;
+    _tilesOriginPos.clear();
+    blocked = true;
+}
+
 void MoveController::CreateNewTurnData(const Tile& tile1, const Tile& tile2) {
     const auto index = [this](const Tile& t) {
         return static_cast<uint8_t>(t.X() + t.Y() * grid->width);
@@ -139,11 +162,13 @@ void MoveController::CreateNewTurnData(const Tile& tile1, const Tile& tile2) {
 }
 
 // Slide times are the player's own and are not sped up for automatic play.
-engine::Routine MoveController::ReturnTile(Tile* tile) {
+engine::Routine MoveController::ReturnTile(Tile* returned) {
+    const engine::Ref<Tile> tile(returned);
     const Vec3 origin = Origin(*tile);
     engine::Node& node = tile->node();
     const Vec3 target = node.Parent()->InverseTransformPoint({origin.x, origin.y, origin.z - 1});
     co_await engine::DOLocalMove(node, target, 0.25).SetEase(Ease::OutExpo);
+    RequireAlive(tile);
     node.localPosition = grid->CalculateLocalPosition(*tile);
     blocked = false;
     if (tutorialController) {
@@ -151,7 +176,9 @@ engine::Routine MoveController::ReturnTile(Tile* tile) {
     }
 }
 
-engine::Routine MoveController::SwapTiles(Tile* tile1, Tile* tile2, double seconds) {
+engine::Routine MoveController::SwapTiles(Tile* swapped1, Tile* swapped2, double seconds) {
+    const engine::Ref<Tile> tile1(swapped1);
+    const engine::Ref<Tile> tile2(swapped2);
     CreateNewTurnData(*tile1, *tile2);
     engine::Node& n1 = tile1->node();
     engine::Node& n2 = tile2->node();
@@ -166,13 +193,15 @@ engine::Routine MoveController::SwapTiles(Tile* tile1, Tile* tile2, double secon
     engine::WaitUntil moved{
         [m1, m2] { return !m1.IsActiveAndPlaying() && !m2.IsActiveAndPlaying(); }};
     co_await moved;
+    RequireAlive(tile1);
+    RequireAlive(tile2);
     std::swap(tile1->position, tile2->position);
     n1.localPosition = grid->CalculateLocalPosition(*tile1);
     n2.localPosition = grid->CalculateLocalPosition(*tile2);
     if (tutorialController) {
         tutorialController->SwappedTile();
     }
-    mergeController->MergeAfterTilesSwapped(tile1, tile2);
+    mergeController->MergeAfterTilesSwapped(tile1.get(), tile2.get());
 }
 
 }  // namespace kolbrisk::rules

@@ -47,6 +47,9 @@ public:
     // Plays a swap of two board tiles as a release over the target does: automatic play and
     // replays move through here. The handle ends once the move is handed to the merge logic.
     engine::RoutineHandle Swap(Tile* tile1, Tile* tile2, double seconds = SWAP_SECONDS);
+    // Drops a drag, a tile sliding back or a swap under way, and keeps the board blocked until
+    // the next turn opens it.
+    void CancelMove();
 
     Tile* DraggedTile() const { return _draggedTile; }
     Tile* TargetTile() const { return _targetTile; }

@@ -1,5 +1,8 @@
 #include "services/ScoreService.h"
 
+#include <exception>
+
+#include "engine/Log.h"
 #include "scores/IntegrityTag.h"
 #include "services/GlobalRankAnswer.h"
 #include "services/RandomText.h"
@@ -19,6 +22,26 @@ std::string NewShareId() {
 
 ServiceAnswer Error(int status, std::string reason) {
     return {status, std::move(reason) + "\n"};
+}
+
+// A check whose own fault comes back as a verdict of its own, so that the service logs it and
+// answers 500 while its thread goes on serving.
+CheckPool::Check Guarded(CheckPool::Check check) {
+    return [check = std::move(check)](std::span<const uint8_t> body) {
+        try {
+            return check(body);
+        } catch (const std::exception& fault) {
+            Verdict verdict;
+            verdict.fault = fault.what();
+            return verdict;
+        }
+    };
+}
+
+// The answer to a check that failed by the service's own fault; the client may send again.
+ServiceAnswer CheckFailed(const Verdict& verdict) {
+    engine::Log("Score check failed: " + *verdict.fault);
+    return Error(500, "the game could not be checked");
 }
 
 ServiceAnswer Busy() {
@@ -43,7 +66,7 @@ ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, Ser
                            CheckPool::Check check)
     : _store(store),
       _now(std::move(now)),
-      _checks(options.checks, std::move(check)),
+      _checks(options.checks, Guarded(std::move(check))),
       _ranks(std::vector<int32_t>(GlobalRankAnswer::SCORE_RANGES.begin(),
                                   GlobalRankAnswer::SCORE_RANGES.end())),
       _refused(options.refusedCapacity, options.refusedLifetime) {}
@@ -86,6 +109,9 @@ ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body, const std::str
     const std::optional<Verdict> verdict = _checks.Run(client, body);
     if (!verdict) {
         return Busy();
+    }
+    if (verdict->fault) {
+        return CheckFailed(*verdict);
     }
     if (!verdict->accepted) {
         RememberRefusal(*verdict, exact, digest);
@@ -165,6 +191,9 @@ ServiceAnswer ScoreService::AgainstStored(const scores::ScoreSubmission& s,
             const std::optional<Verdict> verdict = _checks.Run(client, body);
             if (!verdict) {
                 return Busy();
+            }
+            if (verdict->fault) {
+                return CheckFailed(*verdict);
             }
             if (!verdict->accepted) {
                 return Error(400, verdict->reason);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <span>
+#include <optional>
 #include <string>
 
 #include "scores/ScoreSubmission.h"
@@ -21,6 +22,9 @@ struct Verdict {
     // The combo-point row's check values at game over, when the replay got there.
     int32_t checkScore = 0;
     int32_t checkMaxNumber = 0;
+    // The check itself failed (a fault of the game's own rules, never of the client), with
+    // its message: no verdict on the game.
+    std::optional<std::string> fault;
 };
 
 class SubmissionVerifier {

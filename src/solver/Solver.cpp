@@ -70,6 +70,11 @@ void Solver::GameStarted() {
     _strategy = Strategy::Create(strategy);  // a new game restarts the strategy's draws
 }
 
+void Solver::CancelTurn() {
+    StopAllRoutines();
+    _swap.reset();
+}
+
 int32_t Solver::GetSeed() {
     if (!randomSeed) {
         return seed;

@@ -75,6 +75,8 @@ public:
 
     // Hooks of the turn cycle.
     void GameStarted();
+    // Drops the turn being chosen or played, and its prediction: the move is cancelled.
+    void CancelTurn();
     void OnNewTurnBefore();
     void OnNewTurnStarted();
     void OnGameOver();

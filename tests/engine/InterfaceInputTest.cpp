@@ -186,6 +186,7 @@ TEST_F(InterfaceInputTest, ButtonTintsItsImageByState) {
 }
 
 TEST_F(InterfaceInputTest, FaultInAClickHandlerIsLoggedAndTheNextClickWorks) {
+    h.world.faultPolicy = FaultPolicy::LogAndCarryOn;  // the app's
     LogCapture log;
     int clicks = 0;
     Button& button = Panel(canvasNode, "Faulty", {0, 0, 100, 100}).AddComponent<Button>();
@@ -199,6 +200,18 @@ TEST_F(InterfaceInputTest, FaultInAClickHandlerIsLoggedAndTheNextClickWorks) {
     Tap({50, 50});
     EXPECT_EQ(clicks, 2);
     EXPECT_TRUE(log.Contains("Faulty (Button).onClick: boom"));
+}
+
+TEST_F(InterfaceInputTest, FaultInAClickHandlerStopsTheFrameUnderTheStopPolicy) {
+    Button& button = Panel(canvasNode, "Faulty", {0, 0, 100, 100}).AddComponent<Button>();
+    button.onClick = [] { throw std::runtime_error("boom"); };
+    h.Step();
+    try {
+        Tap({50, 50});
+        ADD_FAILURE() << "the click's fault was swallowed";
+    } catch (const WorldFault& fault) {
+        EXPECT_EQ(std::string(fault.what()), "Exception in Faulty (Button).onClick: boom");
+    }
 }
 
 TEST_F(InterfaceInputTest, CanvasScaleMapsScreenPixelsToCanvasUnits) {

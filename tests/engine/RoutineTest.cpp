@@ -150,6 +150,7 @@ TEST_F(RoutineTest, AwaitsATweenAndAnotherRoutineHandle) {
 }
 
 TEST_F(RoutineTest, ExceptionEndsTheRoutineAndIsLoggedWithItsOwner) {
+    h.world.faultPolicy = FaultPolicy::LogAndCarryOn;  // the app's
     LogCapture log;
     auto failing = [&]() -> Routine {
         co_await NextFrame{};

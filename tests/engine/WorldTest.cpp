@@ -88,6 +88,7 @@ TEST_F(WorldTest, FixedStepsAreCappedForALongFrame) {
 }
 
 TEST_F(WorldTest, ExceptionInUpdateIsLoggedAndTheLoopGoesOn) {
+    h.world.faultPolicy = FaultPolicy::LogAndCarryOn;  // the app's
     LogCapture log;
     Scene& scene = h.world.CreateScene("Root");
     scene.CreateRoot("Faulty").AddComponent<Recorder>(trace, "f").throwInUpdate = true;
@@ -97,6 +98,68 @@ TEST_F(WorldTest, ExceptionInUpdateIsLoggedAndTheLoopGoesOn) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "n.Update"), 2);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "f.Update"), 2);
     EXPECT_TRUE(log.Contains("Faulty (Recorder).Update: update failed"));
+}
+
+// Under the policy of tests and tools a fault leaves the frame at once, with the line the app
+// would log; one in OnDestroy first lets the destruction finish.
+TEST(WorldFaultTest, UnderTheStopPolicyEachKindOfFaultLeavesTheFrameWithItsLine) {
+    struct Faulty : Component {
+        std::string where;
+        void Start() override { Fail("Start"); }
+        void Update() override { Fail("Update"); }
+        void OnDestroy() override { Fail("OnDestroy"); }
+        void Fail(const std::string& step) const {
+            if (where == step) {
+                throw std::runtime_error(step + " failed");
+            }
+        }
+    };
+    const auto failingRoutine = []() -> Routine {
+        co_await NextFrame{};
+        throw std::runtime_error("routine failed");
+    };
+    struct Case {
+        std::string where;
+        std::string line;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"Start", "Exception in F (Faulty).Start: Start failed"},
+             {"Update", "Exception in F (Faulty).Update: Update failed"},
+             {"OnDestroy", "Exception in F (Faulty).OnDestroy: OnDestroy failed"},
+             {"routine", "Exception in a routine of F (Faulty): routine failed"},
+             {"wait", "Exception in a wait of F (Faulty): wait failed"},
+         }) {
+        Harness stopping;
+        ASSERT_EQ(stopping.world.faultPolicy, FaultPolicy::Stop);
+        Node& node = stopping.world.CreateScene("Root").CreateRoot("F");
+        Faulty& faulty = node.AddComponent<Faulty>();
+        faulty.where = c.where;
+        if (c.where == "routine") {
+            faulty.StartRoutine(failingRoutine());
+        } else if (c.where == "wait") {
+            faulty.StartRoutine([]() -> Routine {
+                // Tested at once inside the routine's first step, then by the loop: the second
+                // test is the loop's.
+                co_await WaitUntil{[tests = 0]() mutable -> bool {
+                    if (++tests > 1) {
+                        throw std::runtime_error("wait failed");
+                    }
+                    return false;
+                }};
+            }());
+        } else if (c.where == "OnDestroy") {
+            node.Destroy();
+        }
+        try {
+            stopping.Step(1);
+            ADD_FAILURE() << c.where << ": the frame went on";
+        } catch (const WorldFault& fault) {
+            EXPECT_EQ(std::string(fault.what()), c.line);
+        }
+        if (c.where == "OnDestroy") {
+            EXPECT_EQ(stopping.world.Find("F"), nullptr) << "destroyed before the fault left";
+        }
+    }
 }
 
 TEST_F(WorldTest, DestroyDuringUpdateIsDeferredSafeAndHarmlessTwice) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -122,6 +124,34 @@ TEST(CheckPoolTest, ABusyScoreServiceAnswers503WithRetryAfter) {
     EXPECT_EQ(busy.retryAfter, ScoreService::RETRY_AFTER_SECONDS);
     gate.Release(1);
     first.join();
+}
+
+TEST(CheckPoolTest, AFaultOfTheCheckAnswers500AndTheServiceGoesOn) {
+    test::TempFolder folder;
+    std::string error;
+    auto store = SqliteStore::Open(folder.Path() / "s.sqlite", error);
+    ASSERT_TRUE(store) << error;
+    ScoreServiceOptions options;
+    options.checks = {1, 4, 4};
+    int calls = 0;
+    ScoreService service(*store, options, SystemNow, [&calls](std::span<const uint8_t>) {
+        if (++calls == 1) {
+            throw std::logic_error("a rule found the board broken");
+        }
+        Verdict refused;
+        refused.reason = "move 0: not a neighbour";
+        return refused;
+    });
+    scores::ScoreSubmission s;
+    s.seed = 5;
+    s.turns = {{0, 1, 0}};
+    const std::vector<uint8_t> body = s.BuildBody();
+    const ServiceAnswer failed = service.Submit(body, "a");
+    EXPECT_EQ(failed.status, 500);
+    // Not remembered as a refusal: the same body is checked again, on the same thread.
+    const ServiceAnswer again = service.Submit(body, "a");
+    EXPECT_EQ(again.status, 400);
+    EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST_F(MainThreadExecutorTest, ActionQueuedByAnActionRunsInTheSameFrame) {
 }
 
 TEST_F(MainThreadExecutorTest, ThrowingActionEndsTheDrainAndTheRestWaitForTheNextFrame) {
+    h.world.faultPolicy = engine::FaultPolicy::LogAndCarryOn;  // the app's
     engine::LogCapture log;
     executor.RunLater([&] { ran.push_back(1); });
     executor.RunLater([] { throw std::runtime_error("callback failed"); });

@@ -21,7 +21,7 @@
 
 namespace kolbrisk::test {
 
-GameScreenFixture::GameScreenFixture(const ScreenSetup& setup) {
+GameScreenFixture::GameScreenFixture(const ScreenSetup& setup) : root(setup.dataFolder) {
     engine::Harness& h = root.h;
     h.platform.SetScreen(setup.width, setup.height);
     if (setup.safeArea) {

@@ -3,6 +3,7 @@
 // and record the usage events of the screen.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,9 @@ struct ScreenSetup {
     int bestScore = 100;
     // The game's online services; with none the game plays offline.
     shell::ServiceAddresses addresses{};
+    // The app's data folder; none is a fresh one that goes with the fixture. A given one keeps
+    // the save for the next run of the app.
+    std::filesystem::path dataFolder{};
 };
 
 struct UsageEventRecord {

@@ -44,7 +44,8 @@ saving as the game does in DIR; the solver also plays on a game restored from DI
 line, {"save": <the restored game in the save file's form, seed and play time 0, or null for a
 new game>, "games": <games finished>},
 then plays on: M finished games (default: until it is stopped). New games take seeds S, S+1,
-... (default 1).
+... (default 1). Exit status 3 when a fault inside the game stops it (its message on standard
+error).
 )";
 
 std::optional<int32_t> ReadInt(std::string_view text) {
@@ -111,48 +112,53 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    engine::Harness h(dataDir);
-    h.frameDuration = scenes::HeadlessGame::FAST_FRAME;
-    scenes::AppSettings settings;
-    settings.game.solver = {true, strategy, 1, seed};
-    scenes::StartApp(h.world, settings);
-    // The play button's way into the game, once the menu is up and takes it.
-    shell::GameEngine& engine = shell::GameEngine::Get();
-    h.StepUntil([&] {
-        return engine.scenesManager->IsLoaded(shell::SceneName::MainMenu) &&
-               !engine.scenesManager->Blocked();
-    });
-    engine.StartGame();
+    try {
+        engine::Harness h(dataDir);
+        h.frameDuration = scenes::HeadlessGame::FAST_FRAME;
+        scenes::AppSettings settings;
+        settings.game.solver = {true, strategy, 1, seed};
+        scenes::StartApp(h.world, settings);
+        // The play button's way into the game, once the menu is up and takes it.
+        shell::GameEngine& engine = shell::GameEngine::Get();
+        h.StepUntil([&] {
+            return engine.scenesManager->IsLoaded(shell::SceneName::MainMenu) &&
+                   !engine.scenesManager->Blocked();
+        });
+        engine.StartGame();
 
-    scenes::GameScene* scene = nullptr;
-    const bool started = h.StepUntil([&] {
-        scene = scenes::FindGameScene(h.world);
-        // The scene is built a few frames before it is shown and its game started.
-        return scene && !scene->grid->GetTiles().empty() &&
-               (WaitingForMove(*scene) || scene->gameController->isGameOver);
-    });
-    if (!started) {
-        std::cerr << "kolbrisk-autoplay: the game did not start\n";
-        return 1;
-    }
-    // A restored game starts no turn (its save was taken at the start of one).
-    const bool restored = scene->gameController->turn == 0;
-    if (restored && !scene->gameController->isGameOver) {
-        // A restored game waits for the player's swap, and the solver only starts its turns in
-        // games it started: here it takes the restored one over.
-        scene->solver->GameStarted();
-        scene->solver->OnNewTurnStarted();
-    }
-    const auto finishedGames = [&] { return h.prefs.GetInt(shell::PrefsManager::GAME_NUMBER); };
-    std::string line = "{\"save\":" + (restored ? LiveGame(*scene) : std::string("null")) +
-                       ",\"games\":" + std::to_string(finishedGames()) + "}\n";
-    // One write: a kill never leaves half of it.
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
+        scenes::GameScene* scene = nullptr;
+        const bool started = h.StepUntil([&] {
+            scene = scenes::FindGameScene(h.world);
+            // The scene is built a few frames before it is shown and its game started.
+            return scene && !scene->grid->GetTiles().empty() &&
+                   (WaitingForMove(*scene) || scene->gameController->isGameOver);
+        });
+        if (!started) {
+            std::cerr << "kolbrisk-autoplay: the game did not start\n";
+            return 1;
+        }
+        // A restored game starts no turn (its save was taken at the start of one).
+        const bool restored = scene->gameController->turn == 0;
+        if (restored && !scene->gameController->isGameOver) {
+            // A restored game waits for the player's swap, and the solver only starts its turns in
+            // games it started: here it takes the restored one over.
+            scene->solver->GameStarted();
+            scene->solver->OnNewTurnStarted();
+        }
+        const auto finishedGames = [&] { return h.prefs.GetInt(shell::PrefsManager::GAME_NUMBER); };
+        std::string line = "{\"save\":" + (restored ? LiveGame(*scene) : std::string("null")) +
+                           ",\"games\":" + std::to_string(finishedGames()) + "}\n";
+        // One write: a kill never leaves half of it.
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fflush(stdout);
 
-    const int first = finishedGames();
-    while (!games || finishedGames() - first < *games) {
-        h.Step(1);
+        const int first = finishedGames();
+        while (!games || finishedGames() - first < *games) {
+            h.Step(1);
+        }
+        return 0;
+    } catch (const engine::WorldFault& fault) {
+        std::cerr << "kolbrisk-autoplay: " << fault.what() << "\n";
+        return 3;
     }
-    return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Fault.h"
 #include "scenes/Replay.h"
 #include "shell/ServiceAddresses.h"
 
@@ -29,7 +30,8 @@ A new game from a seed starts without the tutorial.
 
 Exit status: 0 when replayed; 2 with {"error": "...", "move": k} when move k (from 0) is
 illegal (an empty cell, a waiting next tile, tiles not in one row or column, the same cell
-twice, a move after game over); 1 when the input cannot be read.
+twice, a move after game over); 1 when the input cannot be read; 3 when a fault inside the
+game stops the replay (its message on standard error).
 
   --settings   print the game's rule settings (width, height, nextTilesHeight, initialHeight,
                minValueAtStart, maxValueAtStart, advanceFrom, points, groupBy) as JSON
@@ -93,7 +95,13 @@ int main(int argc, char** argv) {
         std::cerr << "kolbrisk-replay: " << error << "\n";
         return 1;
     }
-    const kolbrisk::scenes::ReplayOutcome outcome = kolbrisk::scenes::Replay(*input, {}, services);
-    std::cout << outcome.result.dump() << "\n";
-    return outcome.illegalMove ? 2 : 0;
+    try {
+        const kolbrisk::scenes::ReplayOutcome outcome =
+            kolbrisk::scenes::Replay(*input, {}, services);
+        std::cout << outcome.result.dump() << "\n";
+        return outcome.illegalMove ? 2 : 0;
+    } catch (const kolbrisk::engine::WorldFault& fault) {
+        std::cerr << "kolbrisk-replay: " << fault.what() << "\n";
+        return 3;
+    }
 }

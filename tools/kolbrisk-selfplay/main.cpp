@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Fault.h"
 #include "engine/Log.h"
 #include "rules/GameRandom.h"
 #include "scenes/SelfPlay.h"
@@ -70,7 +71,8 @@ solver) is listed as stuck with the score and turn it reached, left out of the f
 distributions, and the next game starts. gamesPlayed counts the games that reached game over.
 
 Exit status: 0 when no prediction was a fault; 3 when some were; 1 for bad options or a file
-that could not be written.
+that could not be written; 4 when a fault inside the game stops the run (its message on
+standard error).
 )";
 
 std::optional<long long> Integer(std::string_view text) {
@@ -179,7 +181,13 @@ int main(int argc, char** argv) {
         kolbrisk::engine::SetLogSink([](std::string_view) {});
     }
 
-    const kolbrisk::scenes::SelfPlayReport report = kolbrisk::scenes::SelfPlay(options);
+    kolbrisk::scenes::SelfPlayReport report;
+    try {
+        report = kolbrisk::scenes::SelfPlay(options);
+    } catch (const kolbrisk::engine::WorldFault& fault) {
+        std::cerr << "kolbrisk-selfplay: " << fault.what() << "\n";
+        return 4;
+    }
     if (json) {
         std::cout << kolbrisk::scenes::SelfPlayJson(report).dump() << "\n";
     } else {

@@ -27,7 +27,10 @@ Harness::Harness(std::filesystem::path dataFolder)
       _folder(_ownsFolder ? MakeTemporaryFolder() : std::move(dataFolder)),
       storage(_folder),
       prefs(storage),
-      world(platform, storage, prefs) {}
+      world(platform, storage, prefs) {
+    // Tests and tools stop at a fault, with its message, where a player's game would play on.
+    world.faultPolicy = FaultPolicy::Stop;
+}
 
 Harness::~Harness() {
     if (_ownsFolder) {

@@ -1,5 +1,6 @@
 // A whole world without a window, for tests and tools: a headless platform, a data folder (a
 // fresh temporary one unless given), preferences, and a stepped clock with scripted input.
+// A fault caught in its loop is thrown out of Step (FaultPolicy::Stop).
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,211 @@
+// Restarting or leaving the game screen while a move still plays out: the move in flight is
+// dropped, so a restarted game is exactly the game of its seed and a resumed one is the turn
+// before the move. Every step goes through the real menu taps on the shown game screen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Node.h"
+#include "game/Barrier.h"
+#include "game/BarrierPoints.h"
+#include "game/GameController.h"
+#include "game/GameSaveFileManager.h"
+#include "game/MenuDialog.h"
+#include "game/RestartDialog.h"
+#include "game/ScoreController.h"
+#include "game/TopHeader.h"
+#include "rules/GameRandom.h"
+#include "rules/Grid.h"
+#include "rules/MergeController.h"
+#include "scenes/HeadlessGame.h"
+#include "shell/ScenesManager.h"
+#include "support/GameScreenFixture.h"
+#include "support/TempFolder.h"
+
+namespace kolbrisk::game {
+namespace {
+
+using test::GameScreenFixture;
+
+// The swap of (2, 0) and (2, 1) makes a line of 1s and a line of 5s; the second merge raises
+// the advance number, and the advance takes the 1s and 2s away: a move of about seven seconds.
+const std::vector<std::string> CASCADE{"......", ".....4", "......", "......", "......",
+                                       "2.....", "2.1...", "551.2.", "115.3."};
+
+// What a game's outcome depends on, as far as the screen shows it.
+struct GameState {
+    int32_t seed = 0;
+    std::string tiles;  // board and next tiles
+    int64_t randomState = 0;
+    int score = 0;
+    size_t moves = 0;
+    int barriers = 0;
+    int filledPoints = 0;
+    int checkScore = 0;
+    int checkMaximum = 0;
+};
+
+GameState StateOf(const scenes::GameScene& s) {
+    return {s.gameController->Seed(),
+            s.grid->GetTileArray().DumpAsString(),
+            rules::GameRandom::GetState(),
+            s.scoreController->score,
+            s.gameController->TurnsData().size(),
+            s.barrier->barriers,
+            s.barrierPoints->filledPoints,
+            s.barrierPoints->score,
+            s.barrierPoints->maxNumber};
+}
+
+void ExpectSame(const GameState& actual, const GameState& expected, const std::string& where) {
+    EXPECT_EQ(actual.seed, expected.seed) << where;
+    EXPECT_EQ(actual.tiles, expected.tiles) << where;
+    EXPECT_EQ(actual.randomState, expected.randomState) << where;
+    EXPECT_EQ(actual.score, expected.score) << where;
+    EXPECT_EQ(actual.moves, expected.moves) << where;
+    EXPECT_EQ(actual.barriers, expected.barriers) << where;
+    EXPECT_EQ(actual.filledPoints, expected.filledPoints) << where;
+    EXPECT_EQ(actual.checkScore, expected.checkScore) << where;
+    EXPECT_EQ(actual.checkMaximum, expected.checkMaximum) << where;
+}
+
+engine::Button& ButtonAt(engine::Node& node, const char* path) {
+    return *node.FindChild(path)->GetComponent<engine::Button>();
+}
+
+struct Screen {
+    GameScreenFixture f;
+
+    explicit Screen(const test::ScreenSetup& setup = {}) : f(setup) {
+        f.Show();
+        f.root.StepSeconds(2.1);  // the header and the combo row are in
+    }
+    scenes::GameScene& s() { return *f.s; }
+
+    // Lays the cascade as the turn's saved board and returns the game as it stands.
+    GameState SaveTheCascade() {
+        f.Lay(CASCADE);
+        s().scoreController->score = 40;  // a game with a score is saved
+        s().gameController->SaveGame();
+        return StateOf(s());
+    }
+    // Lays the cascade, plays its swap and steps `seconds` past the release.
+    void DropAndWait(double seconds) {
+        f.Lay(CASCADE);
+        f.Drag(2, 0, 2, 1);
+        f.root.StepSeconds(seconds);
+    }
+    // Menu, then restart, then confirm, each tapped once its dialog has slid in.
+    void RestartThroughTheMenu() {
+        f.Tap(ButtonAt(s().topHeader->node(), "MenuButton"));
+        f.root.StepSeconds(0.5);
+        ASSERT_TRUE(s().menuDialog->visible);
+        f.Tap(*s().menuDialog->restartButton);
+        f.root.StepSeconds(0.5);
+        ASSERT_TRUE(s().restartDialog->visible);
+        f.Tap(ButtonAt(s().restartDialog->node(), "Card/ConfirmButton"));
+        f.root.StepUntil([this] { return !s().restartDialog->visible; });
+    }
+    void ExitThroughTheMenu() {
+        f.Tap(ButtonAt(s().topHeader->node(), "MenuButton"));
+        f.root.StepSeconds(0.5);
+        ASSERT_TRUE(s().menuDialog->visible);
+        f.Tap(ButtonAt(s().menuDialog->node(), "Card/ExitButton"));
+        f.root.StepUntil([this] {
+            return !f.root.scenesManager.Blocked() &&
+                   !f.root.scenesManager.IsLoaded(shell::SceneName::Game);
+        });
+        f.s = nullptr;  // gone with its scene; the next opening builds it anew
+    }
+};
+
+// The new game must be the one its seed gives, whatever the old move was doing: the old
+// routine neither plays on beside it nor touches a tile the restart cleared away.
+TEST(LeavingDuringAMoveTest, RestartMidMoveStartsExactlyTheGameOfTheNewSeed) {
+    // Every tenth of a second of the move: the new game then starts during the swap, a glow, a
+    // merge's slide, the advance or a fall.
+    for (int tenths = 1; tenths <= 55; ++tenths) {
+        const double after = tenths / 10.0;
+        const std::string where = "restart " + std::to_string(after) + " s after the drop";
+        GameState restarted;
+        {
+            Screen screen;
+            screen.DropAndWait(after);
+            ASSERT_FALSE(screen.f.WaitingForMove()) << where;
+            screen.RestartThroughTheMenu();
+            // Long enough for any move of the old game to have ended.
+            screen.f.root.StepSeconds(6);
+            EXPECT_TRUE(screen.f.WaitingForMove()) << where;
+            EXPECT_EQ(screen.s().gameController->turn, 1) << where;
+            restarted = StateOf(screen.s());
+        }
+        EXPECT_EQ(restarted.moves, 0u) << where;
+        EXPECT_EQ(restarted.score, 0) << where;
+
+        scenes::HeadlessGame fresh;
+        fresh.NewGame(restarted.seed);
+        ExpectSame(restarted, StateOf(fresh.scene()), where);
+    }
+}
+
+void ExpectResumedAsBefore(const GameState& resumed, const GameState& before,
+                           const std::string& where) {
+    EXPECT_EQ(resumed.seed, before.seed) << where;
+    EXPECT_EQ(resumed.tiles, before.tiles) << where;
+    EXPECT_EQ(resumed.score, before.score) << where;
+    EXPECT_EQ(resumed.moves, before.moves) << where;
+}
+
+// Leaving keeps the save taken when the turn began; the move in flight never reaches it, so the
+// game comes back as the turn before the move. The late moments are those where the move would
+// have ended while the screen hid.
+TEST(LeavingDuringAMoveTest, ExitMidMoveResumesTheTurnBeforeTheMove) {
+    for (const double after : {0.2, 0.6, 1.5, 3.0, 5.0, 5.5, 6.0, 6.3}) {
+        const std::string where = "exit " + std::to_string(after) + " s after the drop";
+        Screen screen;
+        const GameState before = screen.SaveTheCascade();
+        const std::string save = *screen.f.root.h.storage.Read(GameSaveFileManager::FILE_NAME);
+
+        screen.f.Drag(2, 0, 2, 1);
+        screen.f.root.StepSeconds(after);
+        ASSERT_FALSE(screen.f.WaitingForMove()) << where;
+        screen.ExitThroughTheMenu();
+        EXPECT_EQ(screen.f.root.h.storage.Read(GameSaveFileManager::FILE_NAME), save) << where;
+
+        screen.f.Show();
+        screen.f.StepUntilWaiting();
+        ExpectResumedAsBefore(StateOf(screen.s()), before, where);
+    }
+}
+
+// Quitting ends the world in the middle of the move; the next start of the app resumes the turn
+// before it.
+TEST(LeavingDuringAMoveTest, QuitMidMoveResumesTheTurnBeforeTheMoveOnTheNextStart) {
+    for (const double after : {0.4, 1.5, 6.0}) {
+        const std::string where = "quit " + std::to_string(after) + " s after the drop";
+        const test::TempFolder data;
+        test::ScreenSetup setup;
+        setup.dataFolder = data.Path();
+        GameState before;
+        std::string save;
+        {
+            Screen screen(setup);
+            before = screen.SaveTheCascade();
+            save = data.Contents(GameSaveFileManager::FILE_NAME);
+            screen.f.Drag(2, 0, 2, 1);
+            screen.f.root.StepSeconds(after);
+            ASSERT_FALSE(screen.f.WaitingForMove()) << where;
+        }
+        EXPECT_EQ(data.Contents(GameSaveFileManager::FILE_NAME), save) << where;
+
+        Screen next(setup);
+        next.f.StepUntilWaiting();
+        ExpectResumedAsBefore(StateOf(next.s()), before, where);
+    }
+}
+
+}  // namespace
+}  // namespace kolbrisk::game
