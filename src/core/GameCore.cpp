@@ -96,7 +96,7 @@ void GameCore::CreateStartBlock() {
                 MakeTile(_board.Index(x, y), _random.Range(_minValue, _maxValue), false);
             }
         }
-    } while (!_finder.Find(Numbers(), _rules.width, _rules.height).empty());
+    } while (LineFinder::AnyLine(Numbers(), _rules.width, _rules.height));
 }
 
 void GameCore::Restore(const GameSave& save) {
@@ -304,7 +304,7 @@ bool GameCore::NextTilesMatchAfterDrop() {
             }
         }
     }
-    return !_finder.Find(_numbers, _rules.width, _rules.height).empty();
+    return LineFinder::AnyLine(_numbers, _rules.width, _rules.height);
 }
 
 TurnEvent& GameCore::Emit(TurnEventType type) {

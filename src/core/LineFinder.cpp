@@ -17,6 +17,9 @@ const std::vector<LineGroup>& LineFinder::Find(std::span<const int> numbers, int
     _width = width;
     _height = height;
     _groups.clear();
+    if (!AnyLine(numbers, width, height)) {
+        return _groups;  // most boards searched have none: the next tiles' check, the last round
+    }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             FindGroup(x, y);
@@ -25,6 +28,21 @@ const std::vector<LineGroup>& LineFinder::Find(std::span<const int> numbers, int
     RemoveOverlappingGroups();
     SortByNumber();
     return _groups;
+}
+
+// A group exists exactly when three equal numbers stand in a row or a column.
+bool LineFinder::AnyLine(std::span<const int> numbers, int width, int height) {
+    const auto n = [&](int x, int y) { return numbers[static_cast<size_t>(x + y * width)]; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int number = n(x, y);
+            if (number != 0 && ((x + 2 < width && n(x + 1, y) == number && n(x + 2, y) == number) ||
+                                (y + 2 < height && n(x, y + 1) == number && n(x, y + 2) == number))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 int LineFinder::At(int x, int y) const {
@@ -50,7 +68,9 @@ void LineFinder::Run(int x, int y, int dx, int dy, int number, LineGroup& into) 
 
 void LineFinder::FindGroup(int x, int y) {
     const int number = At(x, y);
-    if (number == 0) {
+    // Most cells have no neighbour of their number, so no line through them; skip the runs.
+    if (number == 0 || (At(x - 1, y) != number && At(x + 1, y) != number &&
+                        At(x, y - 1) != number && At(x, y + 1) != number)) {
         return;
     }
     const bool row = RunLength(x, y, -1, 0, number) + RunLength(x, y, 1, 0, number) > 1;

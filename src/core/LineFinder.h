@@ -30,6 +30,8 @@ public:
     // `numbers` holds every cell (0 empty), rows from the bottom, `width` wide; only the first
     // `height` rows are searched. The list is replaced by the next search.
     const std::vector<LineGroup>& Find(std::span<const int> numbers, int width, int height);
+    // Whether Find would find any group, without building them.
+    static bool AnyLine(std::span<const int> numbers, int width, int height);
 
 private:
     int At(int x, int y) const;

@@ -1,8 +1,8 @@
 #include "scenes/Replay.h"
 
+#include "core/GameCore.h"
 #include "engine/JsonReader.h"
 #include "game/GameSaveFileSerializer.h"
-#include "rules/GameRandom.h"
 #include "scenes/HeadlessGame.h"
 #include "scores/ScoreSender.h"
 
@@ -66,7 +66,7 @@ std::optional<ReplayInput> ReadReplayInput(std::string_view text, std::string& e
 
 std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& error) {
     std::optional<ReplayInput> input = ReadReplayInput(text, error);
-    if (input && rules::GameRandom::IsDeadSeed(input->seed)) {
+    if (input && core::Random::IsDeadSeed(input->seed)) {
         // No game starts from it, so no game was ever played from it.
         error = "the seed cannot start a game";
         return std::nullopt;
@@ -74,8 +74,55 @@ std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& 
     return input;
 }
 
+namespace {
+
+nlohmann::json TurnsJson(const std::vector<core::TurnData>& turns) {
+    nlohmann::json json = nlohmann::json::array();
+    for (const core::TurnData& turn : turns) {
+        json.push_back({{"i1", turn.Tile1Idx}, {"i2", turn.Tile2Idx}, {"score", turn.Score}});
+    }
+    return json;
+}
+
+// With nothing to send, the replay needs no screen: the core alone plays it.
+ReplayOutcome ReplayOnCore(const ReplayInput& input, const GameSettings& settings) {
+    core::GameCore game(CoreRulesOf(settings));
+    game.NewGame(input.seed);
+    ReplayOutcome outcome;
+    for (size_t k = 0; k < input.moves.size(); ++k) {
+        const auto [i1, i2] = input.moves[k];
+        if (std::optional<const char*> error = game.WhyIllegal(i1, i2)) {
+            outcome.illegalMove = true;
+            outcome.result = {{"error", *error}, {"move", k}};
+            return outcome;
+        }
+        game.Play(i1, i2);
+    }
+    outcome.result = {{"seed", input.seed},
+                      {"turns", TurnsJson(game.Turns())},
+                      {"score", game.Score()},
+                      {"maxNumber", game.MaxNumber()},
+                      {"gameOver", game.IsGameOver()},
+                      {"board", game.Cells().Dump()}};
+    return outcome;
+}
+
+bool Online(const shell::ServiceAddresses& a) {
+    return !a.score.empty() || !a.site.empty() || !a.stats.empty() || !a.location.empty();
+}
+
+}  // namespace
+
+core::CoreRules CoreRulesOf(const GameSettings& s) {
+    return {s.width,          s.height,          s.nextTilesHeight, s.initialHeight,
+            s.minValueAtStart, s.maxValueAtStart, s.advanceFrom,     s.points};
+}
+
 ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings,
                      const GameServices& services) {
+    if (!Online(services.addresses)) {
+        return ReplayOnCore(input, settings);
+    }
     HeadlessGame game(settings, {}, false, services);
     game.NewGame(input.seed);
     ReplayOutcome outcome;
@@ -87,12 +134,8 @@ ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings,
             return outcome;
         }
     }
-    nlohmann::json turns = nlohmann::json::array();
-    for (const game::TurnData& turn : game.Turns()) {
-        turns.push_back({{"i1", turn.Tile1Idx}, {"i2", turn.Tile2Idx}, {"score", turn.Score}});
-    }
     outcome.result = {{"seed", input.seed},
-                      {"turns", turns},
+                      {"turns", TurnsJson(game.Turns())},
                       {"score", game.Score()},
                       {"maxNumber", game.MaxNumber()},
                       {"gameOver", game.IsGameOver()},
