@@ -70,7 +70,8 @@ void Verify(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(verdict);
     }
-    state.counters["moves"] = static_cast<double>(GameOf200Moves().moves.size());
+    state.counters["moves"] = benchmark::Counter(
+        static_cast<double>(GameOf200Moves().moves.size()), benchmark::Counter::kAvgThreads);
     state.counters["submissions/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

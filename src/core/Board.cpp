@@ -6,7 +6,11 @@
 namespace kolbrisk::core {
 
 Board::Board(int w, int h, int nh)
-    : width(w), height(h), nextHeight(nh), _cells(static_cast<size_t>(w * (h + nh))) {}
+    : width(w),
+      height(h),
+      nextHeight(nh),
+      _cells(static_cast<size_t>(w * (h + nh))),
+      _numbers(_cells.size(), 0) {}
 
 int Board::Find(int32_t id) const {
     if (id == 0) {
@@ -22,6 +26,7 @@ int Board::Find(int32_t id) const {
 
 void Board::Clear() {
     std::fill(_cells.begin(), _cells.end(), CoreTile{});
+    std::fill(_numbers.begin(), _numbers.end(), 0);
 }
 
 int Board::MaxNumber() const {
@@ -57,12 +62,6 @@ void Board::ColumnHeights(std::span<int> heights) const {
         if (tile && !tile.waiting) {
             heights[static_cast<size_t>(X(i))] = std::max(heights[static_cast<size_t>(X(i))], Y(i) + 1);
         }
-    }
-}
-
-void Board::Numbers(std::span<int> numbers) const {
-    for (size_t i = 0; i < _cells.size(); ++i) {
-        numbers[i] = _cells[i] ? _cells[i].number : 0;
     }
 }
 

@@ -33,8 +33,21 @@ public:
     int X(int index) const { return index % width; }
     int Y(int index) const { return index / width; }
 
-    CoreTile& operator[](int index) { return _cells[static_cast<size_t>(index)]; }
     const CoreTile& operator[](int index) const { return _cells[static_cast<size_t>(index)]; }
+    // Every change goes through these, which keep the numbers beside the tiles.
+    void Set(int index, const CoreTile& tile) {
+        _cells[static_cast<size_t>(index)] = tile;
+        _numbers[static_cast<size_t>(index)] = tile ? tile.number : 0;
+    }
+    void Clear(int index) { Set(index, {}); }
+    void SetNumber(int index, int number) {
+        _cells[static_cast<size_t>(index)].number = number;
+        _numbers[static_cast<size_t>(index)] = number;
+    }
+    void Move(int from, int to) {
+        Set(to, (*this)[from]);
+        Clear(from);
+    }
     // The cell of the tile with `id`, or -1 when it is gone.
     int Find(int32_t id) const;
     void Clear();
@@ -44,13 +57,14 @@ public:
     bool HasSwap() const;
     // Per column, one above the highest tile that is not waiting.
     void ColumnHeights(std::span<int> heights) const;
-    // Every cell's number, 0 for empty, into `numbers` (Cells() long).
-    void Numbers(std::span<int> numbers) const;
+    // Every cell's number, 0 for empty: what the group search reads.
+    std::span<const int> Numbers() const { return _numbers; }
     // One line per row from the top, "." for an empty cell, every line ending in "\n".
     std::string Dump() const;
 
 private:
     std::vector<CoreTile> _cells;
+    std::vector<int> _numbers;
 };
 
 }  // namespace kolbrisk::core

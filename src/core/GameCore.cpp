@@ -57,13 +57,8 @@ GameCore::GameCore(const CoreRules& rules)
 
 int32_t GameCore::MakeTile(int cell, int number, bool waiting) {
     const int32_t id = _nextId++;
-    _board[cell] = CoreTile{id, number, waiting, false};
+    _board.Set(cell, CoreTile{id, number, waiting, false});
     return id;
-}
-
-std::span<const int> GameCore::Numbers() {
-    _board.Numbers(_numbers);
-    return _numbers;
 }
 
 void GameCore::NewGame(int32_t seed) {
@@ -96,7 +91,7 @@ void GameCore::CreateStartBlock() {
                 MakeTile(_board.Index(x, y), _random.Range(_minValue, _maxValue), false);
             }
         }
-    } while (LineFinder::AnyLine(Numbers(), _rules.width, _rules.height));
+    } while (LineFinder::AnyLine(_board.Numbers(), _rules.width, _rules.height));
 }
 
 void GameCore::Restore(const GameSave& save) {
@@ -221,7 +216,7 @@ void GameCore::CreateNextTiles() {
     CountNextTilesPerColumn();
     for (int x = 0; x < _rules.width; ++x) {
         for (int y = _rules.height; y < _board.Rows(); ++y) {
-            _board[_board.Index(x, y)] = {};
+            _board.Clear(_board.Index(x, y));
         }
     }
     const size_t first = _events.tiles.size();
@@ -281,7 +276,7 @@ void GameCore::CountNextTilesPerColumn() {
 void GameCore::RedrawNextTiles() {
     for (int x = 0; x < _rules.width; ++x) {
         for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
-            _board[_board.Index(x, _rules.height + i)].number = _random.Range(_minValue, _maxValue);
+            _board.SetNumber(_board.Index(x, _rules.height + i), _random.Range(_minValue, _maxValue));
         }
     }
 }
@@ -289,7 +284,7 @@ void GameCore::RedrawNextTiles() {
 // Tiles that would land at the top row or above are outside the searched rows and play no part.
 bool GameCore::NextTilesMatchAfterDrop() {
     _board.ColumnHeights(_heights);
-    _board.Numbers(_numbers);
+    std::copy(_board.Numbers().begin(), _board.Numbers().end(), _numbers.begin());
     for (int x = 0; x < _rules.width; ++x) {
         for (int i = 0; i < _rules.nextTilesHeight; ++i) {
             const auto from = static_cast<size_t>(_board.Index(x, _rules.height + i));

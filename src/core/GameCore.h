@@ -97,7 +97,6 @@ private:
 
     TurnEvent& Emit(TurnEventType type);
     void EmitTile(int32_t id, int cell, int number);
-    std::span<const int> Numbers();
 
     CoreRules _rules;
     Board _board;

@@ -14,7 +14,9 @@ const TurnEvents& GameCore::Play(int index1, int index2) {
     }
     _events.Clear();
     _turns.push_back({static_cast<uint8_t>(index1), static_cast<uint8_t>(index2), 0});
-    std::swap(_board[index1], _board[index2]);
+    const CoreTile dragged = _board[index1];
+    _board.Set(index1, _board[index2]);
+    _board.Set(index2, dragged);
     _swapped1 = _board[index2].id;
     _swapped2 = _board[index1].id;
     TurnEvent& swap = Emit(TurnEventType::Swap);
@@ -49,7 +51,7 @@ void GameCore::PlaySequence() {
         bool merged = false;
         // Only the first group merges before the board is searched again: a merge changes it.
         for (;;) {
-            const std::vector<LineGroup>& groups = _finder.Find(Numbers(), _rules.width, _rules.height);
+            const std::vector<LineGroup>& groups = _finder.Find(_board.Numbers(), _rules.width, _rules.height);
             if (groups.empty()) {
                 break;
             }
@@ -72,7 +74,7 @@ void GameCore::MergeGroup(const LineGroup& group) {
     _mergeScore += group.size * number;
     _groups += 1;
     const int raisedCell = RaisedCell(group);
-    CoreTile& raised = _board[raisedCell];
+    const CoreTile& raised = _board[raisedCell];
     _lastRaised = raised.id;
     const size_t first = _events.tiles.size();
     EmitTile(raised.id, raisedCell, number);
@@ -80,10 +82,10 @@ void GameCore::MergeGroup(const LineGroup& group) {
         const int cell = group.cells[static_cast<size_t>(k)];
         if (cell != raisedCell) {
             EmitTile(_board[cell].id, cell, number);
-            _board[cell] = {};
+            _board.Clear(cell);
         }
     }
-    raised.number = number + 1;
+    _board.SetNumber(raisedCell, number + 1);
     TurnEvent& e = Emit(TurnEventType::Merge);
     e.tile = raised.id;
     e.to = static_cast<int16_t>(raisedCell);
@@ -141,7 +143,7 @@ void GameCore::Advance(int32_t raised, int reached) {
     for (int i = 0; i < _board.Cells(); ++i) {
         if (_board[i] && _board[i].number == number) {
             EmitTile(_board[i].id, i, number);
-            _board[i] = {};
+            _board.Clear(i);
         }
     }
     const int count = static_cast<int>(_events.tiles.size() - first);
@@ -173,8 +175,7 @@ void GameCore::DropBoardTiles() {
             if (to == from) {
                 continue;
             }
-            _board[to] = _board[from];
-            _board[from] = {};
+            _board.Move(from, to);
             _dropped.push_back(_board[to].id);
             TurnEvent& e = Emit(TurnEventType::Fall);
             e.tile = _board[to].id;
@@ -204,10 +205,10 @@ void GameCore::DropNextTiles() {
                 to -= _rules.width;
             }
             CoreTile tile = _board[from];
-            _board[from] = {};
+            _board.Clear(from);
             tile.waiting = false;
             tile.lost = _board.Y(to) >= _rules.height;
-            _board[to] = tile;
+            _board.Set(to, tile);
             _dropped.push_back(tile.id);
             TurnEvent& e = Emit(TurnEventType::NextTileFall);
             e.tile = tile.id;

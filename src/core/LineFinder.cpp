@@ -17,12 +17,39 @@ const std::vector<LineGroup>& LineFinder::Find(std::span<const int> numbers, int
     _width = width;
     _height = height;
     _groups.clear();
-    if (!AnyLine(numbers, width, height)) {
-        return _groups;  // most boards searched have none: the next tiles' check, the last round
+    // A group can only start at a cell of three equal numbers in a line; most boards searched
+    // (the last round of every sequence) have none, and the others only a few such cells.
+    _inLine.assign(static_cast<size_t>(width * height), 0);
+    bool any = false;
+    const auto n = [&](int x, int y) { return numbers[static_cast<size_t>(x + y * width)]; };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int number = n(x, y);
+            if (number == 0) {
+                continue;
+            }
+            if (x + 2 < width && n(x + 1, y) == number && n(x + 2, y) == number) {
+                for (int k = 0; k < 3; ++k) {
+                    _inLine[static_cast<size_t>(x + k + y * width)] = 1;
+                }
+                any = true;
+            }
+            if (y + 2 < height && n(x, y + 1) == number && n(x, y + 2) == number) {
+                for (int k = 0; k < 3; ++k) {
+                    _inLine[static_cast<size_t>(x + (y + k) * width)] = 1;
+                }
+                any = true;
+            }
+        }
+    }
+    if (!any) {
+        return _groups;
     }
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            FindGroup(x, y);
+            if (_inLine[static_cast<size_t>(x + y * width)]) {
+                FindGroup(x, y);
+            }
         }
     }
     RemoveOverlappingGroups();

@@ -25,7 +25,10 @@ struct LineGroup {
 
 class LineFinder {
 public:
-    LineFinder() { _groups.reserve(64); }
+    LineFinder() {
+        _groups.reserve(64);
+        _inLine.reserve(1024);  // boards of up to 31 by 31 cells search without allocating
+    }
 
     // `numbers` holds every cell (0 empty), rows from the bottom, `width` wide; only the first
     // `height` rows are searched. The list is replaced by the next search.
@@ -45,6 +48,7 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<LineGroup> _groups;
+    std::vector<uint8_t> _inLine;  // per searched cell: part of three equal numbers in a line
 };
 
 }  // namespace kolbrisk::core

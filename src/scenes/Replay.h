@@ -34,7 +34,8 @@ struct ReplayOutcome {
 // The core's rules for the screen's settings.
 core::CoreRules CoreRulesOf(const GameSettings& settings);
 
-// Plays the input's moves from its seed on the game core. With a service address the game plays
+// Plays the input's moves from its seed on the game core (a fault of the rules throws
+// std::logic_error). With a service address the game plays
 // through the game screen instead, whose own clients send it: with a score address a
 // game that ends is submitted, and "submission" in the result tells how its first attempt went
 // ("Finished" or "Error"); with a statistics address its usage events are reported.
