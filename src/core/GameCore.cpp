@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <string>
 
 namespace kolbrisk::core {
 
 namespace {
 // Redraws of a turn's next tiles while their drop would make a line, before they are kept.
 constexpr int MAX_REDRAWS = 101;
+// Start blocks drawn before a new game gives up. Every live state of the random source finds a
+// block without a line within 263 draws, so only a broken random source reaches this.
+constexpr int MAX_START_DRAWS = 1000;
 // Events and event tiles a long cascade can reach; more only costs an allocation.
 constexpr size_t EVENTS_AHEAD = 512;
 // Moves reserved ahead; the longest recorded games stay well below.
@@ -85,26 +89,38 @@ void GameCore::NewGame(int32_t seed) {
 
 // Columns are the outer loop: the draws go column by column, bottom to top.
 void GameCore::CreateStartBlock() {
-    do {
+    for (int draw = 0;; ++draw) {
+        if (draw == MAX_START_DRAWS) {
+            throw std::logic_error("No start block without a line in " +
+                                   std::to_string(MAX_START_DRAWS) + " draws");
+        }
         for (int x = 0; x < _rules.width; ++x) {
             for (int y = 0; y < _rules.initialHeight; ++y) {
                 MakeTile(_board.Index(x, y), _random.Range(_minValue, _maxValue), false);
             }
         }
-    } while (LineFinder::AnyLine(_board.Numbers(), _rules.width, _rules.height));
+        if (!LineFinder::AnyLine(_board.Numbers(), _rules.width, _rules.height)) {
+            return;
+        }
+    }
 }
 
 void GameCore::Restore(const GameSave& save) {
+    // Everything is checked before anything changes: a refused save leaves the game as it was.
+    std::vector<bool> taken(static_cast<size_t>(_board.Cells()), false);
+    for (const TileSave& tile : save.Tiles) {
+        if (tile.X < 0 || tile.X >= _rules.width || tile.Y < 0 || tile.Y >= _board.Rows() ||
+            taken[static_cast<size_t>(_board.Index(tile.X, tile.Y))]) {
+            throw std::invalid_argument("a saved tile is outside the board or on another");
+        }
+        taken[static_cast<size_t>(_board.Index(tile.X, tile.Y))] = true;
+    }
+    _random.SetState(save.RandomState);
     _events.Clear();
     _board.Clear();
     for (const TileSave& tile : save.Tiles) {
-        if (tile.X < 0 || tile.X >= _rules.width || tile.Y < 0 || tile.Y >= _board.Rows() ||
-            _board[_board.Index(tile.X, tile.Y)]) {
-            throw std::invalid_argument("a saved tile is outside the board or on another");
-        }
         MakeTile(_board.Index(tile.X, tile.Y), tile.Number, tile.Y >= _rules.height);
     }
-    _random.SetState(save.RandomState);
     _seed = save.Seed;
     _turns = save.TurnsData;
     _gameOver = false;

@@ -5,10 +5,11 @@
 
 namespace kolbrisk::core {
 
-int64_t Random::StateOf(int32_t seed) {
+int64_t Random::SeedState(int32_t seed) {
     int32_t r = seed % MAX_INT32;  // truncated: the remainder keeps the seed's sign
     if (r < 0) {
-        // One less than the modulus: the stored games were seeded this way.
+        // One less than the modulus: the stored games were seeded this way. It is also why
+        // -2147483646 lands on 0.
         r += MAX_INT32 - 1;
     }
     return r;
@@ -18,11 +19,11 @@ void Random::SetSeed(int32_t seed) {
     if (IsDeadSeed(seed)) {
         throw std::invalid_argument("the seed cannot start a game");
     }
-    _state = StateOf(seed);
+    _state = SeedState(seed);
 }
 
 void Random::SetState(int64_t state) {
-    if (state == 0) {
+    if (IsDeadState(state)) {
         throw std::invalid_argument("the random state is dead");
     }
     _state = state;

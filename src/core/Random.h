@@ -13,10 +13,20 @@ public:
     static constexpr int32_t MINSTD = 16807;          // the multiplier
 
     // The state a seed gives: the seed reduced into 0 .. 2147483646.
-    static int64_t StateOf(int32_t seed);
-    // Whether `seed` gives the state 0, where every draw gives 0 for ever; judged by the state,
-    // since a negative seed can reach 0 too.
-    static bool IsDeadSeed(int32_t seed) { return StateOf(seed) == 0; }
+    static int64_t SeedState(int32_t seed);
+
+    // Whether every draw from `state` on gives 0: every start block then holds a line and would
+    // be drawn again without end, so no game can start from it.
+    //
+    // Why this is the whole test: a draw maps s to s * 16807 mod M with M = 2^31 - 1 prime. As
+    // 0 < 16807 < M, M divides s * 16807 exactly when M divides s, so a multiple of M steps to 0
+    // and any other state steps to a state that is again no multiple of M. The product is exact
+    // for every state a game accepts (seeds give 0 .. M - 1, saves at most INT64_MAX / 16807).
+    static bool IsDeadState(int64_t state) { return state % MAX_INT32 == 0; }
+
+    // Whether no game can start from `seed`: decided by the state it gives, never by a list of
+    // seeds. Exactly 0, 2147483647, -2147483647 and -2147483646 are dead.
+    static bool IsDeadSeed(int32_t seed) { return IsDeadState(SeedState(seed)); }
 
     // Throws std::invalid_argument for a dead seed: such a state could never start a game.
     void SetSeed(int32_t seed);
@@ -27,7 +37,7 @@ public:
 
     int64_t State() const { return _state; }
     // Restores a state exactly as State() gave it, without reduction; throws
-    // std::invalid_argument for 0, the state no draw ever leaves.
+    // std::invalid_argument for a dead state, which no draw ever leaves.
     void SetState(int64_t state);
 
 private:

@@ -65,9 +65,15 @@ TEST(GameCoreTest, DeadSeedsAndTheDeadStateAreRefused) {
     for (int32_t seed : {0, 2147483647, -2147483647, -2147483646}) {
         EXPECT_THROW(game.NewGame(seed), std::invalid_argument) << seed;
     }
-    GameSave save = GameCore(CoreRules{}).Save();
-    save.RandomState = 0;
-    EXPECT_THROW(game.Restore(save), std::invalid_argument);
+    GameCore other;
+    other.NewGame(1);
+    GameSave save = other.Save();
+    for (int64_t dead : {int64_t{0}, int64_t{2147483647}, int64_t{2147483647} * 3}) {
+        save.RandomState = dead;
+        EXPECT_THROW(game.Restore(save), std::invalid_argument) << dead;
+    }
+    save.RandomState = 2147483646;
+    EXPECT_NO_THROW(game.Restore(save));
 }
 
 TEST(GameCoreTest, RestoreRefusesTwoTilesInOneCell) {
