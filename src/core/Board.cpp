@@ -56,12 +56,16 @@ bool Board::HasSwap() const {
 }
 
 void Board::ColumnHeights(std::span<int> heights) const {
-    std::fill(heights.begin(), heights.end(), 0);
-    for (int i = 0; i < Cells(); ++i) {
-        const CoreTile& tile = (*this)[i];
-        if (tile && !tile.waiting) {
-            heights[static_cast<size_t>(X(i))] = std::max(heights[static_cast<size_t>(X(i))], Y(i) + 1);
+    for (int x = 0; x < width; ++x) {
+        int h = 0;
+        for (int y = Rows() - 1; y >= 0; --y) {
+            const CoreTile& tile = (*this)[Index(x, y)];
+            if (tile && !tile.waiting) {
+                h = y + 1;
+                break;
+            }
         }
+        heights[static_cast<size_t>(x)] = h;
     }
 }
 

@@ -32,6 +32,7 @@ GameCore::GameCore(const CoreRules& rules)
     const auto cells = static_cast<size_t>(_board.Cells());
     _numbers.resize(cells);
     _heights.resize(static_cast<size_t>(rules.width));
+    _landing.resize(static_cast<size_t>(rules.width));
     _counts.resize(static_cast<size_t>(rules.width));
     _candidates.resize(static_cast<size_t>(rules.width));
     _dropped.reserve(cells);
@@ -241,6 +242,8 @@ void GameCore::CreateNextTiles() {
             MakeTile(_board.Index(x, _rules.height + i), _random.Range(_minValue, _maxValue), true);
         }
     }
+    // The board stands still while the waiting tiles are redrawn: one count of its columns.
+    _board.ColumnHeights(_landing);
     for (int redraw = 0; redraw < MAX_REDRAWS && NextTilesMatchAfterDrop(); ++redraw) {
         RedrawNextTiles();
     }
@@ -299,7 +302,6 @@ void GameCore::RedrawNextTiles() {
 
 // Tiles that would land at the top row or above are outside the searched rows and play no part.
 bool GameCore::NextTilesMatchAfterDrop() {
-    _board.ColumnHeights(_heights);
     std::copy(_board.Numbers().begin(), _board.Numbers().end(), _numbers.begin());
     for (int x = 0; x < _rules.width; ++x) {
         for (int i = 0; i < _rules.nextTilesHeight; ++i) {
@@ -309,7 +311,7 @@ bool GameCore::NextTilesMatchAfterDrop() {
                 break;
             }
             _numbers[from] = 0;
-            const int row = _heights[static_cast<size_t>(x)] + i;
+            const int row = _landing[static_cast<size_t>(x)] + i;
             if (row < _board.Rows()) {
                 _numbers[static_cast<size_t>(_board.Index(x, row))] = number;
             }

@@ -137,6 +137,7 @@ private:
     // Working space, kept so that a turn allocates nothing.
     std::vector<int> _numbers;
     std::vector<int> _heights;
+    std::vector<int> _landing;  // column heights while the next tiles are drawn
     std::vector<int> _counts;
     struct Candidate {
         int column;
