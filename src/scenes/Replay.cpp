@@ -3,8 +3,16 @@
 #include "core/GameCore.h"
 #include "engine/JsonReader.h"
 #include "game/GameSaveFileSerializer.h"
+#include "engine/Http.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/headless/Harness.h"
 #include "scenes/HeadlessGame.h"
+#include "scenes/OnlineFlush.h"
+#include "scores/IntegrityTag.h"
 #include "scores/ScoreSender.h"
+#include "shell/PlayerStats.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::scenes {
 
@@ -84,9 +92,8 @@ nlohmann::json TurnsJson(const std::vector<core::TurnData>& turns) {
     return json;
 }
 
-// With nothing to send, the replay needs no screen: the core alone plays it.
-ReplayOutcome ReplayOnCore(const ReplayInput& input, const GameSettings& settings) {
-    core::GameCore game(CoreRulesOf(settings));
+// The game on the core; `game` ends as the last legal move left it.
+ReplayOutcome ReplayOnCore(const ReplayInput& input, core::GameCore& game) {
     game.NewGame(input.seed);
     ReplayOutcome outcome;
     for (size_t k = 0; k < input.moves.size(); ++k) {
@@ -107,8 +114,63 @@ ReplayOutcome ReplayOnCore(const ReplayInput& input, const GameSettings& setting
     return outcome;
 }
 
+// The game's own score and statistics clients with no screen around them: a world that holds
+// only them, told about the core's game as the game screen tells them, and stepped until they
+// have sent it.
+ReplayOutcome ReplayOnline(const ReplayInput& input, const GameSettings& settings,
+                           const GameServices& services) {
+    engine::Http http;  // declared first: outlives the world that uses it
+    engine::Harness harness;
+    harness.frameDuration = HeadlessGame::FAST_FRAME;
+    harness.world.http = &http;
+    stats::StatsSender* statistics = nullptr;
+    if (!services.addresses.stats.empty()) {
+        statistics = &harness.world.CreateScene("Root")
+                          .CreateRoot(stats::StatsSender::NODE_NAME)
+                          .AddComponent<stats::StatsSender>();
+        statistics->Init(services.addresses.stats, stats::StatsSender::APPLICATION_NAME);
+    }
+    scores::ScoreSender* sender = nullptr;
+    if (!services.addresses.score.empty()) {
+        sender = &harness.world.CreateScene("Replay")
+                      .CreateRoot("ScoreSender")
+                      .AddComponent<scores::ScoreSender>();
+        sender->baseUrl = services.addresses.score;
+        shell::PlayerStats* stats = services.playerStats;
+        sender->gameNumber = [stats] { return stats ? stats->GetGameNumber() : 0; };
+    }
+    harness.Step(1);  // wakes the clients
+    if (sender) {
+        sender->StartGame();
+    }
+    core::GameCore game(CoreRulesOf(settings));
+    ReplayOutcome outcome = ReplayOnCore(input, game);
+    if (outcome.illegalMove || !game.IsGameOver()) {
+        StepUntilSent(harness, &http, sender, statistics, 10);
+        return outcome;
+    }
+    if (statistics) {
+        // A replay books no play time: nobody touched the board.
+        statistics->Event("game_over", {{"score", std::to_string(game.Score())},
+                                        {"max_number", std::to_string(game.MaxNumber())},
+                                        {"time", "0"}});
+    }
+    if (sender) {
+        // The tag the combo-point row left after the game's last settled sequence.
+        sender->random2 =
+            scores::ComputeIntegrityTag(sender->random1, game.CheckScore(), game.CheckMax());
+        sender->SendScore(input.seed, game.Score(), game.MaxNumber(), game.Turns());
+    }
+    StepUntilSent(harness, &http, sender, statistics, 10);
+    if (sender) {
+        outcome.result["submission"] =
+            sender->state == scores::SendState::Finished ? "Finished" : "Error";
+    }
+    return outcome;
+}
+
 bool Online(const shell::ServiceAddresses& a) {
-    return !a.score.empty() || !a.site.empty() || !a.stats.empty() || !a.location.empty();
+    return !a.score.empty() || !a.stats.empty();
 }
 
 }  // namespace
@@ -120,32 +182,11 @@ core::CoreRules CoreRulesOf(const GameSettings& s) {
 
 ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings,
                      const GameServices& services) {
-    if (!Online(services.addresses)) {
-        return ReplayOnCore(input, settings);
+    if (Online(services.addresses)) {
+        return ReplayOnline(input, settings, services);
     }
-    HeadlessGame game(settings, {}, false, services);
-    game.NewGame(input.seed);
-    ReplayOutcome outcome;
-    for (size_t k = 0; k < input.moves.size(); ++k) {
-        const auto [i1, i2] = input.moves[k];
-        if (std::optional<std::string> error = game.Play(i1, i2)) {
-            outcome.illegalMove = true;
-            outcome.result = {{"error", *error}, {"move", k}};
-            return outcome;
-        }
-    }
-    outcome.result = {{"seed", input.seed},
-                      {"turns", TurnsJson(game.Turns())},
-                      {"score", game.Score()},
-                      {"maxNumber", game.MaxNumber()},
-                      {"gameOver", game.IsGameOver()},
-                      {"board", game.Board()}};
-    game.FlushOnline();
-    if (const scores::ScoreSender* sender = game.scene().scoreSender; sender && game.IsGameOver()) {
-        outcome.result["submission"] =
-            sender->state == scores::SendState::Finished ? "Finished" : "Error";
-    }
-    return outcome;
+    core::GameCore game(CoreRulesOf(settings));
+    return ReplayOnCore(input, game);
 }
 
 nlohmann::json SettingsJson(const GameSettings& s) {

@@ -35,9 +35,8 @@ struct ReplayOutcome {
 core::CoreRules CoreRulesOf(const GameSettings& settings);
 
 // Plays the input's moves from its seed on the game core (a fault of the rules throws
-// std::logic_error). With a service address the game plays
-// through the game screen instead, whose own clients send it: with a score address a
-// game that ends is submitted, and "submission" in the result tells how its first attempt went
+// std::logic_error). The game's own clients, run without a screen, send it to the services
+// given: with a score address a game that ends is submitted, and "submission" in the result tells how its first attempt went
 // ("Finished" or "Error"); with a statistics address its usage events are reported.
 ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings = {},
                      const GameServices& services = {});

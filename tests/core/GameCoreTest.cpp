@@ -76,6 +76,20 @@ TEST(GameCoreTest, DeadSeedsAndTheDeadStateAreRefused) {
     EXPECT_NO_THROW(game.Restore(save));
 }
 
+// With a single start number every start block holds a line: the fault ends the game's start
+// with its own message instead of drawing for ever.
+TEST(GameCoreTest, ABrokenRuleEndsTheGameWithItsMessage) {
+    CoreRules rules;
+    rules.maxValueAtStart = rules.minValueAtStart;
+    GameCore game(rules);
+    try {
+        game.NewGame(1);
+        ADD_FAILURE() << "a start block without a line";
+    } catch (const std::logic_error& fault) {
+        EXPECT_STREQ(fault.what(), "No start block without a line in 1000 draws");
+    }
+}
+
 TEST(GameCoreTest, RestoreRefusesTwoTilesInOneCell) {
     GameCore game;
     GameSave save;
