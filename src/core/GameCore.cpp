@@ -66,7 +66,7 @@ int32_t GameCore::MakeTile(int cell, int number, bool waiting) {
     return id;
 }
 
-void GameCore::NewGame(int32_t seed) {
+void GameCore::ResetGame(int32_t seed) {
     _random.SetSeed(seed);
     _seed = seed;
     _events.Clear();
@@ -76,7 +76,6 @@ void GameCore::NewGame(int32_t seed) {
     _minValue = _rules.minValueAtStart;
     _maxValue = _rules.maxValueAtStart;
     _board.Clear();
-    CreateStartBlock();
     // A finished game must be reproducible from its seed and moves alone, and a submission
     // carries no barrier count: a new game starts with no raised barrier.
     _barriers = 0;
@@ -84,6 +83,20 @@ void GameCore::NewGame(int32_t seed) {
     _checkScore = 0;
     _checkMax = 3;
     _score = 0;
+}
+
+void GameCore::NewGame(int32_t seed) {
+    scripted = false;
+    ResetGame(seed);
+    CreateStartBlock();
+    UpdateNumbers(_board.MaxNumber());
+    StartNewTurn();
+}
+
+void GameCore::StartScripted(int32_t seed, std::span<const TileSave> tiles) {
+    scripted = true;
+    ResetGame(seed);
+    AddScriptedTiles(tiles);
     UpdateNumbers(_board.MaxNumber());
     StartNewTurn();
 }
@@ -162,13 +175,17 @@ GameSave GameCore::Save() const {
 
 void GameCore::SetScriptedTiles(std::span<const TileSave> tiles) {
     _board.Clear();
+    AddScriptedTiles(tiles);
+}
+
+void GameCore::AddScriptedTiles(std::span<const TileSave> tiles) {
     for (const TileSave& tile : tiles) {
-        if (tile.X < 0 || tile.X >= _rules.width || tile.Y < 0 || tile.Y >= _board.Rows()) {
-            throw std::invalid_argument("a scripted tile is outside the board");
+        if (tile.X < 0 || tile.X >= _rules.width || tile.Y < 0 || tile.Y >= _board.Rows() ||
+            _board[_board.Index(tile.X, tile.Y)]) {
+            throw std::invalid_argument("a scripted tile is outside the board or on another");
         }
         MakeTile(_board.Index(tile.X, tile.Y), tile.Number, tile.Y >= _rules.height);
     }
-    _gameOver = false;
 }
 
 std::optional<const char*> GameCore::WhyIllegal(int index1, int index2) const {

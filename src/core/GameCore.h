@@ -39,9 +39,13 @@ public:
     // The save the game keeps at the start of the present turn; play time is the caller's.
     GameSave Save() const;
 
-    // A scripted position (the tutorial's): the board and waiting tiles exactly as given, every
-    // count and number as in a new game, and no next tiles drawn while `scripted` stays on.
+    // A scripted game (the tutorial's): every count and number as in a new game from `seed`, the
+    // board exactly as given, and no next tiles drawn while `scripted` stays on; the script adds
+    // each turn's waiting tiles itself. Tiles at the board's height or above are waiting tiles.
+    void StartScripted(int32_t seed, std::span<const TileSave> tiles);
     void SetScriptedTiles(std::span<const TileSave> tiles);
+    // Throws std::invalid_argument for a tile outside the cells or on another.
+    void AddScriptedTiles(std::span<const TileSave> tiles);
     bool scripted = false;
 
     // Why the swap of the tiles at two cell indices (x + y × width) cannot be played, in the
@@ -76,6 +80,7 @@ public:
 
 private:
     int32_t MakeTile(int cell, int number, bool waiting);
+    void ResetGame(int32_t seed);
     void CreateStartBlock();
     void UpdateNumbers(int maxNumber);
     void StartNewTurn();

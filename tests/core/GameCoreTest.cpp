@@ -102,9 +102,8 @@ TEST(GameCoreTest, RestoreRefusesTwoTilesInOneCell) {
 // merges into a 2 at the dragged tile's new cell, and the 3 falls into the gap below it.
 TEST(GameCoreTest, ATurnReportsItsEventsInOrder) {
     GameCore game;
-    game.scripted = true;
     const std::vector<TileSave> tiles = {{0, 0, 1}, {1, 0, 1}, {2, 0, 2}, {3, 0, 1}, {1, 1, 3}};
-    game.SetScriptedTiles(tiles);
+    game.StartScripted(1, tiles);
     const int32_t dragged = game.Cells()[3].id;
     const TurnEvents& turn = game.Play(3, 2);
 
@@ -128,6 +127,46 @@ TEST(GameCoreTest, ATurnReportsItsEventsInOrder) {
     ASSERT_EQ(game.Turns().size(), 1u);
     EXPECT_EQ(game.Turns()[0].Score, 3);
     EXPECT_EQ(game.Cells().Dump().substr(game.Cells().Dump().size() - 14), "......\n.322..\n");
+}
+
+std::vector<TileSave> Row(int y, const std::string& numbers) {
+    std::vector<TileSave> tiles;
+    for (size_t x = 0; x < numbers.size(); ++x) {
+        if (numbers[x] != ' ') {
+            tiles.push_back({static_cast<int>(x), y, numbers[x] - '0'});
+        }
+    }
+    return tiles;
+}
+
+// The tutorial's first turn: its board, its waiting tiles, and the swap it asks for, which lines
+// up three 3s in the right-hand column. The scripted tiles drop and no tiles are drawn.
+TEST(GameCoreTest, AScriptedTurnPlaysTheScriptsTilesAndDrawsNone) {
+    std::vector<TileSave> board = Row(0, "112233");
+    for (const auto& row : {Row(1, "123133"), Row(2, "231212")}) {
+        board.insert(board.end(), row.begin(), row.end());
+    }
+    GameCore game;
+    game.StartScripted(1, board);
+    const std::vector<TileSave> waiting = Row(7, "1 32 2");
+    game.AddScriptedTiles(waiting);
+    EXPECT_THROW(game.AddScriptedTiles(waiting), std::invalid_argument);
+    const int64_t random = game.RandomState();
+    const TurnEvents& turn = game.Play(13, 17);
+
+    int falls = 0;
+    for (const TurnEvent& e : turn.events) {
+        falls += e.type == TurnEventType::NextTileFall ? 1 : 0;
+        EXPECT_NE(e.type, TurnEventType::NextTiles);
+    }
+    EXPECT_EQ(falls, 4);
+    ASSERT_EQ(turn.events[1].type, TurnEventType::Merge);
+    EXPECT_EQ(turn.events[1].number, 3);
+    EXPECT_EQ(turn.events[1].count, 3);
+    EXPECT_EQ(turn.events[1].to, 17);  // the dragged tile, swapped to the top of the column
+    EXPECT_EQ(game.RandomState(), random);
+    EXPECT_FALSE(game.IsGameOver());
+    EXPECT_EQ(WaitingCell(game), -1);
 }
 
 TEST(GameCoreTest, AWarmGamePlaysItsTurnsWithoutAllocating) {
