@@ -19,37 +19,13 @@ const std::vector<LineGroup>& LineFinder::Find(std::span<const int> numbers, int
     _groups.clear();
     // A group can only start at a cell of three equal numbers in a line; most boards searched
     // (the last round of every sequence) have none, and the others only a few such cells.
-    _inLine.assign(static_cast<size_t>(width * height), 0);
-    bool any = false;
-    const auto n = [&](int x, int y) { return numbers[static_cast<size_t>(x + y * width)]; };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int number = n(x, y);
-            if (number == 0) {
-                continue;
-            }
-            if (x + 2 < width && n(x + 1, y) == number && n(x + 2, y) == number) {
-                for (int k = 0; k < 3; ++k) {
-                    _inLine[static_cast<size_t>(x + k + y * width)] = 1;
-                }
-                any = true;
-            }
-            if (y + 2 < height && n(x, y + 1) == number && n(x, y + 2) == number) {
-                for (int k = 0; k < 3; ++k) {
-                    _inLine[static_cast<size_t>(x + (y + k) * width)] = 1;
-                }
-                any = true;
-            }
-        }
-    }
-    if (!any) {
+    MarkLines();
+    if (_marked == 0) {
         return _groups;
     }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (_inLine[static_cast<size_t>(x + y * width)]) {
-                FindGroup(x, y);
-            }
+    for (int cell = 0; cell < width * height; ++cell) {
+        if (_inLine[static_cast<size_t>(cell)]) {
+            FindGroup(cell % width, cell / width);
         }
     }
     RemoveOverlappingGroups();
@@ -59,17 +35,55 @@ const std::vector<LineGroup>& LineFinder::Find(std::span<const int> numbers, int
 
 // A group exists exactly when three equal numbers stand in a row or a column.
 bool LineFinder::AnyLine(std::span<const int> numbers, int width, int height) {
-    const auto n = [&](int x, int y) { return numbers[static_cast<size_t>(x + y * width)]; };
+    const int* n = numbers.data();
     for (int y = 0; y < height; ++y) {
+        const int* row = n + y * width;
+        for (int x = 0; x + 2 < width; ++x) {
+            if (row[x] != 0 && row[x + 1] == row[x] && row[x + 2] == row[x]) {
+                return true;
+            }
+        }
+    }
+    for (int y = 0; y + 2 < height; ++y) {
+        const int* row = n + y * width;
         for (int x = 0; x < width; ++x) {
-            const int number = n(x, y);
-            if (number != 0 && ((x + 2 < width && n(x + 1, y) == number && n(x + 2, y) == number) ||
-                                (y + 2 < height && n(x, y + 1) == number && n(x, y + 2) == number))) {
+            if (row[x] != 0 && row[x + width] == row[x] && row[x + 2 * width] == row[x]) {
                 return true;
             }
         }
     }
     return false;
+}
+
+void LineFinder::MarkLines() {
+    const auto cells = static_cast<size_t>(_width * _height);
+    if (_inLine.size() < cells) {
+        _inLine.resize(cells);
+    }
+    std::fill(_inLine.begin(), _inLine.begin() + static_cast<std::ptrdiff_t>(cells), 0);
+    _marked = 0;
+    const int* n = _numbers.data();
+    uint8_t* mark = _inLine.data();
+    for (int y = 0; y < _height; ++y) {
+        const int at = y * _width;
+        for (int x = 0; x + 2 < _width; ++x) {
+            const int v = n[at + x];
+            if (v != 0 && n[at + x + 1] == v && n[at + x + 2] == v) {
+                mark[at + x] = mark[at + x + 1] = mark[at + x + 2] = 1;
+                ++_marked;
+            }
+        }
+    }
+    for (int y = 0; y + 2 < _height; ++y) {
+        const int at = y * _width;
+        for (int x = 0; x < _width; ++x) {
+            const int v = n[at + x];
+            if (v != 0 && n[at + x + _width] == v && n[at + x + 2 * _width] == v) {
+                mark[at + x] = mark[at + x + _width] = mark[at + x + 2 * _width] = 1;
+                ++_marked;
+            }
+        }
+    }
 }
 
 int LineFinder::At(int x, int y) const {

@@ -27,7 +27,7 @@ class LineFinder {
 public:
     LineFinder() {
         _groups.reserve(64);
-        _inLine.reserve(1024);  // boards of up to 31 by 31 cells search without allocating
+        _inLine.resize(1024);  // boards of up to 31 by 31 cells search without allocating
     }
 
     // `numbers` holds every cell (0 empty), rows from the bottom, `width` wide; only the first
@@ -37,6 +37,7 @@ public:
     static bool AnyLine(std::span<const int> numbers, int width, int height);
 
 private:
+    void MarkLines();
     int At(int x, int y) const;
     void FindGroup(int x, int y);
     void Run(int x, int y, int dx, int dy, int number, LineGroup& into) const;
@@ -49,6 +50,7 @@ private:
     int _height = 0;
     std::vector<LineGroup> _groups;
     std::vector<uint8_t> _inLine;  // per searched cell: part of three equal numbers in a line
+    int _marked = 0;               // lines of three found by MarkLines
 };
 
 }  // namespace kolbrisk::core
