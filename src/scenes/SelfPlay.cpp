@@ -9,6 +9,7 @@
 #include <random>
 
 #include "core/GameCore.h"
+#include "engine/Log.h"
 #include "scenes/Replay.h"
 #include "solver/CoreBoard.h"
 #include "solver/PredictionCheck.h"
@@ -93,6 +94,9 @@ SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& sett
             const std::string actual =
                 solver::SolverGrid(solver::ReadBoard(game, NewNextTiles(turn))).DumpAsString();
             if (actual != swap.DumpedGrid) {
+                engine::Log("Turn " + std::to_string(game.Turn() - 1));
+                engine::Log("Wrong grid, should be:");
+                engine::Log(swap.DumpedGrid);
                 const solver::WrongPrediction wrong{game.Turn() - 1, swap.DumpedGrid, actual,
                                                     board, state, swap.Tile1, swap.Tile2};
                 report.mismatches.push_back({static_cast<int>(report.games.size()) + 1, wrong,
