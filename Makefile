@@ -7,7 +7,7 @@ WEB_PAGE := $(WEB)/page
 WEB_CHECKS := $(WEB)/checks
 CTEST_FLAGS := --output-on-failure -j $(JOBS)
 
-.PHONY: deps release sanitize web serve-web test test-release test-sanitize fuzz fuzz-smoke play bench clean
+.PHONY: deps release sanitize web serve-web test test-release test-sanitize fuzz fuzz-smoke play bench sameness clean
 
 deps:
 	bash scripts/install-deps
@@ -62,6 +62,11 @@ play: release
 
 bench: release
 	$(RELEASE)/bench/kolbrisk-bench
+
+# Every game of the turn record replayed, unbroken and restored at each turn (make test replays
+# a spread of 300 of them).
+sameness: release
+	$(RELEASE)/tools/kolbrisk-sameness check tests/data/turn-record.bin
 
 clean:
 	rm -rf build

@@ -1,19 +1,21 @@
 // The save file as a damaged disk or a curious player may leave it: whatever the text, reading
 // it never crashes, a game the check lets through writes back to the same game, and the game
-// screen restores it and plays on from it.
+// core restores it, saves it back unchanged and plays on from it.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
 #include <unistd.h>
 
+#include "core/GameCore.h"
 #include "engine/Storage.h"
 #include "game/GameSaveFileManager.h"
 #include "game/GameSaveFileSerializer.h"
 #include "scenes/GameSettings.h"
-#include "scenes/HeadlessGame.h"
+#include "scenes/Replay.h"
 
 using namespace kolbrisk;
 
@@ -55,16 +57,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!manager.IsValid(*save)) {
         return 0;
     }
-    // The file as the game screen finds it when it opens.
-    storage.Write(game::GameSaveFileManager::FILE_NAME, text);
-    scenes::HeadlessGame game(settings, DataFolder(), true);
-    game.StartGame();
+    core::GameCore game(scenes::CoreRulesOf(settings));
+    try {
+        game.Restore(*save);
+    } catch (const std::invalid_argument&) {
+        return 0;  // the dead random state, which no game can hold
+    }
+    core::GameSave back = game.Save();
+    back.TimeSeconds = save->TimeSeconds;
+    if (back != *save) {
+        std::abort();  // a restored game that does not save as the file it came from
+    }
     // One move of every kind the board offers from its first row, to run a turn on the board.
-    for (int target = 1; target < settings.width && game.WaitingForMove(); ++target) {
-        if (!game.Play(0, target)) {
+    for (int target = 1; target < settings.width; ++target) {
+        if (!game.WhyIllegal(0, target)) {
+            game.Play(0, target);
             break;
         }
     }
-    storage.Delete(game::GameSaveFileManager::FILE_NAME);
     return 0;
 }

@@ -1,15 +1,8 @@
-// One tile as the save file keeps it: its cell and its number. Rows from the board's height
-// upwards are the next-tile rows, so a restored tile there is a waiting next tile.
+// Kept where the rules and the game screen include it; the record itself lives with the core.
 #pragma once
 
+#include "core/TileSave.h"
+
 namespace kolbrisk::game {
-
-struct TileSave {
-    int X = 0;
-    int Y = 0;
-    int Number = 0;
-
-    friend bool operator==(const TileSave&, const TileSave&) = default;
-};
-
+using core::TileSave;
 }  // namespace kolbrisk::game

@@ -1,17 +1,8 @@
-// One move of a game: the cell indices of the dragged tile and of the tile it was dropped on,
-// taken before the swap, and the move's score. Saved with the game and sent with the score.
+// Kept where the rules and the game screen include it; the record itself lives with the core.
 #pragma once
 
-#include <cstdint>
+#include "core/TurnData.h"
 
 namespace kolbrisk::game {
-
-struct TurnData {
-    uint8_t Tile1Idx = 0;
-    uint8_t Tile2Idx = 0;
-    int16_t Score = 0;
-
-    friend bool operator==(const TurnData&, const TurnData&) = default;
-};
-
+using core::TurnData;
 }  // namespace kolbrisk::game

@@ -1,14 +1,8 @@
-// A board cell as whole numbers: x is the column from the left, y the row from the bottom.
-// Shared by the rules and the solver, which both reason about cells rather than tiles.
+// Kept where the rules and the solver include it; the designator lives with the core.
 #pragma once
 
+#include "core/Cell.h"
+
 namespace kolbrisk::rules {
-
-struct Cell {
-    int x = 0;
-    int y = 0;
-
-    friend bool operator==(Cell, Cell) = default;
-};
-
+using core::Cell;
 }  // namespace kolbrisk::rules

@@ -17,16 +17,6 @@ std::mt19937& SeedRandom() {
 
 }  // namespace
 
-int64_t GameRandom::SeedState(int32_t seed) {
-    int32_t r = seed % MAX_INT32;  // truncated: the remainder keeps the seed's sign
-    if (r < 0) {
-        // One less than the modulus: the stored games were seeded this way. It is also why
-        // -2147483646 lands on 0.
-        r += MAX_INT32 - 1;
-    }
-    return r;
-}
-
 void GameRandom::SetSeed(int32_t seed) { _state = SeedState(seed); }
 
 int32_t GameRandom::RandomSeed() {

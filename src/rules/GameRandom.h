@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/Random.h"
+
 namespace kolbrisk::rules {
 
 class GameRandom {
@@ -24,20 +26,13 @@ public:
     static int32_t RandomSeed();
 
     // The state SetSeed(seed) gives.
-    static int64_t SeedState(int32_t seed);
+    static int64_t SeedState(int32_t seed) { return core::Random::SeedState(seed); }
 
-    // Whether every draw from `state` on gives 0: every start block then holds a line and would
-    // be drawn again without end, so no game can start from it.
-    //
-    // Why this is the whole test: a draw maps s to s * 16807 mod M with M = 2^31 - 1 prime. As
-    // 0 < 16807 < M, M divides s * 16807 exactly when M divides s, so a multiple of M steps to 0
-    // and any other state steps to a state that is again no multiple of M. The product is exact
-    // for every state a game accepts (seeds give 0 .. M - 1, saves at most INT64_MAX / 16807).
-    static bool IsDeadState(int64_t state) { return state % MAX_INT32 == 0; }
+    // Whether every draw from `state` on gives 0 (core::Random::IsDeadState, the one check).
+    static bool IsDeadState(int64_t state) { return core::Random::IsDeadState(state); }
 
-    // Whether no game can start from `seed`: decided by the state it gives, never by a list of
-    // seeds. Exactly 0, 2147483647, -2147483647 and -2147483646 are dead.
-    static bool IsDeadSeed(int32_t seed) { return IsDeadState(SeedState(seed)); }
+    // Whether no game can start from `seed`: decided by the state it gives.
+    static bool IsDeadSeed(int32_t seed) { return core::Random::IsDeadSeed(seed); }
 
     // Advances the state one step and returns its low 32 bits.
     static int32_t Random();

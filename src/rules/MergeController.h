@@ -3,6 +3,8 @@
 // next tiles, settles again, and hands the turn back with or without game over.
 #pragma once
 
+#include "rules/RaisedTileDesignator.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -23,7 +25,6 @@ namespace kolbrisk::rules {
 
 class DropController;
 class Grid;
-class RaisedTileDesignator;
 class Tile;
 
 class MergeController : public engine::Component {

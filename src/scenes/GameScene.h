@@ -2,6 +2,8 @@
 // value and the links between them. Tools and tests reach the parts through GameScene.
 #pragma once
 
+#include "rules/RaisedTileDesignator.h"
+
 #include "engine/Component.h"
 #include "scenes/GameSettings.h"
 #include "shell/ServiceAddresses.h"
@@ -19,7 +21,6 @@ class Grid;
 class MatchFinder;
 class MergeController;
 class MoveController;
-class RaisedTileDesignator;
 class SpawnController;
 }  // namespace kolbrisk::rules
 

@@ -1,8 +1,5 @@
 #include "scenes/HeadlessGame.h"
 
-#include <chrono>
-#include <thread>
-
 #include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -12,6 +9,7 @@
 #include "rules/Grid.h"
 #include "rules/MergeController.h"
 #include "rules/MoveController.h"
+#include "scenes/OnlineFlush.h"
 #include "scores/ScoreSender.h"
 #include "stats/StatsSender.h"
 
@@ -85,26 +83,8 @@ const std::vector<game::TurnData>& HeadlessGame::Turns() const {
 }
 
 bool HeadlessGame::FlushOnline(double limitSeconds) {
-    const auto limit =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
-    const scores::ScoreSender* sender = _scene->scoreSender;
-    const stats::StatsSender* statistics = stats::StatsSender::Find();
-    const auto idle = [&] {
-        const bool submitted = !sender || (sender->state != scores::SendState::Prepared &&
-                                           sender->state != scores::SendState::Sending);
-        return submitted && (!statistics || statistics->IsIdle()) &&
-               (!_http || _http->Pending() == 0);
-    };
-    while (!idle()) {
-        if (std::chrono::steady_clock::now() > limit) {
-            return false;
-        }
-        if (_http && _http->Pending() > 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        _harness.Step();
-    }
-    return true;
+    return StepUntilSent(_harness, _http.get(), _scene->scoreSender, stats::StatsSender::Find(),
+                         limitSeconds);
 }
 
 bool HeadlessGame::RunUntilSettled() {

@@ -1,6 +1,7 @@
 // The game without a window, played move by move through the real components on a fast clock:
-// every wait and animation ends on the next frame. Replays, self-play, tests and the score
-// service's verification all play through it.
+// every wait and animation ends on the next frame. Tests, the kill test's runs and the turn
+// record play through it; replays, self-play and the score service's check play on the game
+// core instead.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,18 @@
 #include "scenes/Replay.h"
 
+#include "core/GameCore.h"
 #include "engine/JsonReader.h"
 #include "game/GameSaveFileSerializer.h"
-#include "rules/GameRandom.h"
+#include "engine/Http.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/headless/Harness.h"
 #include "scenes/HeadlessGame.h"
+#include "scenes/OnlineFlush.h"
+#include "scores/IntegrityTag.h"
 #include "scores/ScoreSender.h"
+#include "shell/PlayerStats.h"
+#include "stats/StatsSender.h"
 
 namespace kolbrisk::scenes {
 
@@ -66,7 +74,7 @@ std::optional<ReplayInput> ReadReplayInput(std::string_view text, std::string& e
 
 std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& error) {
     std::optional<ReplayInput> input = ReadReplayInput(text, error);
-    if (input && rules::GameRandom::IsDeadSeed(input->seed)) {
+    if (input && core::Random::IsDeadSeed(input->seed)) {
         // No game starts from it, so no game was ever played from it.
         error = "the seed cannot start a game";
         return std::nullopt;
@@ -74,35 +82,111 @@ std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& 
     return input;
 }
 
-ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings,
-                     const GameServices& services) {
-    HeadlessGame game(settings, {}, false, services);
+namespace {
+
+nlohmann::json TurnsJson(const std::vector<core::TurnData>& turns) {
+    nlohmann::json json = nlohmann::json::array();
+    for (const core::TurnData& turn : turns) {
+        json.push_back({{"i1", turn.Tile1Idx}, {"i2", turn.Tile2Idx}, {"score", turn.Score}});
+    }
+    return json;
+}
+
+// The game on the core; `game` ends as the last legal move left it.
+ReplayOutcome ReplayOnCore(const ReplayInput& input, core::GameCore& game) {
     game.NewGame(input.seed);
     ReplayOutcome outcome;
     for (size_t k = 0; k < input.moves.size(); ++k) {
         const auto [i1, i2] = input.moves[k];
-        if (std::optional<std::string> error = game.Play(i1, i2)) {
+        if (std::optional<const char*> error = game.WhyIllegal(i1, i2)) {
             outcome.illegalMove = true;
             outcome.result = {{"error", *error}, {"move", k}};
             return outcome;
         }
-    }
-    nlohmann::json turns = nlohmann::json::array();
-    for (const game::TurnData& turn : game.Turns()) {
-        turns.push_back({{"i1", turn.Tile1Idx}, {"i2", turn.Tile2Idx}, {"score", turn.Score}});
+        game.Play(i1, i2);
     }
     outcome.result = {{"seed", input.seed},
-                      {"turns", turns},
+                      {"turns", TurnsJson(game.Turns())},
                       {"score", game.Score()},
                       {"maxNumber", game.MaxNumber()},
                       {"gameOver", game.IsGameOver()},
-                      {"board", game.Board()}};
-    game.FlushOnline();
-    if (const scores::ScoreSender* sender = game.scene().scoreSender; sender && game.IsGameOver()) {
+                      {"board", game.Cells().Dump()}};
+    return outcome;
+}
+
+// The game's own score and statistics clients with no screen around them: a world that holds
+// only them, told about the core's game as the game screen tells them, and stepped until they
+// have sent it.
+ReplayOutcome ReplayOnline(const ReplayInput& input, const GameSettings& settings,
+                           const GameServices& services) {
+    engine::Http http;  // declared first: outlives the world that uses it
+    engine::Harness harness;
+    harness.frameDuration = HeadlessGame::FAST_FRAME;
+    harness.world.http = &http;
+    stats::StatsSender* statistics = nullptr;
+    if (!services.addresses.stats.empty()) {
+        statistics = &harness.world.CreateScene("Root")
+                          .CreateRoot(stats::StatsSender::NODE_NAME)
+                          .AddComponent<stats::StatsSender>();
+        statistics->Init(services.addresses.stats, stats::StatsSender::APPLICATION_NAME);
+    }
+    scores::ScoreSender* sender = nullptr;
+    if (!services.addresses.score.empty()) {
+        sender = &harness.world.CreateScene("Replay")
+                      .CreateRoot("ScoreSender")
+                      .AddComponent<scores::ScoreSender>();
+        sender->baseUrl = services.addresses.score;
+        shell::PlayerStats* stats = services.playerStats;
+        sender->gameNumber = [stats] { return stats ? stats->GetGameNumber() : 0; };
+    }
+    harness.Step(1);  // wakes the clients
+    if (sender) {
+        sender->StartGame();
+    }
+    core::GameCore game(CoreRulesOf(settings));
+    ReplayOutcome outcome = ReplayOnCore(input, game);
+    if (outcome.illegalMove || !game.IsGameOver()) {
+        StepUntilSent(harness, &http, sender, statistics, 10);
+        return outcome;
+    }
+    if (statistics) {
+        // A replay books no play time: nobody touched the board.
+        statistics->Event("game_over", {{"score", std::to_string(game.Score())},
+                                        {"max_number", std::to_string(game.MaxNumber())},
+                                        {"time", "0"}});
+    }
+    if (sender) {
+        // The tag the combo-point row left after the game's last settled sequence.
+        sender->random2 =
+            scores::ComputeIntegrityTag(sender->random1, game.CheckScore(), game.CheckMax());
+        sender->SendScore(input.seed, game.Score(), game.MaxNumber(), game.Turns());
+    }
+    StepUntilSent(harness, &http, sender, statistics, 10);
+    if (sender) {
         outcome.result["submission"] =
             sender->state == scores::SendState::Finished ? "Finished" : "Error";
     }
     return outcome;
+}
+
+bool Online(const shell::ServiceAddresses& a) {
+    return !a.score.empty() || !a.stats.empty();
+}
+
+}  // namespace
+
+core::CoreRules CoreRulesOf(const GameSettings& s) {
+    return {s.width,          s.height,          s.nextTilesHeight, s.initialHeight,
+            s.minValueAtStart, s.maxValueAtStart, s.advanceFrom,     s.points};
+}
+
+ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings,
+                     const GameServices& services) {
+    if (Online(services.addresses)) {
+        return ReplayOnline(input, settings, services);
+    }
+    core::GameCore game(CoreRulesOf(settings));
+    return ReplayOnCore(input, game);
 }
 
 nlohmann::json SettingsJson(const GameSettings& s) {

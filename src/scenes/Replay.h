@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/CoreRules.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameSettings.h"
 
@@ -22,7 +23,7 @@ struct ReplayInput {
 };
 
 // Reads `{"seed": S, "moves": [[i1, i2], ...]}` or a save file; none, with `error` set, when the
-// text is neither or its seed cannot start a game (GameRandom::IsDeadSeed).
+// text is neither or its seed cannot start a game (core::Random::IsDeadSeed).
 std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& error);
 
 struct ReplayOutcome {
@@ -30,8 +31,12 @@ struct ReplayOutcome {
     bool illegalMove = false;
 };
 
-// Plays the input's moves from its seed through the real components. With a score address a
-// game that ends is submitted, and "submission" in the result tells how its first attempt went
+// The core's rules for the screen's settings.
+core::CoreRules CoreRulesOf(const GameSettings& settings);
+
+// Plays the input's moves from its seed on the game core (a fault of the rules throws
+// std::logic_error). The game's own clients, run without a screen, send it to the services
+// given: with a score address a game that ends is submitted, and "submission" in the result tells how its first attempt went
 // ("Finished" or "Error"); with a statistics address its usage events are reported.
 ReplayOutcome Replay(const ReplayInput& input, const GameSettings& settings = {},
                      const GameServices& services = {});

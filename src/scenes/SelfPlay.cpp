@@ -1,25 +1,24 @@
-// The self-play run: the solver switched on in a headless game scene, one game after another
-// until enough have ended, every wrong prediction explained as it is found.
+// The self-play run: the solver playing the game core, one game after another until enough
+// have ended, every wrong prediction explained as it is found.
 #include "scenes/SelfPlay.h"
 
 #include <algorithm>
 #include <chrono>
 #include <numeric>
 
-#include "game/GameController.h"
-#include "game/ScoreController.h"
-#include "rules/Grid.h"
-#include "scenes/HeadlessGame.h"
-#include "solver/Solver.h"
+#include <random>
+
+#include "core/GameCore.h"
+#include "engine/Log.h"
+#include "scenes/Replay.h"
+#include "solver/CoreBoard.h"
+#include "solver/PredictionCheck.h"
 #include "solver/Strategy.h"
+#include "solver/SwapsFinder.h"
 
 namespace kolbrisk::scenes {
 
 namespace {
-
-// Frames without a move or a game over after which a game counts as stuck; a turn takes a few
-// dozen frames on the fast clock.
-constexpr int STUCK_FRAMES = 10000;
 
 int32_t NextSeed(int32_t seed) {
     return static_cast<int32_t>(static_cast<uint32_t>(seed) + 1u);  // wraps, as seeds may
@@ -41,54 +40,74 @@ int SelfPlayReport::Mismatches(solver::MismatchCause cause) const {
                                           [cause](const auto& m) { return m.cause == cause; }));
 }
 
+namespace {
+
+// The tiles the turn just drew for the next turn: the solver checks its prediction on the board
+// as the move left it, before they appeared.
+std::vector<int32_t> NewNextTiles(const core::TurnEvents& turn) {
+    std::vector<int32_t> ids;
+    for (const core::TurnEvent& e : turn.events) {
+        if (e.type == core::TurnEventType::NextTiles) {
+            for (int k = e.first; k < e.first + e.count; ++k) {
+                ids.push_back(turn.tiles[static_cast<size_t>(k)].id);
+            }
+        }
+    }
+    return ids;
+}
+
+}  // namespace
+
 SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& settings) {
     solver::Strategy::Create(options.strategy);  // an unknown strategy fails before any game
     SelfPlayReport report;
     report.options = options;
-    HeadlessGame game(settings, options.dataFolder);
-    GameScene& s = game.scene();
-    solver::Solver& solver = *s.solver;
-    solver.solverEnabled = true;
-    solver.strategy = options.strategy;
-    solver.seed = options.seed;
-    solver.randomSeed = options.randomSeed;
-    solver.animationSpeedup = options.speedup;
-    const auto record = [&](const solver::SolveResult& result, bool stuck) {
-        const std::vector<game::TurnData>& moves = s.gameController->TurnsData();
-        report.games.push_back({s.gameController->Seed(), result, moves, stuck});
-        report.turns += static_cast<int64_t>(moves.size());
-        solver.seed = NextSeed(solver.seed);  // the restart asks for it
-    };
-    solver.onGameResult = [&](const solver::SolveResult& result) {
-        report.results.Add(result);
-        record(result, false);
-    };
-    solver.onWrongPrediction = [&](const solver::WrongPrediction& wrong) {
-        report.mismatches.push_back({static_cast<int>(report.games.size()) + 1, wrong,
-                                     solver::ExplainMismatch(*s.raisedTileDesignator, wrong)});
-    };
+    // The solver's own copy of the designator: its choices are the core's, its table its own.
+    core::RaisedTileDesignator designator;
+    solver::SwapsFinder swapsFinder(designator);
+    std::mt19937 seeds(static_cast<uint32_t>(
+        std::chrono::system_clock::now().time_since_epoch().count()));
+    int32_t seed = options.seed;
+    core::GameCore game(CoreRulesOf(settings));
 
     const auto start = std::chrono::steady_clock::now();
-    if (options.games > 0) {
-        s.gameController->StartNewGame();  // the seed comes from the solver
-    }
-    size_t movesSeen = 0;
-    size_t gamesSeen = 0;
-    int idle = 0;
     while (static_cast<int>(report.games.size()) < options.games) {
-        game.harness().Step(1);
-        const size_t moves = s.gameController->TurnsData().size();
-        if (moves != movesSeen || report.games.size() != gamesSeen) {
-            movesSeen = moves;
-            gamesSeen = report.games.size();
-            idle = 0;
-        } else if (++idle > STUCK_FRAMES) {
-            // Neither a move nor a game over: set the game aside rather than loop for ever.
-            record({s.scoreController->score, s.grid->GetMaxNumber(), s.gameController->turn},
-                   true);
-            s.gameController->RestartBoard();
-            idle = 0;
+        // From 1: no game starts from seed 0.
+        const int32_t gameSeed =
+            options.randomSeed ? std::uniform_int_distribution<int32_t>(1, 2147483646)(seeds)
+                               : seed;
+        // A new game restarts the strategy's draws.
+        const std::unique_ptr<solver::Strategy> strategy = solver::Strategy::Create(options.strategy);
+        game.NewGame(gameSeed);
+        while (!game.IsGameOver()) {
+            const solver::SolverBoard board = solver::ReadBoard(game);
+            const solver::TurnState state = solver::ReadTurnState(game);
+            const solver::SwapResult swap = strategy->Pick(swapsFinder.Find(board, state));
+            const solver::BoardTile& tile1 = board.tiles[static_cast<size_t>(swap.Tile1)];
+            const solver::BoardTile& tile2 = board.tiles[static_cast<size_t>(swap.Tile2)];
+            const int cells = board.width;
+            const core::TurnEvents& turn =
+                game.Play(tile1.x + tile1.y * cells, tile2.x + tile2.y * cells);
+            if (game.IsGameOver()) {
+                break;  // a game that ends checks no prediction
+            }
+            const std::string actual =
+                solver::SolverGrid(solver::ReadBoard(game, NewNextTiles(turn))).DumpAsString();
+            if (actual != swap.DumpedGrid) {
+                engine::Log("Turn " + std::to_string(game.Turn() - 1));
+                engine::Log("Wrong grid, should be:");
+                engine::Log(swap.DumpedGrid);
+                const solver::WrongPrediction wrong{game.Turn() - 1, swap.DumpedGrid, actual,
+                                                    board, state, swap.Tile1, swap.Tile2};
+                report.mismatches.push_back({static_cast<int>(report.games.size()) + 1, wrong,
+                                             solver::ExplainMismatch(designator, wrong)});
+            }
         }
+        const solver::SolveResult result{game.Score(), game.MaxNumber(), game.Turn()};
+        report.results.Add(result);
+        report.games.push_back({gameSeed, result, game.Turns(), false});
+        report.turns += static_cast<int64_t>(game.Turns().size());
+        seed = NextSeed(seed);
     }
     report.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,7 +1,6 @@
-// Games the solver plays by itself, headless on the fast clock, through the real game scene: the
-// turn cycle starts each game with the solver's seed, the solver plays every turn and checks its
-// prediction, and game over records the result and restarts. Games run from seed S, S + 1, ...,
-// so a run is repeatable.
+// Games the solver plays by itself on the game core: each game starts from the solver's seed, the
+// solver plays every turn and checks its prediction, and game over records the result and starts
+// the next. Games run from seed S, S + 1, ..., so a run is repeatable.
 #pragma once
 
 #include <cstdint>
@@ -20,16 +19,18 @@ struct SelfPlayOptions {
     int games = 1;
     int32_t seed = 1;         // the first game's seed; each next game takes the next one
     bool randomSeed = false;  // a fresh seed for every game instead
-    float speedup = 1;        // the animation speed factor while the solver plays
-    std::filesystem::path dataFolder = {};  // empty: a fresh temporary folder
+    // The game screen's animation speed and data folder for the solver's play in the app; the
+    // core has neither time nor files, so self-play reads neither.
+    float speedup = 1;
+    std::filesystem::path dataFolder = {};
 };
 
 struct SelfPlayedGame {
     int32_t seed = 0;
     solver::SolveResult result;
     std::vector<game::TurnData> moves;
-    // The board was left with no two tiles in one row or column, so no swap was possible and
-    // the game could neither go on nor end; its result is where it stood.
+    // The game could neither go on nor end. The core ends a game with no swap left, so no game
+    // played on it is stuck; the field stays for the report's form.
     bool stuck = false;
 };
 

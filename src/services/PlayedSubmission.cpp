@@ -1,8 +1,6 @@
 #include "services/PlayedSubmission.h"
 
-#include "game/BarrierPoints.h"
-#include "scenes/HeadlessGame.h"
-#include "services/SubmissionVerifier.h"
+#include "core/GameCore.h"
 
 namespace kolbrisk::services {
 
@@ -10,23 +8,25 @@ std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
                                                         const std::vector<game::TurnData>& moves,
                                                         const scores::MaskingKey& key,
                                                         int32_t gameNumber, CheckValues* checks) {
-    std::lock_guard lock(SubmissionVerifier::ReplayMutex());
-    scenes::HeadlessGame game;
+    if (core::Random::IsDeadSeed(seed)) {
+        return std::nullopt;
+    }
+    core::GameCore game;
     game.NewGame(seed);
-    for (const game::TurnData& move : moves) {
-        if (game.Play(move.Tile1Idx, move.Tile2Idx)) {
+    for (const core::TurnData& move : moves) {
+        if (game.WhyIllegal(move.Tile1Idx, move.Tile2Idx)) {
             return std::nullopt;
         }
+        game.Play(move.Tile1Idx, move.Tile2Idx);
     }
     if (!game.IsGameOver()) {
         return std::nullopt;
     }
     scores::ScoreSubmission s;
     s.random1 = key;
-    const game::BarrierPoints& row = *game.scene().barrierPoints;
-    s.random2 = scores::ComputeIntegrityTag(key, row.score, row.maxNumber);
+    s.random2 = scores::ComputeIntegrityTag(key, game.CheckScore(), game.CheckMax());
     if (checks) {
-        *checks = {row.score, row.maxNumber};
+        *checks = {game.CheckScore(), game.CheckMax()};
     }
     s.gameNumber = gameNumber;
     s.score = game.Score();

@@ -1,5 +1,5 @@
 // The submission a game client sends for a game, made by playing its moves from its seed through
-// the headless game, as a client would have played them: the load test, the benchmark and the
+// the game core, as a client would have played them: the load test, the benchmark and the
 // tests submit self-played games with it.
 #pragma once
 

@@ -2,19 +2,12 @@
 
 #include <optional>
 
-#include "game/BarrierPoints.h"
-#include "rules/GameRandom.h"
-#include "scenes/HeadlessGame.h"
+#include "core/GameCore.h"
 #include "scores/IntegrityTag.h"
 
 namespace kolbrisk::services {
 
 using scores::ScoreSubmission;
-
-std::mutex& SubmissionVerifier::ReplayMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
 
 namespace {
 
@@ -48,7 +41,7 @@ Verdict SubmissionVerifier::Read(std::span<const uint8_t> body) {
     if (s.gameNumber < 0) {
         return Refuse(std::move(verdict), "negative game number");
     }
-    if (rules::GameRandom::IsDeadSeed(s.seed)) {
+    if (core::Random::IsDeadSeed(s.seed)) {
         return Refuse(std::move(verdict), "seed cannot start a game");
     }
     verdict.accepted = true;
@@ -63,15 +56,16 @@ Verdict SubmissionVerifier::Verify(std::span<const uint8_t> body) {
     verdict.accepted = false;
     const ScoreSubmission& s = verdict.submission;
 
-    std::lock_guard lock(ReplayMutex());
-    scenes::HeadlessGame game;
+    // Each check plays a game of its own: nothing is shared, so checks run on every thread.
+    core::GameCore game;
     game.NewGame(s.seed);
     for (size_t k = 0; k < s.turns.size(); ++k) {
-        const game::TurnData& turn = s.turns[k];
-        if (std::optional<std::string> illegal = game.Play(turn.Tile1Idx, turn.Tile2Idx)) {
+        const core::TurnData& turn = s.turns[k];
+        if (std::optional<const char*> illegal = game.WhyIllegal(turn.Tile1Idx, turn.Tile2Idx)) {
             return Refuse(std::move(verdict), "move " + std::to_string(k) + ": " + *illegal);
         }
-        if (game.Turns().size() != k + 1 || game.Turns().back().Score != turn.Score) {
+        game.Play(turn.Tile1Idx, turn.Tile2Idx);
+        if (game.Turns().back().Score != turn.Score) {
             return Refuse(std::move(verdict), "move " + std::to_string(k) + ": wrong score");
         }
     }
@@ -88,12 +82,12 @@ Verdict SubmissionVerifier::Verify(std::span<const uint8_t> body) {
     // A game played without a break ends with the tag of the replay's own check values; a game
     // resumed from its save restarted them from the saved score and the board's highest number,
     // which at game over come to the final score and highest number.
-    const game::BarrierPoints& row = *game.scene().barrierPoints;
-    const scores::Tag replayed = scores::ComputeIntegrityTag(s.random1, row.score, row.maxNumber);
+    const scores::Tag replayed =
+        scores::ComputeIntegrityTag(s.random1, game.CheckScore(), game.CheckMax());
     const scores::Tag resumed =
         scores::ComputeIntegrityTag(s.random1, game.Score(), verdict.maxNumber);
-    verdict.checkScore = row.score;
-    verdict.checkMaxNumber = row.maxNumber;
+    verdict.checkScore = game.CheckScore();
+    verdict.checkMaxNumber = game.CheckMax();
     if (s.random2 != replayed && s.random2 != resumed) {
         return Refuse(std::move(verdict), "bad integrity tag");
     }

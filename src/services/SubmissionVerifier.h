@@ -1,13 +1,12 @@
 // Checks a submitted game the way only a replay can: the body's length and checksum, then the
-// seed and every move played again through the game's own components, headless. A game counts
+// seed and every move played again through the game core. A game counts
 // only when every move is legal, every turn's score, the final score and the highest number
 // agree, and the integrity tag is one the combo-point row could have built.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
-#include <span>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "scores/ScoreSubmission.h"
@@ -41,12 +40,10 @@ public:
     // Accepted here means only "worth replaying".
     static Verdict Read(std::span<const uint8_t> body);
 
-    // Read, then the replay. Safe from any thread: the rules draw from one process-wide random source, so replays take
-    // turns.
+    // Read, then the replay. Safe to call from any number of threads at once: every check plays
+    // its own game. A fault of the rules themselves (a broken invariant, never a bad submission)
+    // throws std::logic_error with its message, for the service to answer 500 and log.
     static Verdict Verify(std::span<const uint8_t> body);
-
-    // Held by anything else in the process that plays through the rules while the service runs.
-    static std::mutex& ReplayMutex();
 };
 
 }  // namespace kolbrisk::services

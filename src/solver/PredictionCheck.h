@@ -3,13 +3,14 @@
 // each modelled as the game plays it, and the one that gives the real board explains it.
 #pragma once
 
+#include "rules/RaisedTileDesignator.h"
+
 #include <string>
 
 #include "solver/SolverGrid.h"
 #include "solver/TurnState.h"
 
 namespace kolbrisk::rules {
-class RaisedTileDesignator;
 }
 
 namespace kolbrisk::solver {

@@ -5,6 +5,8 @@
 // Switched off (as for players) every hook returns at once.
 #pragma once
 
+#include "rules/RaisedTileDesignator.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,7 +29,6 @@ class AnimationSpeed;
 class Grid;
 class MergeController;
 class MoveController;
-class RaisedTileDesignator;
 class Tile;
 }  // namespace kolbrisk::rules
 

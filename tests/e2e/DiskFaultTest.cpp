@@ -16,7 +16,7 @@
 #include "game/GameSaveFileSerializer.h"
 #include "scenes/HeadlessGame.h"
 #include "support/FileSizeLimit.h"
-#include "support/GreedyPlayer.h"
+#include "scenes/GreedyPlayer.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk {
@@ -63,7 +63,7 @@ struct Case {
 // Plays greedy moves until `turns` more turns have been played or the game ended.
 void PlayTurns(scenes::HeadlessGame& game, int turns) {
     for (int i = 0; i < turns && !game.IsGameOver(); ++i) {
-        const auto move = test::GreedyMove(game);
+        const auto move = scenes::GreedyMove(game);
         ASSERT_TRUE(move.has_value());
         ASSERT_EQ(game.Play(move->first, move->second), std::nullopt);
     }

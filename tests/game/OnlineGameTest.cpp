@@ -29,7 +29,7 @@
 #include "scores/ScoreSubmission.h"
 #include "shell/PlayerStats.h"
 #include "stats/StatsSender.h"
-#include "support/GreedyPlayer.h"
+#include "scenes/GreedyPlayer.h"
 #include "support/NetworkFrames.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
@@ -72,7 +72,7 @@ scenes::GameServices Online(const TestHttpServer& server, Records& records) {
 // Plays greedy moves until the game is over or `moves` have been played.
 void PlayGreedily(HeadlessGame& game, int moves = 1000) {
     for (int k = 0; k < moves && !game.IsGameOver(); ++k) {
-        std::optional<std::pair<int, int>> move = test::GreedyMove(game);
+        std::optional<std::pair<int, int>> move = scenes::GreedyMove(game);
         ASSERT_TRUE(move);
         ASSERT_EQ(game.Play(move->first, move->second), std::nullopt) << "move " << k;
         if (!game.IsGameOver()) {
@@ -149,7 +149,7 @@ TEST(OnlineGameTest, RestoredGameReportsItsLoadAndSubmitsItsWholeMoveList) {
         HeadlessGame offline({}, data.Path(), true);
         offline.NewGame(SEED);
         for (int k = 0; k < 12; ++k) {
-            std::optional<std::pair<int, int>> move = test::GreedyMove(offline);
+            std::optional<std::pair<int, int>> move = scenes::GreedyMove(offline);
             ASSERT_TRUE(move);
             ASSERT_EQ(offline.Play(move->first, move->second), std::nullopt);
         }
@@ -185,7 +185,7 @@ TEST(OnlineGameTest, ReplayWithAScoreAddressSubmitsTheGameAndSaysHowItWent) {
         HeadlessGame game;
         game.NewGame(SEED);
         while (!game.IsGameOver()) {
-            std::optional<std::pair<int, int>> move = test::GreedyMove(game);
+            std::optional<std::pair<int, int>> move = scenes::GreedyMove(game);
             ASSERT_TRUE(move);
             ASSERT_EQ(game.Play(move->first, move->second), std::nullopt);
             moves.push_back(*move);

@@ -11,7 +11,7 @@
 #include "game/ScoreController.h"
 #include "scenes/HeadlessGame.h"
 #include "scenes/Replay.h"
-#include "support/GreedyPlayer.h"
+#include "scenes/GreedyPlayer.h"
 #include "support/TempFolder.h"
 
 using kolbrisk::scenes::HeadlessGame;
@@ -41,7 +41,7 @@ struct WholeGameTest : ::testing::Test {
         HeadlessGame game;
         game.NewGame(SEED);
         for (int k = 0; k < MOVES && !game.IsGameOver(); ++k) {
-            auto move = kolbrisk::test::GreedyMove(game);
+            auto move = kolbrisk::scenes::GreedyMove(game);
             if (!move) {
                 break;
             }

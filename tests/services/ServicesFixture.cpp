@@ -50,9 +50,7 @@ const std::vector<PlayedGame>& SelfPlayedGames(size_t count, size_t minMoves, in
     for (int32_t seed = 100; games.size() < count && seed < 100 + 50 * static_cast<int32_t>(count);
          ++seed) {
         options.seed = seed;
-        std::unique_lock replaying(services::SubmissionVerifier::ReplayMutex());
         const scenes::SelfPlayedGame played = scenes::SelfPlay(options).games.front();
-        replaying.unlock();
         if (!played.stuck && played.moves.size() >= minMoves) {
             games.push_back({played.seed, played.moves});
         }

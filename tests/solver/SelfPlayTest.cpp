@@ -1,4 +1,4 @@
-// Self-play through the game scene: seeded games one after another, every wrong prediction
+// Self-play on the game core: seeded games one after another, every wrong prediction
 // explained by a part of the turn the search leaves out (none is a fault), and every game written
 // out replays to the same outcome.
 #include "scenes/SelfPlay.h"

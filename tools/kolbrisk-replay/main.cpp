@@ -1,9 +1,10 @@
-// kolbrisk-replay: replays a recorded game headless through the game's own components and
-// prints its outcome as JSON.
+// kolbrisk-replay: replays a recorded game on the game core (through the game screen when it
+// is to send the game to a service) and prints its outcome as JSON.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,8 @@ A new game from a seed starts without the tutorial.
 
 Exit status: 0 when replayed; 2 with {"error": "...", "move": k} when move k (from 0) is
 illegal (an empty cell, a waiting next tile, tiles not in one row or column, the same cell
-twice, a move after game over); 1 when the input cannot be read; 3 when a fault inside the
-game stops the replay (its message on standard error).
+twice, a move after game over); 1 when the input cannot be read; 3 with the fault's message on
+standard error when the rules themselves fail.
 
   --settings   print the game's rule settings (width, height, nextTilesHeight, initialHeight,
                minValueAtStart, maxValueAtStart, advanceFrom, points, groupBy) as JSON
@@ -95,13 +96,14 @@ int main(int argc, char** argv) {
         std::cerr << "kolbrisk-replay: " << error << "\n";
         return 1;
     }
+    // A fault of the rules ends the run at once with its own message, never as a wrong result.
+    kolbrisk::scenes::ReplayOutcome outcome;
     try {
-        const kolbrisk::scenes::ReplayOutcome outcome =
-            kolbrisk::scenes::Replay(*input, {}, services);
-        std::cout << outcome.result.dump() << "\n";
-        return outcome.illegalMove ? 2 : 0;
-    } catch (const kolbrisk::engine::WorldFault& fault) {
+        outcome = kolbrisk::scenes::Replay(*input, {}, services);
+    } catch (const std::exception& fault) {
         std::cerr << "kolbrisk-replay: " << fault.what() << "\n";
         return 3;
     }
+    std::cout << outcome.result.dump() << "\n";
+    return outcome.illegalMove ? 2 : 0;
 }

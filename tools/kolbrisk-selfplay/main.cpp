@@ -11,7 +11,6 @@
 #include <string>
 #include <string_view>
 
-#include "engine/Fault.h"
 #include "engine/Log.h"
 #include "rules/GameRandom.h"
 #include "scenes/SelfPlay.h"
@@ -37,8 +36,8 @@ predicted one. Games use seeds S, S+1, ..., S+M-1, so a run is repeatable.
   --games M        number of games (default 1)
   --seed S         seed of the first game (default 1)
   --random-seed    a fresh random seed for every game instead (printed with each game)
-  --speedup X      animation speed factor while playing (default 1); with the fast clock it
-                   changes no result
+  --speedup X      animation speed factor while playing (default 1); the games play on the
+                   game core, which has no clock, so it changes nothing
   --json           print one JSON object instead of text:
                      {"strategy", "seed", "randomSeed", "speedup", "gamesPlayed", "stuckGames",
                       "turnsPlayed", "seconds", "gamesPerSecond", "turnsPerSecond",
@@ -53,7 +52,8 @@ predicted one. Games use seeds S, S+1, ..., S+M-1, so a run is repeatable.
                       "games": [{"seed", "score", "highestNumber", "turn", "stuck"}, ...]}
   --moves-out DIR  write every game as DIR/game-K.json (K from 1) in kolbrisk-replay's input
                    form {"seed": S, "moves": [[i1, i2], ...]}, so it can be replayed and checked
-  --data-dir DIR   the game's data folder (default: a fresh temporary folder)
+  --data-dir DIR   the game's data folder (default: a fresh temporary folder); the game core
+                   keeps no files, so nothing is written there
   --quiet          leave out the game's diagnostic log lines (the prediction check's
                    "Wrong grid, should be:" and its boards) on standard error
   --help           print this text
@@ -66,9 +66,9 @@ that can change the board, the shift of the advance thresholds after an advance 
 and that next tiles dropping zero rows count as fallen. Each wrong prediction is played again
 with these parts modelled; one that none of them explains is counted as a fault.
 
-A game that stops moving (no move and no game over for many frames: a fault of the game or the
-solver) is listed as stuck with the score and turn it reached, left out of the figures and
-distributions, and the next game starts. gamesPlayed counts the games that reached game over.
+A game that could neither go on nor end would be listed as stuck and left out of the figures;
+the game core ends every game that has no swap left, so none is. gamesPlayed counts the games
+that reached game over.
 
 Exit status: 0 when no prediction was a fault; 3 when some were; 1 for bad options or a file
 that could not be written; 4 when a fault inside the game stops the run (its message on
@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
     kolbrisk::scenes::SelfPlayReport report;
     try {
         report = kolbrisk::scenes::SelfPlay(options);
-    } catch (const kolbrisk::engine::WorldFault& fault) {
+    } catch (const std::exception& fault) {
+        // A fault of the rules, on the core or in a world, ends the run with its own message.
         std::cerr << "kolbrisk-selfplay: " << fault.what() << "\n";
         return 4;
     }

@@ -1,12 +1,12 @@
 // The raised-tile rules: crossing, preference, column top, then the row pattern table with its
 // computed fallback.
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 
-namespace kolbrisk::rules {
+namespace kolbrisk::core {
 
 namespace {
 
@@ -192,4 +192,4 @@ int RaisedTileDesignator::CalculatePositionForHLine(std::string_view line) {
     return static_cast<int>(2 * sum <= (line.size() - 1) * count ? first : last);
 }
 
-}  // namespace kolbrisk::rules
+}  // namespace kolbrisk::core

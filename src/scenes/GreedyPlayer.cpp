@@ -1,12 +1,12 @@
-#include "support/GreedyPlayer.h"
+#include "scenes/GreedyPlayer.h"
 
 #include "rules/Grid.h"
 #include "rules/MatchFinder.h"
 #include "rules/Tile.h"
 
-namespace kolbrisk::test {
+namespace kolbrisk::scenes {
 
-std::optional<std::pair<int, int>> GreedyMove(scenes::HeadlessGame& game) {
+std::optional<std::pair<int, int>> GreedyMove(HeadlessGame& game) {
     rules::Grid& grid = *game.scene().grid;
     rules::MatchFinder finder;
     std::optional<std::pair<int, int>> best;
@@ -39,4 +39,4 @@ std::optional<std::pair<int, int>> GreedyMove(scenes::HeadlessGame& game) {
     return best;
 }
 
-}  // namespace kolbrisk::test
+}  // namespace kolbrisk::scenes

@@ -1,4 +1,4 @@
-// A simple deterministic player for tests: the swap whose own lines score most, judged on a
+// A simple deterministic player for tests and the turn record: the swap whose own lines score most, judged on a
 // snapshot of the board without playing the cascade; the first legal swap when none scores.
 #pragma once
 
@@ -7,9 +7,9 @@
 
 #include "scenes/HeadlessGame.h"
 
-namespace kolbrisk::test {
+namespace kolbrisk::scenes {
 
 // The chosen swap as cell indices, or none when the board has no legal swap.
-std::optional<std::pair<int, int>> GreedyMove(scenes::HeadlessGame& game);
+std::optional<std::pair<int, int>> GreedyMove(HeadlessGame& game);
 
-}  // namespace kolbrisk::test
+}  // namespace kolbrisk::scenes

@@ -1,0 +1,351 @@
+// A game's start, restore and save, the legality of a move, and the drawing of tiles: the start
+// block and each turn's next tiles. The turn itself is in GameCoreTurn.cpp.
+#include "core/GameCore.h"
+
+#include <algorithm>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+
+namespace kolbrisk::core {
+
+namespace {
+// Redraws of a turn's next tiles while their drop would make a line, before they are kept.
+constexpr int MAX_REDRAWS = 101;
+// Start blocks drawn before a new game gives up. Every live state of the random source finds a
+// block without a line within 263 draws, so only a broken random source reaches this.
+constexpr int MAX_START_DRAWS = 1000;
+// Events and event tiles a long cascade can reach; more only costs an allocation.
+constexpr size_t EVENTS_AHEAD = 512;
+// Moves reserved ahead; the longest recorded games stay well below.
+constexpr size_t MOVES_AHEAD = 4096;
+}  // namespace
+
+GameCore::GameCore(const CoreRules& rules)
+    : _rules(rules), _board(rules.width, rules.height, rules.nextTilesHeight) {
+    if (rules.width < 1 || rules.height < 1 || rules.nextTilesHeight < 1 ||
+        rules.width + rules.height > 31 || rules.width > 64 || rules.height > 64 ||
+        rules.initialHeight < 1 || rules.initialHeight > rules.height || rules.points < 1 ||
+        rules.minValueAtStart < 1 || rules.maxValueAtStart < rules.minValueAtStart) {
+        throw std::invalid_argument("the board cannot be played with these settings");
+    }
+    const auto cells = static_cast<size_t>(_board.Cells());
+    _numbers.resize(cells);
+    _heights.resize(static_cast<size_t>(rules.width));
+    _landing.resize(static_cast<size_t>(rules.width));
+    _counts.resize(static_cast<size_t>(rules.width));
+    _candidates.resize(static_cast<size_t>(rules.width));
+    _dropped.reserve(cells);
+    _groupCells.reserve(32);
+    _preferredCells.reserve(4);
+    _fallenCells.reserve(cells);
+    _events.events.reserve(EVENTS_AHEAD);
+    _events.tiles.reserve(EVENTS_AHEAD);
+    _turns.reserve(MOVES_AHEAD);
+    // Every row pattern the board can hold is looked up once now, so that no later designation
+    // adds one to the table (and allocates) in the middle of a turn.
+    for (int length = 3; length <= rules.width; ++length) {
+        for (uint64_t fallen = 0; fallen < (uint64_t{1} << length); ++fallen) {
+            _designator.GetHLineIndex(length, fallen);
+        }
+    }
+    // And its working list grown to a whole row.
+    std::vector<Cell> row;
+    for (int x = 0; x < rules.width; ++x) {
+        row.push_back({x, 0});
+    }
+    _designator.Designate(row, {}, {});
+    _nextAdvanceAt = rules.advanceFrom;
+    _minValue = rules.minValueAtStart;
+    _maxValue = rules.maxValueAtStart;
+}
+
+int32_t GameCore::MakeTile(int cell, int number, bool waiting) {
+    const int32_t id = _nextId++;
+    _board.Set(cell, CoreTile{id, number, waiting, false});
+    return id;
+}
+
+void GameCore::ResetGame(int32_t seed) {
+    _random.SetSeed(seed);
+    _seed = seed;
+    _events.Clear();
+    _turns.clear();
+    _gameOver = false;
+    _turn = 0;
+    _minValue = _rules.minValueAtStart;
+    _maxValue = _rules.maxValueAtStart;
+    _board.Clear();
+    // A finished game must be reproducible from its seed and moves alone, and a submission
+    // carries no barrier count: a new game starts with no raised barrier.
+    _barriers = 0;
+    _filledPoints = 0;
+    _checkScore = 0;
+    _checkMax = 3;
+    _score = 0;
+}
+
+void GameCore::NewGame(int32_t seed) {
+    scripted = false;
+    ResetGame(seed);
+    CreateStartBlock();
+    UpdateNumbers(_board.MaxNumber());
+    StartNewTurn();
+}
+
+void GameCore::StartScripted(int32_t seed, std::span<const TileSave> tiles) {
+    scripted = true;
+    ResetGame(seed);
+    AddScriptedTiles(tiles);
+    UpdateNumbers(_board.MaxNumber());
+    StartNewTurn();
+}
+
+// Columns are the outer loop: the draws go column by column, bottom to top.
+void GameCore::CreateStartBlock() {
+    for (int draw = 0;; ++draw) {
+        if (draw == MAX_START_DRAWS) {
+            throw std::logic_error("No start block without a line in " +
+                                   std::to_string(MAX_START_DRAWS) + " draws");
+        }
+        for (int x = 0; x < _rules.width; ++x) {
+            for (int y = 0; y < _rules.initialHeight; ++y) {
+                MakeTile(_board.Index(x, y), _random.Range(_minValue, _maxValue), false);
+            }
+        }
+        if (!LineFinder::AnyLine(_board.Numbers(), _rules.width, _rules.height)) {
+            return;
+        }
+    }
+}
+
+void GameCore::Restore(const GameSave& save) {
+    // Everything is checked before anything changes: a refused save leaves the game as it was.
+    std::vector<bool> taken(static_cast<size_t>(_board.Cells()), false);
+    for (const TileSave& tile : save.Tiles) {
+        if (tile.X < 0 || tile.X >= _rules.width || tile.Y < 0 || tile.Y >= _board.Rows() ||
+            taken[static_cast<size_t>(_board.Index(tile.X, tile.Y))]) {
+            throw std::invalid_argument("a saved tile is outside the board or on another");
+        }
+        taken[static_cast<size_t>(_board.Index(tile.X, tile.Y))] = true;
+    }
+    _random.SetState(save.RandomState);
+    _events.Clear();
+    _board.Clear();
+    for (const TileSave& tile : save.Tiles) {
+        MakeTile(_board.Index(tile.X, tile.Y), tile.Number, tile.Y >= _rules.height);
+    }
+    _seed = save.Seed;
+    _turns = save.TurnsData;
+    _gameOver = false;
+    _minValue = _rules.minValueAtStart;
+    _maxValue = _rules.maxValueAtStart;
+    _score = save.Score;
+    _scoreAtTurnStart = save.Score;
+    // A negative count can only come from a damaged file; it would swallow the next barriers.
+    _barriers = std::max(0, save.Barriers);
+    _checkScore = save.Score;
+    _checkMax = _board.MaxNumber();
+    _filledPoints = std::clamp(save.BarrierPoints, 0, _rules.points);
+    UpdateNumbers(_board.MaxNumber());
+}
+
+GameSave GameCore::Save() const {
+    GameSave save;
+    save.Seed = _seed;
+    save.RandomState = _random.State();
+    save.Score = _score;
+    save.Barriers = _barriers;
+    save.BarrierPoints = _filledPoints;
+    // In the order the tiles were made, as the game has always written them.
+    std::vector<std::pair<int32_t, TileSave>> tiles;
+    for (int i = 0; i < _board.Cells(); ++i) {
+        if (const CoreTile& tile = _board[i]) {
+            tiles.push_back({tile.id, {_board.X(i), _board.Y(i), tile.number}});
+        }
+    }
+    std::sort(tiles.begin(), tiles.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [id, tile] : tiles) {
+        save.Tiles.push_back(tile);
+    }
+    save.TurnsData = _turns;
+    return save;
+}
+
+void GameCore::SetScriptedTiles(std::span<const TileSave> tiles) {
+    _board.Clear();
+    AddScriptedTiles(tiles);
+}
+
+void GameCore::AddScriptedTiles(std::span<const TileSave> tiles) {
+    for (const TileSave& tile : tiles) {
+        if (tile.X < 0 || tile.X >= _rules.width || tile.Y < 0 || tile.Y >= _board.Rows() ||
+            _board[_board.Index(tile.X, tile.Y)]) {
+            throw std::invalid_argument("a scripted tile is outside the board or on another");
+        }
+        MakeTile(_board.Index(tile.X, tile.Y), tile.Number, tile.Y >= _rules.height);
+    }
+}
+
+std::optional<const char*> GameCore::WhyIllegal(int index1, int index2) const {
+    if (_gameOver) {
+        return "move after game over";
+    }
+    if (index1 < 0 || index2 < 0 || index1 >= _board.Cells() || index2 >= _board.Cells()) {
+        return "cell index outside the board";
+    }
+    if (index1 == index2) {
+        return "the same cell twice";
+    }
+    const CoreTile& tile1 = _board[index1];
+    const CoreTile& tile2 = _board[index2];
+    if (!tile1 || !tile2) {
+        return "an empty cell";
+    }
+    if (tile1.waiting || tile2.waiting) {
+        return "a waiting next tile";
+    }
+    if (_board.X(index1) != _board.X(index2) && _board.Y(index1) != _board.Y(index2)) {
+        return "tiles not in one row or column";
+    }
+    return std::nullopt;
+}
+
+void GameCore::UpdateNumbers(int maxNumber) {
+    int shift = 0;
+    if (maxNumber < _rules.advanceFrom) {
+        _nextAdvanceAt = _rules.advanceFrom;
+        _nextRemoveNumber = 1;
+    } else {
+        shift = maxNumber + 1 - _rules.advanceFrom;
+        _nextAdvanceAt = maxNumber + 1;
+        _nextRemoveNumber = shift + 1;
+    }
+    _newTiles = maxNumber <= 5 ? 4 : std::min(maxNumber, 10);
+    _minValue = _rules.minValueAtStart + shift;
+    _maxValue = _rules.maxValueAtStart + shift;
+}
+
+// An advance can take all but one tile off the board. No swap is then possible, and the game is
+// over rather than waiting for a move that cannot be made.
+void GameCore::StartNewTurn() {
+    if (!scripted && !_board.HasSwap()) {
+        GameOver(true);
+        return;
+    }
+    _turn += 1;
+    if (!scripted) {
+        CreateNextTiles();
+    }
+    _scoreAtTurnStart = _score;
+}
+
+void GameCore::CreateNextTiles() {
+    for (int i = 0; i < _board.Cells(); ++i) {
+        if (_board[i].waiting) {
+            return;  // a barrier kept the last ones waiting
+        }
+    }
+    CountNextTilesPerColumn();
+    for (int x = 0; x < _rules.width; ++x) {
+        for (int y = _rules.height; y < _board.Rows(); ++y) {
+            _board.Clear(_board.Index(x, y));
+        }
+    }
+    const size_t first = _events.tiles.size();
+    for (int x = 0; x < _rules.width; ++x) {
+        for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
+            MakeTile(_board.Index(x, _rules.height + i), _random.Range(_minValue, _maxValue), true);
+        }
+    }
+    // The board stands still while the waiting tiles are redrawn: one count of its columns.
+    _board.ColumnHeights(_landing);
+    for (int redraw = 0; redraw < MAX_REDRAWS && NextTilesMatchAfterDrop(); ++redraw) {
+        RedrawNextTiles();
+    }
+    for (int x = 0; x < _rules.width; ++x) {
+        for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
+            const int cell = _board.Index(x, _rules.height + i);
+            EmitTile(_board[cell].id, cell, _board[cell].number);
+        }
+    }
+    TurnEvent& e = Emit(TurnEventType::NextTiles);
+    e.first = static_cast<uint16_t>(first);
+    e.count = static_cast<uint16_t>(_events.tiles.size() - first);
+}
+
+// Each tile goes to the lowest column that still has room, ties broken by a fresh key per
+// column for every tile, even when the first column takes it.
+void GameCore::CountNextTilesPerColumn() {
+    _board.ColumnHeights(_heights);
+    std::fill(_counts.begin(), _counts.end(), 0);
+    const auto less = [](const Candidate& a, const Candidate& b) {
+        return a.height != b.height ? a.height < b.height : a.key < b.key;
+    };
+    for (int i = 0; i < _newTiles; ++i) {
+        for (int c = 0; c < _rules.width; ++c) {
+            _candidates[static_cast<size_t>(c)] = {c, _heights[static_cast<size_t>(c)],
+                                                   _random.Next()};
+        }
+        // A stable insertion sort: std::stable_sort may take a buffer from the heap.
+        for (size_t k = 1; k < _candidates.size(); ++k) {
+            for (size_t j = k; j > 0 && less(_candidates[j], _candidates[j - 1]); --j) {
+                std::swap(_candidates[j], _candidates[j - 1]);
+            }
+        }
+        for (const Candidate& candidate : _candidates) {
+            const auto c = static_cast<size_t>(candidate.column);
+            if (_counts[c] < _rules.nextTilesHeight) {
+                _counts[c] += 1;
+                _heights[c] += 1;
+                break;
+            }
+        }
+    }
+    if (std::accumulate(_counts.begin(), _counts.end(), 0) != _newTiles) {
+        throw std::logic_error("Not enough new tiles created");
+    }
+}
+
+// A redraw gives the waiting tiles new numbers in the order the first draw made them.
+void GameCore::RedrawNextTiles() {
+    for (int x = 0; x < _rules.width; ++x) {
+        for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
+            _board.SetNumber(_board.Index(x, _rules.height + i), _random.Range(_minValue, _maxValue));
+        }
+    }
+}
+
+// Tiles that would land at the top row or above are outside the searched rows and play no part.
+bool GameCore::NextTilesMatchAfterDrop() {
+    std::copy(_board.Numbers().begin(), _board.Numbers().end(), _numbers.begin());
+    for (int x = 0; x < _rules.width; ++x) {
+        for (int i = 0; i < _rules.nextTilesHeight; ++i) {
+            const auto from = static_cast<size_t>(_board.Index(x, _rules.height + i));
+            const int number = _numbers[from];
+            if (number == 0) {
+                break;
+            }
+            _numbers[from] = 0;
+            const int row = _landing[static_cast<size_t>(x)] + i;
+            if (row < _board.Rows()) {
+                _numbers[static_cast<size_t>(_board.Index(x, row))] = number;
+            }
+        }
+    }
+    return LineFinder::AnyLine(_numbers, _rules.width, _rules.height);
+}
+
+TurnEvent& GameCore::Emit(TurnEventType type) {
+    _events.events.push_back({});
+    TurnEvent& e = _events.events.back();
+    e.type = type;
+    return e;
+}
+
+void GameCore::EmitTile(int32_t id, int cell, int number) {
+    _events.tiles.push_back({id, static_cast<int16_t>(cell), number});
+}
+
+}  // namespace kolbrisk::core

@@ -1,0 +1,158 @@
+// One game as a plain value: the cells with their tiles, the next tiles, the random source,
+// score, combo points and barriers, the advance numbers, the combo-point row's check values and
+// the move list. Play() runs a whole turn at once and reports what happened in order; there is
+// no engine, no clock and no scene here, and nothing shared with any other game, so games can be
+// played on as many threads as there are.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Board.h"
+#include "core/CoreRules.h"
+#include "core/GameSave.h"
+#include "core/LineFinder.h"
+#include "core/Random.h"
+#include "core/RaisedTileDesignator.h"
+#include "core/TurnEvents.h"
+
+namespace kolbrisk::core {
+
+class GameCore {
+public:
+    // Throws std::invalid_argument for settings the board cannot hold.
+    explicit GameCore(const CoreRules& rules = {});
+
+    // A new game from `seed`: the start block, then the first turn's next tiles. Throws
+    // std::invalid_argument for a dead seed.
+    void NewGame(int32_t seed);
+    // The game a save file holds, restored as the game screen restores it: the check maximum,
+    // the advance numbers and the new tiles per turn are worked out from the board again, so a
+    // restored game can differ from the same game played without a break. The caller has
+    // checked the save's plausibility; a tile outside the cells or two in one cell throws
+    // std::invalid_argument.
+    void Restore(const GameSave& save);
+    // The save the game keeps at the start of the present turn; play time is the caller's.
+    GameSave Save() const;
+
+    // A scripted game (the tutorial's): every count and number as in a new game from `seed`, the
+    // board exactly as given, and no next tiles drawn while `scripted` stays on; the script adds
+    // each turn's waiting tiles itself. Tiles at the board's height or above are waiting tiles.
+    void StartScripted(int32_t seed, std::span<const TileSave> tiles);
+    void SetScriptedTiles(std::span<const TileSave> tiles);
+    // Throws std::invalid_argument for a tile outside the cells or on another.
+    void AddScriptedTiles(std::span<const TileSave> tiles);
+    bool scripted = false;
+
+    // Why the swap of the tiles at two cell indices (x + y × width) cannot be played, in the
+    // words the replay tool prints; none when it can.
+    std::optional<const char*> WhyIllegal(int index1, int index2) const;
+    // Plays the swap to the end of its turn: merges, falls, the advance, the next tiles' drop or
+    // a barrier, score, combo points, the next turn's tiles or game over. Throws
+    // std::invalid_argument with WhyIllegal's words for an illegal move; std::logic_error when
+    // a rule finds the game in a state it cannot be in.
+    const TurnEvents& Play(int index1, int index2);
+
+    const CoreRules& Rules() const { return _rules; }
+    const Board& Cells() const { return _board; }
+    const TurnEvents& LastTurn() const { return _events; }
+    const std::vector<TurnData>& Turns() const { return _turns; }
+    int32_t Seed() const { return _seed; }
+    int64_t RandomState() const { return _random.State(); }
+    bool IsGameOver() const { return _gameOver; }
+    int Score() const { return _score; }
+    int MaxNumber() const { return _board.MaxNumber(); }
+    int Barriers() const { return _barriers; }
+    int FilledPoints() const { return _filledPoints; }
+    int CheckScore() const { return _checkScore; }
+    int CheckMax() const { return _checkMax; }
+    int NextAdvanceAt() const { return _nextAdvanceAt; }
+    int NextRemoveNumber() const { return _nextRemoveNumber; }
+    int NewTiles() const { return _newTiles; }
+    int MinValue() const { return _minValue; }
+    int MaxValue() const { return _maxValue; }
+    // Turns begun since the game started or was restored.
+    int Turn() const { return _turn; }
+
+private:
+    int32_t MakeTile(int cell, int number, bool waiting);
+    void ResetGame(int32_t seed);
+    void CreateStartBlock();
+    void UpdateNumbers(int maxNumber);
+    void StartNewTurn();
+    void CreateNextTiles();
+    void CountNextTilesPerColumn();
+    bool NextTilesMatchAfterDrop();
+    void RedrawNextTiles();
+
+    void PlaySequence();
+    void MergeGroup(const LineGroup& group);
+    int RaisedCell(const LineGroup& group);
+    void Advance(int32_t raised, int reached);
+    void DropBoardTiles();
+    void DropNextTiles();
+    void FinishSequence();
+    void ApplySequenceScore();
+    void EndTurn(bool gameOver);
+    void GameOver(bool noSwap);
+
+    TurnEvent& Emit(TurnEventType type);
+    void EmitTile(int32_t id, int cell, int number);
+
+    CoreRules _rules;
+    Board _board;
+    Random _random;
+    LineFinder _finder;
+    RaisedTileDesignator _designator;
+    TurnEvents _events;
+    std::vector<TurnData> _turns;
+
+    int32_t _seed = 0;
+    int32_t _nextId = 1;
+    bool _gameOver = false;
+    int _turn = 0;
+    int _score = 0;
+    int _scoreAtTurnStart = 0;
+    int _barriers = 0;
+    int _filledPoints = 0;
+    int _checkScore = 0;
+    int _checkMax = 3;
+    int _nextAdvanceAt = 6;
+    int _nextRemoveNumber = 1;
+    int _newTiles = 4;
+    int _minValue = 1;
+    int _maxValue = 3;
+
+    // The turn in progress: the swapped tiles and the last raised one, followed by id through
+    // their falls; the tiles the latest drop moved; the settled sequence's accumulators.
+    int32_t _swapped1 = 0;
+    int32_t _swapped2 = 0;
+    int32_t _lastRaised = 0;
+    bool _preferSwapped = false;
+    std::vector<int32_t> _dropped;
+    int _mergeScore = 0;
+    int _groups = 0;
+    int _advanceScore = 0;
+    std::optional<std::pair<int, int>> _removed;  // (count, number) of the sequence's advance
+
+    // Working space, kept so that a turn allocates nothing.
+    std::vector<int> _numbers;
+    std::vector<int> _heights;
+    std::vector<int> _landing;  // column heights while the next tiles are drawn
+    std::vector<int> _counts;
+    struct Candidate {
+        int column;
+        int height;
+        int32_t key;
+    };
+    std::vector<Candidate> _candidates;
+    std::vector<Cell> _groupCells;
+    std::vector<Cell> _preferredCells;
+    std::vector<Cell> _fallenCells;
+};
+
+}  // namespace kolbrisk::core

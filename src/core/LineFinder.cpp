@@ -1,0 +1,180 @@
+// The group search cell by cell; the order of the groups decides which merges first, so every
+// step keeps the order the game has always used.
+#include "core/LineFinder.h"
+
+#include <algorithm>
+
+namespace kolbrisk::core {
+
+bool LineGroup::Contains(int cell) const {
+    return std::find(cells.begin(), cells.begin() + size, static_cast<int16_t>(cell)) !=
+           cells.begin() + size;
+}
+
+const std::vector<LineGroup>& LineFinder::Find(std::span<const int> numbers, int width,
+                                               int height) {
+    _numbers = numbers;
+    _width = width;
+    _height = height;
+    _groups.clear();
+    // A group can only start at a cell of three equal numbers in a line; most boards searched
+    // (the last round of every sequence) have none, and the others only a few such cells.
+    MarkLines();
+    if (_marked == 0) {
+        return _groups;
+    }
+    for (int cell = 0; cell < width * height; ++cell) {
+        if (_inLine[static_cast<size_t>(cell)]) {
+            FindGroup(cell % width, cell / width);
+        }
+    }
+    RemoveOverlappingGroups();
+    SortByNumber();
+    return _groups;
+}
+
+// A group exists exactly when three equal numbers stand in a row or a column.
+bool LineFinder::AnyLine(std::span<const int> numbers, int width, int height) {
+    const int* n = numbers.data();
+    for (int y = 0; y < height; ++y) {
+        const int* row = n + y * width;
+        for (int x = 0; x + 2 < width; ++x) {
+            if (row[x] != 0 && row[x + 1] == row[x] && row[x + 2] == row[x]) {
+                return true;
+            }
+        }
+    }
+    for (int y = 0; y + 2 < height; ++y) {
+        const int* row = n + y * width;
+        for (int x = 0; x < width; ++x) {
+            if (row[x] != 0 && row[x + width] == row[x] && row[x + 2 * width] == row[x]) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void LineFinder::MarkLines() {
+    const auto cells = static_cast<size_t>(_width * _height);
+    if (_inLine.size() < cells) {
+        _inLine.resize(cells);
+    }
+    std::fill(_inLine.begin(), _inLine.begin() + static_cast<std::ptrdiff_t>(cells), 0);
+    _marked = 0;
+    const int* n = _numbers.data();
+    uint8_t* mark = _inLine.data();
+    for (int y = 0; y < _height; ++y) {
+        const int at = y * _width;
+        for (int x = 0; x + 2 < _width; ++x) {
+            const int v = n[at + x];
+            if (v != 0 && n[at + x + 1] == v && n[at + x + 2] == v) {
+                mark[at + x] = mark[at + x + 1] = mark[at + x + 2] = 1;
+                ++_marked;
+            }
+        }
+    }
+    for (int y = 0; y + 2 < _height; ++y) {
+        const int at = y * _width;
+        for (int x = 0; x < _width; ++x) {
+            const int v = n[at + x];
+            if (v != 0 && n[at + x + _width] == v && n[at + x + 2 * _width] == v) {
+                mark[at + x] = mark[at + x + _width] = mark[at + x + 2 * _width] = 1;
+                ++_marked;
+            }
+        }
+    }
+}
+
+int LineFinder::At(int x, int y) const {
+    if (x < 0 || x >= _width || y < 0 || y >= _height) {
+        return 0;
+    }
+    return _numbers[static_cast<size_t>(x + y * _width)];
+}
+
+int LineFinder::RunLength(int x, int y, int dx, int dy, int number) const {
+    int length = 0;
+    for (x += dx, y += dy; At(x, y) == number; x += dx, y += dy) {
+        ++length;
+    }
+    return length;
+}
+
+void LineFinder::Run(int x, int y, int dx, int dy, int number, LineGroup& into) const {
+    for (x += dx, y += dy; At(x, y) == number; x += dx, y += dy) {
+        into.Add(x + y * _width);
+    }
+}
+
+void LineFinder::FindGroup(int x, int y) {
+    const int number = At(x, y);
+    // Most cells have no neighbour of their number, so no line through them; skip the runs.
+    if (number == 0 || (At(x - 1, y) != number && At(x + 1, y) != number &&
+                        At(x, y - 1) != number && At(x, y + 1) != number)) {
+        return;
+    }
+    const bool row = RunLength(x, y, -1, 0, number) + RunLength(x, y, 1, 0, number) > 1;
+    const bool column = RunLength(x, y, 0, 1, number) + RunLength(x, y, 0, -1, number) > 1;
+    if (!row && !column) {
+        return;  // fewer than three tiles
+    }
+    LineGroup group;
+    group.number = number;
+    group.Add(x + y * _width);
+    if (row) {
+        Run(x, y, -1, 0, number, group);
+        Run(x, y, 1, 0, number, group);
+    }
+    if (column) {
+        Run(x, y, 0, 1, number, group);
+        Run(x, y, 0, -1, number, group);
+    }
+    // The same group is found again from each of its other cells.
+    for (const LineGroup& found : _groups) {
+        if (found.size == group.size &&
+            std::all_of(found.cells.begin(), found.cells.begin() + found.size,
+                        [&](int16_t cell) { return group.Contains(cell); })) {
+            return;
+        }
+    }
+    _groups.push_back(group);
+}
+
+// The shorter lines found at the other tiles of a crossing give way to the crossing's group;
+// of two equal groups, the earlier one goes.
+void LineFinder::RemoveOverlappingGroups() {
+    for (;;) {
+        bool found = false;
+        size_t remove = 0;
+        for (size_t i = 0; i < _groups.size() && !found; ++i) {
+            for (size_t j = 0; j < _groups.size() && !found; ++j) {
+                if (i == j) {
+                    continue;
+                }
+                const LineGroup& g1 = _groups[i];
+                const LineGroup& g2 = _groups[j];
+                if (std::any_of(g1.cells.begin(), g1.cells.begin() + g1.size,
+                                [&](int16_t cell) { return g2.Contains(cell); })) {
+                    found = true;
+                    remove = g1.size > g2.size ? j : i;
+                }
+            }
+        }
+        if (!found) {
+            return;
+        }
+        _groups.erase(_groups.begin() + static_cast<std::ptrdiff_t>(remove));
+    }
+}
+
+// A stable insertion sort: std::stable_sort may take a buffer from the heap.
+void LineFinder::SortByNumber() {
+    for (size_t i = 1; i < _groups.size(); ++i) {
+        for (size_t j = i; j > 0 && _groups[j].number < _groups[j - 1].number; --j) {
+            std::swap(_groups[j], _groups[j - 1]);
+        }
+    }
+}
+
+}  // namespace kolbrisk::core

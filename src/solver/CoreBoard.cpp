@@ -1,0 +1,36 @@
+// The core's cells read tile by tile, ordered by the ids that record the order tiles were made.
+#include "solver/CoreBoard.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace kolbrisk::solver {
+
+SolverBoard ReadBoard(const core::GameCore& game, std::span<const int32_t> leaveOut) {
+    const core::Board& cells = game.Cells();
+    std::vector<std::pair<int32_t, BoardTile>> tiles;
+    for (int i = 0; i < cells.Cells(); ++i) {
+        const core::CoreTile& tile = cells[i];
+        if (tile && std::find(leaveOut.begin(), leaveOut.end(), tile.id) == leaveOut.end()) {
+            tiles.push_back({tile.id, {cells.X(i), cells.Y(i), tile.number, tile.waiting}});
+        }
+    }
+    std::sort(tiles.begin(), tiles.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    SolverBoard board{cells.width, cells.height, cells.nextHeight, {}};
+    for (const auto& [id, tile] : tiles) {
+        board.tiles.push_back(tile);
+    }
+    return board;
+}
+
+TurnState ReadTurnState(const core::GameCore& game) {
+    return {.barriers = game.Barriers(),
+            .filledPoints = game.FilledPoints(),
+            .points = game.Rules().points,
+            .nextAdvanceAt = game.NextAdvanceAt(),
+            .nextRemoveNumber = game.NextRemoveNumber()};
+}
+
+}  // namespace kolbrisk::solver

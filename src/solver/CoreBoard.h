@@ -1,0 +1,18 @@
+// The copy from a game core into the solver's records, so that the solver can play a game that
+// has no screen: self-play, and any tool that asks the solver for a move.
+#pragma once
+
+#include <span>
+
+#include "core/GameCore.h"
+#include "solver/SolverGrid.h"
+#include "solver/TurnState.h"
+
+namespace kolbrisk::solver {
+
+// The tiles in the order they were made, as the game screen keeps them; tiles whose ids are in
+// `leaveOut` are left out.
+SolverBoard ReadBoard(const core::GameCore& game, std::span<const int32_t> leaveOut = {});
+TurnState ReadTurnState(const core::GameCore& game);
+
+}  // namespace kolbrisk::solver

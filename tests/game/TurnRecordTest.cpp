@@ -1,0 +1,45 @@
+// The game screen's components against the turn record kept in the repository: a spread of its
+// games replayed, unbroken and restored at every turn. `make sameness` replays all of them.
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/TurnRecord.h"
+#include "scenes/SceneTurnRecord.h"
+
+namespace kolbrisk::test {
+namespace {
+
+constexpr size_t SHORT_FORM_GAMES = 300;
+
+std::vector<core::RecordedGame> ReadRecord() {
+    std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
+                       std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    std::optional<std::vector<core::RecordedGame>> games = core::ReadTurnRecord(bytes.str());
+    return games ? *games : std::vector<core::RecordedGame>{};
+}
+
+TEST(TurnRecordTest, ScreenReplaysASpreadOfTheRecordTurnForTurn) {
+    const std::vector<core::RecordedGame> games = ReadRecord();
+    ASSERT_GT(games.size(), SHORT_FORM_GAMES);
+    for (size_t i = 0; i < SHORT_FORM_GAMES; ++i) {
+        const core::RecordedGame& want = games[i * games.size() / SHORT_FORM_GAMES];
+        const core::RecordedGame got = scenes::RecordThroughScene(want.player, want.seed, want.moves);
+        const std::optional<std::string> difference = core::FirstDifference(want, got);
+        ASSERT_FALSE(difference) << *difference;
+    }
+}
+
+TEST(TurnRecordTest, ReadingRefusesACutRecord) {
+    const core::RecordedGame game{3, -7, {{1, 2}}, {10, 20}, {0}};
+    const std::string bytes = core::WriteTurnRecord({game});
+    EXPECT_EQ(core::ReadTurnRecord(bytes), std::vector<core::RecordedGame>{game});
+    EXPECT_FALSE(core::ReadTurnRecord(bytes.substr(0, bytes.size() - 1)));
+    EXPECT_FALSE(core::ReadTurnRecord(bytes + "x"));
+}
+
+}  // namespace
+}  // namespace kolbrisk::test
