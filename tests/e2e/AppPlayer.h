@@ -1,5 +1,6 @@
 // A scripted player of the whole app: the consent question on the main menu, the tutorial, a
-// game played to its game over, the global rankings (closed past an advert) and sharing from the
+// game played to its game over (its first moves the hints', then three more hints earned with
+// a video once none are left), the global rankings (closed past an advert) and sharing from the
 // game-over panel, a new game from it, back to the menu and out with the back key. It plays through
 // SDL's event queue as a person would, finding where to press from what the screen shows, and asks
 // for a screenshot at each stage.
@@ -38,9 +39,12 @@ class AppPlayer : public engine::Component {
 public:
     // Real games end sooner or later; a run that needs more moves than this has lost its way.
     static constexpr int MAX_MOVES = 300;
-    // Moves chosen for the most points before the player turns to filling the board, so that
-    // the game shows merges and then reaches its game over in few turns.
+    // Moves the hints choose before the player turns to filling the board, so that the game
+    // shows merges and then reaches its game over in few turns; as many as a new player's
+    // hints, so the next press finds none left.
     static constexpr int SCORING_MOVES = 3;
+    // Hints held after the video's reward.
+    int hintsAfterVideo = -1;
 
     struct Shot {
         std::string stage;
@@ -73,6 +77,9 @@ private:
     engine::Routine VisitMenuDialogs();
     engine::Routine PlayTutorial();
     engine::Routine PlayToGameOver();
+    engine::Routine PlayHintedMove();
+    engine::Routine EarnHintsWithAVideo();
+    engine::Routine PlayMove(rules::Tile* tile1, rules::Tile* tile2);
     engine::Routine VisitRankings();
     engine::Routine ShareScore();
     engine::Routine RestartFromPanel();
