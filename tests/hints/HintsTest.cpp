@@ -97,7 +97,10 @@ TEST_F(HintsTest, WithoutHintsARewardedAdvertIsAskedForOnceConsentAllows) {
     EXPECT_FALSE(provider.RewardedAdIsLoading()) << "no consent yet";
     EXPECT_TRUE(ads::AdSdk::Get().Requests().empty());
     shell::Gdpr::Get().ChoosePersonalized();
-    f.root.StepUntil([&] { return provider.RewardedAdIsLoaded(); });
+    f.root.StepUntil([&] {
+        ads::AdSdk::Get().WaitUntilIdle();  // the answer comes from the SDK's thread
+        return provider.RewardedAdIsLoaded();
+    });
     EXPECT_FALSE(provider.RewardedAdIsLoading());
     EXPECT_FALSE(ads::AdSdk::Get().Requests().empty());
 }
@@ -240,7 +243,10 @@ void HintsTest::WatchTheRewardedCard(bool toTheEnd) {
     Count().Zero();
     shell::Gdpr::Get().ChoosePersonalized();
     f.Show();
-    f.root.StepUntil([&] { return provider.RewardedAdIsLoaded(); });
+    f.root.StepUntil([&] {
+        ads::AdSdk::Get().WaitUntilIdle();  // the answer comes from the SDK's thread
+        return provider.RewardedAdIsLoaded();
+    });
     f.Tap(HintButtonControl());
     f.root.StepSeconds(0.5);
     ASSERT_TRUE(f.s->noHintsLeftDialog->visible);
