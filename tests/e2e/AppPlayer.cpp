@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlScreenshot.h"
+#include "game/BoardCaption.h"
 #include "game/GameController.h"
 #include "game/MenuDialog.h"
 #include "game/RestartDialog.h"
@@ -144,6 +145,7 @@ engine::Routine AppPlayer::PlayTutorial() {
         }
         // The highlights mark the tile to drag and the one to drop it on.
         co_await Drag(ScreenOf(*tutorial.tutorialTile1), ScreenOf(*tutorial.tutorialTile2));
+        co_await ShotOfCaption();
     }
     const std::function<bool()> closing = [&tutorial] {
         return tutorial.Turn() == 4 && tutorial.playButton->node().ActiveInHierarchy();
@@ -211,6 +213,23 @@ engine::Routine AppPlayer::PlayMove(rules::Tile* tile1, rules::Tile* tile2) {
     };
     co_await Until(played, 30, "the dragged move to be played");
     ++movesPlayed;
+}
+
+// The board's caption of this move, when it has one, the first time each line appears.
+engine::Routine AppPlayer::ShotOfCaption() {
+    game::BoardCaption& caption = *Game().boardCaption;
+    const std::function<bool()> settled = [this, &caption] {
+        return caption.Showing() || WaitingForMove();
+    };
+    co_await Until(settled, 20, "the move to settle");
+    co_await engine::NextFrame{};  // a caption comes on the first frame of the player's turn
+    if (!caption.Showing() || caption.text->text == _lastCaption) {
+        co_return;
+    }
+    _lastCaption = caption.text->text;
+    co_await engine::WaitForSeconds{0.4};
+    captionsShown.push_back(_lastCaption);
+    TakeShot(("caption-" + std::to_string(captionsShown.size())).c_str());
 }
 
 // The hint button frames two tiles and the finger shows the drag; the player makes it, and it

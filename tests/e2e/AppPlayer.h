@@ -43,6 +43,8 @@ public:
     // shows merges and then reaches its game over in few turns; as many as a new player's
     // hints, so the next press finds none left.
     static constexpr int SCORING_MOVES = 3;
+    // The board's captions, in the order they were first seen.
+    std::vector<std::string> captionsShown;
     // Hints held after the video's reward.
     int hintsAfterVideo = -1;
 
@@ -78,6 +80,7 @@ private:
     engine::Routine PlayTutorial();
     engine::Routine PlayToGameOver();
     engine::Routine PlayHintedMove();
+    engine::Routine ShotOfCaption();
     engine::Routine EarnHintsWithAVideo();
     engine::Routine PlayMove(rules::Tile* tile1, rules::Tile* tile2);
     engine::Routine VisitRankings();
@@ -106,6 +109,7 @@ private:
 
     std::optional<SdlEvents> _events;
     std::optional<std::string> _pendingShot;
+    std::string _lastCaption;
 };
 
 }  // namespace kolbrisk::test

@@ -169,10 +169,10 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
         EXPECT_NE(picture.rgba, previous.rgba) << shot.stage << " looks like the stage before";
         previous = picture;
     }
-    EXPECT_EQ(stages, (std::vector<std::string>{"consent", "menu", "settings", "about", "tutorial",
-                                                "hint", "game", "no-hints", "video", "hint-reward",
-                                                "game-over", "rankings", "advert", "shared",
-                                                "new-game", "game-menu", "restart-dialog"}));
+    EXPECT_EQ(stages, (std::vector<std::string>{
+                          "consent", "menu", "settings", "about", "tutorial", "caption-1", "hint",
+                          "game", "no-hints", "video", "hint-reward", "game-over", "rankings",
+                          "advert", "shared", "new-game", "game-menu", "restart-dialog"}));
 
     // The finished game reached the score service, and the play reached the statistics.
     const std::vector<ReceivedRequest> requests = server.Requests();
