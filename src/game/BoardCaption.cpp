@@ -23,7 +23,8 @@ void BoardCaption::Update() {
         }
         return;
     }
-    if (Showing() && now - _shownAt >= showSeconds) {
+    // The player's next move, or the game's end, takes the line away early.
+    if (Showing() && (now - _shownAt >= showSeconds || (boardAtRest && !boardAtRest()))) {
         Hide();
     }
 }

@@ -1,7 +1,7 @@
 // A short caption over the board's top rows that explains what just happened on it (an advance,
 // the combo-point row, a barrier). It waits until the board is the player's again, so it never
-// competes with the animations it explains, then stays a few seconds; a newer one replaces an
-// older one.
+// competes with the animations it explains, then stays a few seconds or until the next move; a
+// newer one replaces an older one.
 #pragma once
 
 #include <functional>

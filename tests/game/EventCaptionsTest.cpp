@@ -1,6 +1,6 @@
-// The board's captions: a line waits until the board is at rest and then stays its time; the
-// row and the barrier are explained once per visit and only the first few times across runs,
-// while every advance is told.
+// The board's captions: a line waits until the board is at rest and stays its time or until the
+// next move; the row and the barrier are explained once per visit and only the first few times
+// across runs, while every advance is told.
 #include "game/EventCaptions.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +53,13 @@ TEST(EventCaptionsTest, ALineWaitsForTheBoardAtRestThenStaysItsTime) {
     h.Step(static_cast<int>(v.caption->showSeconds * 60) - 2);
     EXPECT_TRUE(v.caption->Showing());
     h.Step(3);
+    EXPECT_FALSE(v.caption->Showing());
+
+    v.captions->Advanced(2, 8);
+    h.Step();
+    ASSERT_TRUE(v.caption->Showing());
+    v.atRest = false;  // the player moves on
+    h.Step();
     EXPECT_FALSE(v.caption->Showing());
 }
 
