@@ -1,9 +1,7 @@
 #include "AppPlayer.h"
 
-#include <cmath>
 #include <stdexcept>
 
-#include "ads/AdProvider.h"
 #include "ads/AdSdk.h"
 #include "ads/HouseInterstitial.h"
 #include "ads/InterstitialAdDisplayer.h"
@@ -16,18 +14,11 @@
 #include "engine/World.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlScreenshot.h"
-#include "game/BoardCaption.h"
 #include "game/GameController.h"
 #include "game/MenuDialog.h"
 #include "game/RestartDialog.h"
 #include "game/SceneController.h"
 #include "game/TutorialController.h"
-#include "game/TutorialFinger.h"
-#include "hints/HintButton.h"
-#include "hints/HintController.h"
-#include "hints/HintCountManager.h"
-#include "hints/HintRewardDialog.h"
-#include "hints/NoHintsLeftDialog.h"
 #include "rules/Grid.h"
 #include "rules/MergeController.h"
 #include "rules/MoveController.h"
@@ -51,14 +42,17 @@ namespace {
 // past the drag threshold, as a finger would.
 constexpr int DRAG_STEPS = 6;
 
-// A node below `parent`, at any depth; throws when there is none.
-engine::Node& Within(engine::Node& parent, const char* name) {
+}  // namespace
+
+engine::Node& AppPlayer::Within(engine::Node& parent, const char* name) {
     engine::Node* node = parent.FindInTree(name);
     if (!node) {
         throw std::runtime_error(parent.name + " has no " + name);
     }
     return *node;
 }
+
+namespace {
 
 shell::ScenesManager& Scenes() {
     return *shell::GameEngine::Get().scenesManager;
@@ -183,7 +177,7 @@ engine::Routine AppPlayer::PlayToGameOver() {
         if (movesPlayed == SCORING_MOVES) {
             co_await EarnHintsWithAVideo();
         }
-        const auto [tile1, tile2] = ChooseMove(false);
+        const auto [tile1, tile2] = ChooseMove();
         co_await PlayMove(tile1, tile2);
     }
     scores::GameOverPanel& panel = *Game().gameOverPanel;
@@ -213,102 +207,6 @@ engine::Routine AppPlayer::PlayMove(rules::Tile* tile1, rules::Tile* tile2) {
     };
     co_await Until(played, 30, "the dragged move to be played");
     ++movesPlayed;
-}
-
-// The board's caption of this move, when it has one, the first time each line appears.
-engine::Routine AppPlayer::ShotOfCaption() {
-    game::BoardCaption& caption = *Game().boardCaption;
-    const std::function<bool()> settled = [this, &caption] {
-        return caption.Showing() || WaitingForMove();
-    };
-    co_await Until(settled, 20, "the move to settle");
-    co_await engine::NextFrame{};  // a caption comes on the first frame of the player's turn
-    if (!caption.Showing() || caption.text->text == _lastCaption) {
-        co_return;
-    }
-    _lastCaption = caption.text->text;
-    co_await engine::WaitForSeconds{0.4};
-    captionsShown.push_back(_lastCaption);
-    TakeShot(("caption-" + std::to_string(captionsShown.size())).c_str());
-}
-
-// The hint button frames two tiles and the finger shows the drag; the player makes it, and it
-// goes into the move list as any move does.
-engine::Routine AppPlayer::PlayHintedMove() {
-    scenes::GameScene& s = Game();
-    const int held = shell::GameEngine::Get().hintCountManager->GetCount();
-    if (held <= 0) {
-        throw std::runtime_error("No hints left before move " + std::to_string(movesPlayed + 1));
-    }
-    co_await Tap(s.hintButton->node());
-    const std::function<bool()> shown = [&s] {
-        return s.hintController->HintShown() && s.tutorialFinger->node().ActiveInHierarchy();
-    };
-    co_await Until(shown, 5, "the hint on the board");
-    if (s.hintButton->countText->text != std::to_string(held - 1)) {
-        throw std::runtime_error("The hint button shows " + s.hintButton->countText->text +
-                                 " after spending one of " + std::to_string(held));
-    }
-    rules::Tile* tile1 = s.hintController->HintTile1();
-    rules::Tile* tile2 = s.hintController->HintTile2();
-    const std::vector<engine::Vec3> framed = {s.tutorialController->tutorialTile1->WorldPosition(),
-                                              s.tutorialController->tutorialTile2->WorldPosition()};
-    for (size_t i = 0; i < framed.size(); ++i) {
-        const engine::Vec3 tile = (i == 0 ? tile1 : tile2)->node().WorldPosition();
-        if (std::fabs(framed[i].x - tile.x) > 0.01f || std::fabs(framed[i].y - tile.y) > 0.01f) {
-            throw std::runtime_error("A hint frame is not on its tile");
-        }
-    }
-    if (movesPlayed == 0) {
-        co_await engine::WaitForSeconds{1.5};  // the new board in, the finger on its way
-        TakeShot("hint");
-    }
-    const uint8_t cell1 = static_cast<uint8_t>(tile1->X() + tile1->Y() * s.grid->width);
-    const uint8_t cell2 = static_cast<uint8_t>(tile2->X() + tile2->Y() * s.grid->width);
-    const size_t moves = s.gameController->TurnsData().size();
-    co_await PlayMove(tile1, tile2);
-    const std::vector<game::TurnData>& recorded = s.gameController->TurnsData();
-    if (recorded.size() != moves + 1 || recorded.back().Tile1Idx != cell1 ||
-        recorded.back().Tile2Idx != cell2) {
-        throw std::runtime_error("The hinted move is not the one recorded");
-    }
-    if (s.hintController->HintShown()) {
-        throw std::runtime_error("The hint stayed after the move");
-    }
-}
-
-// With none left the button offers a video; watched to its end it gives three hints.
-engine::Routine AppPlayer::EarnHintsWithAVideo() {
-    scenes::GameScene& s = Game();
-    const std::function<bool()> videoReady = [] {
-        ads::AdSdk::Get().WaitUntilIdle();
-        return ads::AdProvider::Get().RewardedAdIsLoaded();
-    };
-    co_await Until(videoReady, 10, "a rewarded video to be ready");
-    co_await Tap(s.hintButton->node());
-    engine::Node& offer = s.noHintsLeftDialog->node();
-    const std::function<bool()> offered = [&offer] { return offer.ActiveInHierarchy(); };
-    co_await Until(offered, 5, "the no-hints-left dialog");
-    co_await engine::WaitForSeconds{0.6};  // its slide-in
-    TakeShot("no-hints");
-    co_await Tap(Within(offer, "WatchButton"));
-    ads::HouseInterstitial& card = *ads::AdSdk::Get().houseRewarded;
-    const std::function<bool()> playing = [&card] { return card.IsShowing(); };
-    co_await Until(playing, 5, "the rewarded video");
-    co_await engine::WaitForSeconds{0.5};
-    TakeShot("video");
-    engine::Node& thanks = s.hintRewardDialog->node();
-    const std::function<bool()> rewarded = [&thanks] {
-        ads::AdSdk::Get().WaitUntilIdle();
-        return thanks.ActiveInHierarchy();
-    };
-    co_await Until(rewarded, card.closeAfterSeconds + 5, "the hint reward dialog");
-    co_await engine::WaitForSeconds{0.6};
-    TakeShot("hint-reward");
-    hintsAfterVideo = shell::GameEngine::Get().hintCountManager->GetCount();
-    co_await Tap(Within(thanks, "OkButton"));
-    const std::function<bool()> back = [this] { return WaitingForMove(); };
-    co_await Until(back, 5, "the board after the reward");
 }
 
 engine::Routine AppPlayer::VisitMenuDialogs() {
@@ -505,7 +403,7 @@ engine::Vec2 AppPlayer::ScreenOf(const engine::Node& node) const {
     return world().camera().WorldToScreen({p.x, p.y});
 }
 
-std::pair<rules::Tile*, rules::Tile*> AppPlayer::ChooseMove(bool scoring) const {
+std::pair<rules::Tile*, rules::Tile*> AppPlayer::ChooseMove() const {
     scenes::GameScene& s = Game();
     const solver::SolverBoard board = solver::ReadBoard(*s.grid);
     const solver::TurnState state =
@@ -518,9 +416,8 @@ std::pair<rules::Tile*, rules::Tile*> AppPlayer::ChooseMove(bool scoring) const 
         }
         const int score = r.Score1 + r.Score2;
         const int chosenScore = chosen->Score1 + chosen->Score2;
-        const bool better = scoring ? score > chosenScore
-                                    : score < chosenScore ||
-                                          (score == chosenScore && r.MaxHeight > chosen->MaxHeight);
+        const bool better =
+            score < chosenScore || (score == chosenScore && r.MaxHeight > chosen->MaxHeight);
         if (better) {
             chosen = &r;
         }

@@ -98,14 +98,16 @@ private:
     engine::Routine Drag(engine::Vec2 from, engine::Vec2 to);
     engine::Routine PressBack();
     void TakeShot(const char* stage);
+    // A node below `parent`, at any depth; throws when there is none.
+    static engine::Node& Within(engine::Node& parent, const char* name);
 
     scenes::GameScene& Game() const;
     engine::Node& MenuNode(const char* name) const;
     bool WaitingForMove() const;
     engine::Vec2 ScreenOf(const engine::Node& node) const;
-    // The swap chosen by the game's swap evaluation: the most points, or when `scoring` is
-    // false the fewest, with the highest board after it.
-    std::pair<rules::Tile*, rules::Tile*> ChooseMove(bool scoring) const;
+    // The swap chosen by the game's swap evaluation that fills the board fastest: the fewest
+    // points, with the highest board after it.
+    std::pair<rules::Tile*, rules::Tile*> ChooseMove() const;
 
     std::optional<SdlEvents> _events;
     std::optional<std::string> _pendingShot;
