@@ -26,10 +26,14 @@ class SceneController;
 class TutorialController;
 class TutorialFinger;
 }  // namespace kolbrisk::game
+namespace kolbrisk::core {
+class RaisedTileDesignator;
+}  // namespace kolbrisk::core
+
 namespace kolbrisk::rules {
+using core::RaisedTileDesignator;
 class Grid;
 class MoveController;
-class RaisedTileDesignator;
 class Tile;
 }  // namespace kolbrisk::rules
 namespace kolbrisk::shell {

@@ -6,9 +6,13 @@
 #include <optional>
 #include <utility>
 
-namespace kolbrisk::rules {
-class Grid;
+namespace kolbrisk::core {
 class RaisedTileDesignator;
+}  // namespace kolbrisk::core
+
+namespace kolbrisk::rules {
+using core::RaisedTileDesignator;
+class Grid;
 class Tile;
 }  // namespace kolbrisk::rules
 
