@@ -1,6 +1,7 @@
 #include "rules/Tile.h"
 
 #include "engine/Node.h"
+#include "engine/SortingGroup.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
@@ -23,6 +24,9 @@ Color TowardWhite(Color c, float amount) {
 }  // namespace
 
 void Tile::Awake() {
+    // The number belongs to its tile in depth: a tile dragged or swapped over this one, or
+    // lifted by a merge, covers this number as well as this background.
+    node().AddComponent<engine::SortingGroup>();
     _container = &node().CreateChild("Container");
     _container->localScale = {0.95f, 0.95f, 1};
     _background = &_container->AddComponent<engine::Sprite>();
