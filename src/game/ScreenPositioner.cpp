@@ -28,6 +28,7 @@ constexpr float MIN_TOP_HEADER_RATIO = 0.1f;
 // Below the board: room for the combo-point row when the height limits the board.
 constexpr float MIN_BOTTOM_RATIO = 0.05f;
 constexpr float HEADER_MARGIN = 1.2f;
+constexpr float MAX_GAME_OVER_PANEL_SHARE = 0.5f;
 // Canvas units: the best score, the score and the two buttons side by side without touching.
 constexpr float MIN_HEADER_WIDTH = 820;
 constexpr float BARRIER_POINTS_GAP = 0.25f;
@@ -216,7 +217,13 @@ void ScreenPositioner::PositionGameOverPanel() {
     const Vec2 c = CanvasSize();
     const Rect s = WorldRectToAnchorRect(worldSafeArea);
     gameOverPanel->anchoredPosition = {0, c.y * s.y};
-    gameOverPanelRatio = gameOverPanel->Size().y / (c.y * (_safeMax.y - _safeMin.y));
+    // On a short screen (a landscape window) the panel shrinks, about its bottom edge, to half
+    // the safe height, so that the board above it stays large enough to read.
+    const float safeHeight = c.y * (_safeMax.y - _safeMin.y);
+    const float height = gameOverPanel->Size().y;
+    const float scale = std::min(1.0f, MAX_GAME_OVER_PANEL_SHARE * safeHeight / height);
+    gameOverPanel->node().localScale = {scale, scale, 1};
+    gameOverPanelRatio = height * scale / safeHeight;
 }
 
 void ScreenPositioner::MoveGridToGameOverPosition() {

@@ -110,11 +110,13 @@ TEST_P(ScreenLayoutTest, PlacesBoardRowHeaderAndPanels) {
 
     const Vec2 safeMin = c.setup.safeArea ? c.setup.safeArea->first : Vec2{0, 0};
     const Vec2 safeMax = c.setup.safeArea ? c.setup.safeArea->second : Vec2{1, 1};
+    // Drawn as laid out on an upright screen; on a short one shrunk to half the safe height.
     const Rect panel =
-        f.s->gameOverPanel->node().GetComponent<engine::RectTransform>()->CanvasRect();
+        f.s->gameOverPanel->node().GetComponent<engine::RectTransform>()->DrawnRect();
+    const float safeHeight = (safeMax.y - safeMin.y) * canvas.height;
     EXPECT_NEAR(panel.y, safeMin.y * canvas.height, 0.05f) << "panel stands on the safe bottom";
-    EXPECT_NEAR(p.gameOverPanelRatio, panel.height / ((safeMax.y - safeMin.y) * canvas.height),
-                EPS);
+    EXPECT_NEAR(panel.height, std::min(860.0f, 0.5f * safeHeight), 0.05f);
+    EXPECT_NEAR(p.gameOverPanelRatio, panel.height / safeHeight, EPS);
 }
 
 // Turning the phone, or resizing the window, in the middle of a game lays the screen out for the
