@@ -10,15 +10,12 @@
 #include <string>
 #include <thread>
 
+#include "services/GuardedServer.h"
 #include "services/ScoreService.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceStore.h"
 #include "services/StatsService.h"
 #include "services/WebPageFiles.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace kolbrisk::services {
 
@@ -27,12 +24,14 @@ struct ServicesOptions {
     std::string locationAnswer = "N";
     // The folder of the browser build's page, served at "/"; none serves no page.
     std::filesystem::path webDir;
+    // How long and how much any one connection may hold the server.
+    ConnectionLimits limits;
 };
 
 class ServicesServer {
 public:
     // The largest body any endpoint reads; a score body of the longest accepted game fits.
-    static constexpr size_t MAX_BODY = 64 * 1024;
+    static constexpr size_t MAX_BODY = ConnectionLimits{}.maxBody;
 
     ServicesServer(ServiceStore& store, ServicesOptions options, ServiceClock now = SystemNow);
     ~ServicesServer();
@@ -60,7 +59,7 @@ private:
     ScoreService _scores;
     StatsService _stats;
     std::optional<WebPageFiles> _page;
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<GuardedServer> _server;
     std::thread _thread;
     int _port = -1;
 };

@@ -126,7 +126,10 @@ int main(int argc, char** argv) {
     // A client that hangs up mid-answer is its own loss, never the server's end.
     std::signal(SIGPIPE, SIG_IGN);
 
-    kolbrisk::services::ServicesServer server(*store, {options.locationAnswer, options.webDir});
+    kolbrisk::services::ServicesOptions serverOptions;
+    serverOptions.locationAnswer = options.locationAnswer;
+    serverOptions.webDir = options.webDir;
+    kolbrisk::services::ServicesServer server(*store, serverOptions);
     if (server.Bind(options.port) < 0) {
         std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.port << "\n";
         return 1;
