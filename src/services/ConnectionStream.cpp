@@ -16,6 +16,7 @@ namespace kolbrisk::services {
 namespace {
 
 constexpr size_t RECEIVE_CHUNK = 16 * 1024;
+constexpr auto STOP_CHECK = std::chrono::milliseconds(100);
 
 int MillisecondsUntil(ConnectionStream::Clock::time_point by) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -103,7 +104,8 @@ std::optional<size_t> PlainNumber(std::string_view text) {
 }  // namespace
 
 ConnectionStream::Head ConnectionStream::ReadHead(Clock::duration idle, Clock::duration deadline,
-                                                  size_t maxHead, size_t maxBody) {
+                                                  size_t maxHead, size_t maxBody,
+                                                  const std::function<bool()>& stopping) {
     _buffer.erase(0, _offset);
     _offset = 0;
     _allowed = 0;
@@ -126,7 +128,14 @@ ConnectionStream::Head ConnectionStream::ReadHead(Clock::duration idle, Clock::d
             return Head::TooLarge;
         }
         scanned = _buffer.size();
-        const int got = Receive(_sock, _buffer, headBy ? *headBy : idleBy);
+        // An idle connection is watched in short slices, so that stopping the server never
+        // waits for its idle time.
+        const Clock::time_point by =
+            headBy ? *headBy : std::min(idleBy, Clock::now() + STOP_CHECK);
+        const int got = Receive(_sock, _buffer, by);
+        if (got < 0 && !headBy && Clock::now() < idleBy && !stopping()) {
+            continue;
+        }
         if (got < 0) {
             return headBy ? Head::TimedOut : Head::Closed;
         }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace kolbrisk::services {
@@ -27,10 +28,12 @@ public:
 
     explicit ConnectionStream(int sock) : _sock(sock) {}
 
-    // Waits up to `idle` for the next request's first byte, then up to `deadline` from that
-    // byte for the rest of its head. On Ready the head, less any Range header, is what the
-    // library reads next, then at most the declared body, each body byte also by the deadline.
-    Head ReadHead(Clock::duration idle, Clock::duration deadline, size_t maxHead, size_t maxBody);
+    // Waits up to `idle` for the next request's first byte (giving up early once `stopping`
+    // says so), then up to `deadline` from that byte for the rest of its head. On Ready the
+    // head, less any Range header, is what the library reads next, then at most the declared
+    // body, each body byte also by the deadline.
+    Head ReadHead(Clock::duration idle, Clock::duration deadline, size_t maxHead, size_t maxBody,
+                  const std::function<bool()>& stopping);
     // Every write of the answer that follows must be done by `now + limit`.
     void StartAnswer(Clock::duration limit) { _writeBy = Clock::now() + limit; }
     // Writes a short plain-text answer and asks for the connection to close.

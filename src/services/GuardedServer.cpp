@@ -11,6 +11,9 @@ namespace kolbrisk::services {
 GuardedServer::GuardedServer(ConnectionLimits limits) : _limits(limits) {
     new_task_queue = [workers = _limits.workers] { return new WorkerPool(workers); };
     set_payload_max_length(_limits.maxBody);
+    // Only for the Keep-Alive header the library writes: the loop below applies both.
+    set_keep_alive_max_count(_limits.maxRequestsPerConnection);
+    set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(_limits.idle).count());
 }
 
 bool GuardedServer::process_and_close_socket(socket_t sock) {
@@ -18,10 +21,12 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     if (WorkerPool::QueuedFor() > _limits.maxQueueWait) {
         stream.Refuse(503, "busy", "Retry-After: 1\r\n");
     } else {
-        for (size_t served = 0; served < _limits.maxRequestsPerConnection && is_running();
+        // Stop closes the listening socket first; connections then end between requests.
+        const auto stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
+        for (size_t served = 0; served < _limits.maxRequestsPerConnection && !stopping();
              ++served) {
-            const ConnectionStream::Head head =
-                stream.ReadHead(_limits.idle, _limits.request, _limits.maxHead, _limits.maxBody);
+            const ConnectionStream::Head head = stream.ReadHead(
+                _limits.idle, _limits.request, _limits.maxHead, _limits.maxBody, stopping);
             if (head == ConnectionStream::Head::Closed) {
                 break;
             }

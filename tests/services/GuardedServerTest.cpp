@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -226,6 +227,18 @@ TEST(GuardedServerTest, AConnectionLeftWaitingForAWorkerIsToldToComeBack) {
     EXPECT_EQ(StatusLine(answer), "HTTP/1.1 503 busy");
     EXPECT_NE(answer.find("Retry-After: 1\r\n"), std::string::npos);
     EXPECT_EQ(StatusLine(holder.ReadAll()), "HTTP/1.1 408 request timeout");
+}
+
+TEST(GuardedServerTest, StoppingClosesIdleConnectionsWithoutWaitingOutTheirIdleTime) {
+    ConnectionLimits limits = SmallLimits();
+    limits.idle = 60'000ms;
+    auto fixture = std::make_unique<GuardedServerFixture>(limits);
+    RawClient idle(fixture->port);
+    std::this_thread::sleep_for(50ms);  // taken by a worker
+    std::thread stopper([&] { fixture.reset(); });
+    idle.ReadAll(5000ms);
+    EXPECT_TRUE(idle.ClosedByServer());
+    stopper.join();
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ using namespace std::chrono_literals;
 constexpr const char* HELP =
     R"(usage: kolbrisk-attack --port P --data-dir DIR --games DIR --service-pid PID [--service-pid PID...]
                        --front-pid PID [--seconds S] [--memory-bound-mb M] [--only NAME] [--strict]
+                       [--report-only]
 
 Runs each attack for S seconds (default 10) against the front on 127.0.0.1:P while an honest
 player submits one never-seen game every 0.5 s (the games are kolbrisk-selfplay --moves-out
@@ -38,7 +39,8 @@ peak resident memory of the services and of the front, score rows the attack sto
 statistics rows stored meanwhile. Fails when an honest answer was wrong, a row was stored by
 an attack, the services' memory passed M MiB (default 256), or an attack got an answer no
 front may give. Attacks marked as waiting for other work are reported but only judged on their
-rows with --strict.
+rows with --strict. --front-pid 0 attacks a service with no front; --report-only prints the
+table and judges nothing (exit 0).
 )";
 
 struct Options {
@@ -51,6 +53,7 @@ struct Options {
     int64_t memoryBoundMiB = 256;
     std::string only;
     bool strict = false;
+    bool reportOnly = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -58,6 +61,10 @@ bool Parse(int argc, char** argv, Options& o) {
         const std::string arg = argv[i];
         if (arg == "--strict") {
             o.strict = true;
+            continue;
+        }
+        if (arg == "--report-only") {
+            o.reportOnly = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -85,7 +92,7 @@ bool Parse(int argc, char** argv, Options& o) {
         }
     }
     return o.port > 0 && !o.dataDir.empty() && !o.games.empty() && !o.services.empty() &&
-           o.front > 0 && o.seconds > 0;
+           o.front >= 0 && o.seconds > 0;
 }
 
 struct Game {
@@ -165,7 +172,10 @@ private:
     void Run() {
         while (!_stop) {
             _servicesPeak = std::max<int64_t>(_servicesPeak, attack::ResidentKiB(_services));
-            _frontPeak = std::max<int64_t>(_frontPeak, attack::ResidentKiBWithChildren(_front));
+            if (_front > 0) {
+                _frontPeak =
+                    std::max<int64_t>(_frontPeak, attack::ResidentKiBWithChildren(_front));
+            }
             std::this_thread::sleep_for(100ms);
         }
     }
@@ -355,5 +365,5 @@ int main(int argc, char** argv) {
     std::printf("%s: %lld honest games accepted and stored; services' memory bound %lld MiB\n",
                 held ? "held" : "FAILED", static_cast<long long>(honestAccepted),
                 static_cast<long long>(options.memoryBoundMiB));
-    return held ? 0 : 1;
+    return held || options.reportOnly ? 0 : 1;
 }
