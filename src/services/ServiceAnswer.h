@@ -9,6 +9,7 @@ struct ServiceAnswer {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
+    int retryAfter = 0;  // seconds, sent as Retry-After when above 0
 };
 
 }  // namespace kolbrisk::services

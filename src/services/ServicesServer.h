@@ -1,7 +1,8 @@
 // The game's four online services in one HTTP server on 127.0.0.1: the score service, the web
 // site (share links, score pages, the privacy policy), the statistics service and the location
 // service; and, when given its folder, the browser build's page, so that the page and the services
-// share one origin. Requests are served on the server's own threads.
+// share one origin. Requests are served on the server's own threads; score checks on the score
+// service's pool.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "services/GuardedServer.h"
+#include "services/RefusalLog.h"
 #include "services/ScoreService.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceStore.h"
@@ -26,6 +28,8 @@ struct ServicesOptions {
     std::filesystem::path webDir;
     // How long and how much any one connection may hold the server.
     ConnectionLimits limits;
+    ScoreServiceOptions scores;
+    StatsOptions stats;
 };
 
 class ServicesServer {
@@ -51,13 +55,19 @@ public:
     // "http://127.0.0.1:<port>".
     std::string BaseUrl() const;
 
+    ScoreService& Scores() { return _scores; }
+
 private:
     void Route();
+    // Sends `answer`, and logs it when it refuses the request.
+    void Send(const httplib::Request& request, httplib::Response& response,
+              const ServiceAnswer& answer, const std::string& client);
 
     ServiceStore& _store;
     ServicesOptions _options;
     ScoreService _scores;
     StatsService _stats;
+    RefusalLog _refusals;
     std::optional<WebPageFiles> _page;
     std::unique_ptr<GuardedServer> _server;
     std::thread _thread;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* HELP =
     R"(usage: kolbrisk-services --port P --data-dir DIR [--location-answer Y|N|U] [--web-dir PAGE]
+                         [--threads N] [--stats-retention-days D]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
 "listening on http://127.0.0.1:P" once it accepts connections:
@@ -28,8 +29,10 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
                                     with --web-dir: the browser build's page, the files
                                     index.html, kolbrisk.js, kolbrisk.wasm and kolbrisk.data
                                     of the folder PAGE, read afresh for every request
-Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite. SIGINT or SIGTERM
-stops the server.
+Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite. Submitted games are
+checked on N threads (default one per core); statistics requests older than D days (default
+90) are deleted. Behind a front on the same machine, the client's address is taken from the
+X-Real-IP header of connections from loopback. SIGINT or SIGTERM stops the server.
 )";
 
 struct Options {
@@ -37,32 +40,51 @@ struct Options {
     std::filesystem::path dataDir;
     std::string locationAnswer = "N";
     std::filesystem::path webDir;
+    int threads = 0;
+    int retentionDays = 90;
 };
+
+// A whole decimal number from `low` to `high`.
+bool ParseNumber(const std::string& value, int low, int high, int& out) {
+    size_t used = 0;
+    int number = 0;
+    try {
+        number = std::stoi(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != value.size() || value.empty() || number < low || number > high) {
+        return false;
+    }
+    out = number;
+    return true;
+}
 
 bool Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer" ||
-             arg == "--web-dir") &&
+             arg == "--web-dir" || arg == "--threads" || arg == "--stats-retention-days") &&
             !hasValue) {
             error = arg + " needs a value";
             return false;
         }
         if (arg == "--port") {
-            const std::string& value = args[++i];
-            size_t used = 0;
-            int port = -1;
-            try {
-                port = std::stoi(value, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != value.size() || port < 0 || port > 65535) {
+            if (!ParseNumber(args[++i], 0, 65535, o.port)) {
                 error = "--port takes a number from 0 to 65535";
                 return false;
             }
-            o.port = port;
+        } else if (arg == "--threads") {
+            if (!ParseNumber(args[++i], 1, 1024, o.threads)) {
+                error = "--threads takes a number from 1 to 1024";
+                return false;
+            }
+        } else if (arg == "--stats-retention-days") {
+            if (!ParseNumber(args[++i], 1, 100000, o.retentionDays)) {
+                error = "--stats-retention-days takes a number of days from 1";
+                return false;
+            }
         } else if (arg == "--data-dir") {
             o.dataDir = args[++i];
         } else if (arg == "--web-dir") {
@@ -126,10 +148,12 @@ int main(int argc, char** argv) {
     // A client that hangs up mid-answer is its own loss, never the server's end.
     std::signal(SIGPIPE, SIG_IGN);
 
-    kolbrisk::services::ServicesOptions serverOptions;
-    serverOptions.locationAnswer = options.locationAnswer;
-    serverOptions.webDir = options.webDir;
-    kolbrisk::services::ServicesServer server(*store, serverOptions);
+    kolbrisk::services::ServicesOptions served;
+    served.locationAnswer = options.locationAnswer;
+    served.webDir = options.webDir;
+    served.scores.checks.threads = static_cast<size_t>(options.threads);
+    served.stats.retentionDays = options.retentionDays;
+    kolbrisk::services::ServicesServer server(*store, served);
     if (server.Bind(options.port) < 0) {
         std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.port << "\n";
         return 1;
