@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "ServicesFixture.h"
@@ -43,8 +42,11 @@ bool Alive(pid_t pid) {
 
 // A port that is free now, with the next one free as well (the front's HTTPS).
 int FreePortPair() {
+    // Below the ephemeral range (32768 on), where busy outgoing connections hold ports; each
+    // front of a run gets fresh ones.
+    static int used = 0;
     for (int attempt = 0; attempt < 50; ++attempt) {
-        const int port = 20000 + static_cast<int>(getpid() * 7 + attempt * 131) % 30000;
+        const int port = 20000 + static_cast<int>(getpid() * 7 + (used++) * 131) % 12000;
         const std::string probe = "(exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(port) +
                                   ") 2>/dev/null || (exec 3<>/dev/tcp/127.0.0.1/" +
                                   std::to_string(port + 1) + ") 2>/dev/null || echo free";
@@ -92,7 +94,8 @@ public:
         while (read(out[0], &c, 1) == 1 && c != '\n') {
             line += c;
         }
-        close(out[0]);
+        // Kept open: a script that writes to a closed pipe dies of it.
+        _out = out[0];
         listening = line;
     }
     ~PublicFront() { Stop(); }
@@ -104,21 +107,33 @@ public:
             waitpid(_pid, &status, 0);
             _pid = -1;
         }
+        if (_out >= 0) {
+            close(_out);
+            _out = -1;
+        }
     }
 
     std::string Http() const { return "http://127.0.0.1:" + std::to_string(port); }
     std::string Https() const { return "https://127.0.0.1:" + std::to_string(port + 1); }
     // The pids it reported for nginx and each instance, and its private folder.
-    std::vector<pid_t> Children() const { return Matches(R"(\(pid ([0-9]+)\))"); }
+    std::vector<pid_t> Children() const {
+        const std::string log = Log();
+        std::vector<pid_t> pids;
+        for (size_t at = log.find("(pid "); at != std::string::npos;
+             at = log.find("(pid ", at + 1)) {
+            pids.push_back(static_cast<pid_t>(std::atol(log.c_str() + at + 5)));
+        }
+        return pids;
+    }
     std::filesystem::path RunFolder() const {
-        std::ifstream file(_log);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::smatch found;
-        const std::string all = text.str();
-        return std::regex_search(all, found, std::regex(R"(nginx \(pid [0-9]+\) in (\S+))"))
-                   ? std::filesystem::path(found[1].str())
-                   : std::filesystem::path();
+        const std::string log = Log();
+        const size_t nginx = log.find("nginx (pid ");
+        const size_t in = nginx == std::string::npos ? nginx : log.find(") in ", nginx);
+        if (in == std::string::npos) {
+            return {};
+        }
+        const size_t from = in + 5;
+        return log.substr(from, log.find('\n', from) - from);
     }
 
     test::TempFolder folder;
@@ -126,21 +141,15 @@ public:
     std::string listening;
 
 private:
-    std::vector<pid_t> Matches(const std::string& pattern) const {
+    std::string Log() const {
         std::ifstream file(_log);
         std::stringstream text;
         text << file.rdbuf();
-        const std::string all = text.str();
-        std::vector<pid_t> pids;
-        const std::regex expression(pattern);
-        for (auto it = std::sregex_iterator(all.begin(), all.end(), expression);
-             it != std::sregex_iterator(); ++it) {
-            pids.push_back(static_cast<pid_t>(std::stol((*it)[1].str())));
-        }
-        return pids;
+        return text.str();
     }
 
     pid_t _pid = -1;
+    int _out = -1;
     std::string _log;
 };
 
