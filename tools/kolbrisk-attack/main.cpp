@@ -16,7 +16,7 @@
 
 #include "Attacks.h"
 #include "HonestClient.h"
-#include "ProcessMemory.h"
+#include "MemoryWatch.h"
 #include "RawHttp.h"
 #include "services/PlayedSubmission.h"
 #include "services/SqliteStore.h"
@@ -150,36 +150,6 @@ Rows CountRows(const std::filesystem::path& dataDir) {
     return rows;
 }
 
-// Peak resident memory of the services and of the front while it runs.
-class MemoryWatch {
-public:
-    MemoryWatch(std::vector<pid_t> services, pid_t front)
-        : _services(std::move(services)), _front(front), _thread([this] { Run(); }) {}
-    ~MemoryWatch() {
-        _stop = true;
-        _thread.join();
-    }
-    int64_t ServicesPeakKiB() const { return _servicesPeak; }
-    int64_t FrontPeakKiB() const { return _frontPeak; }
-
-private:
-    void Run() {
-        while (!_stop) {
-            _servicesPeak = std::max<int64_t>(_servicesPeak, attack::ResidentKiB(_services));
-            if (_front > 0) {
-                _frontPeak =
-                    std::max<int64_t>(_frontPeak, attack::ResidentKiBWithChildren(_front));
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-    std::vector<pid_t> _services;
-    pid_t _front;
-    std::atomic<int64_t> _servicesPeak{0}, _frontPeak{0};
-    std::atomic<bool> _stop{false};
-    std::thread _thread;
-};
-
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) {
         return 0;
@@ -272,7 +242,7 @@ int main(int argc, char** argv) {
         Line line;
         line.name = chosen[i].name;
         {
-            MemoryWatch memory(options.services, options.front);
+            attack::MemoryWatch memory(options.services, options.front);
             honest.Resume(static_cast<int>(i));
             context.until = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
             line.outcome = chosen[i].run(context);
