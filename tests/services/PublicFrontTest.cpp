@@ -230,6 +230,21 @@ TEST(PublicFrontTest, RefusesWhatNoEndpointTakesBeforeAnInstanceSeesIt) {
     }
 }
 
+TEST(PublicFrontTest, TheServiceSeesTheAddressTheFrontSawNotOneTheClientClaims) {
+    PublicFront front;
+    ASSERT_FALSE(front.listening.empty());
+    const CurlAnswer refused =
+        Curl(front.Http() + "/addscore/2/1",
+             "-X PUT --data-binary garbage -H 'X-Real-IP: 10.9.8.7' -H 'X-Forwarded-For: 10.9.8.7'");
+    ASSERT_EQ(refused.status, 400);
+    // The service's refusal line names the client; read before the front's folder goes.
+    std::ifstream file(front.RunFolder() / "services-1.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    EXPECT_NE(log.str().find(" refused 127.0.0.1 "), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("10.9.8.7"), std::string::npos) << log.str();
+}
+
 TEST(PublicFrontTest, RangeGetsTheWholeAnswer) {
     PublicFront front;
     ASSERT_FALSE(front.listening.empty());
