@@ -140,7 +140,7 @@ public:
     int port;
     std::string listening;
 
-private:
+    // What serve-public said on standard error.
     std::string Log() const {
         std::ifstream file(_log);
         std::stringstream text;
@@ -148,6 +148,7 @@ private:
         return text.str();
     }
 
+private:
     pid_t _pid = -1;
     int _out = -1;
     std::string _log;
@@ -161,7 +162,7 @@ std::string WriteFile(const test::TempFolder& folder, const std::string& name,
 
 TEST(PublicFrontTest, AnswersOverHttpAndHttpsAndStopsEverythingOnSigterm) {
     PublicFront front;
-    ASSERT_EQ(front.listening, front.Http().insert(0, "listening on "));
+    ASSERT_EQ(front.listening, front.Http().insert(0, "listening on ")) << front.Log();
     const CurlAnswer plain = Curl(front.Http() + "/isg");
     EXPECT_EQ(plain.status, 200);
     EXPECT_EQ(plain.body, "N");
@@ -187,7 +188,7 @@ TEST(PublicFrontTest, AGameReachesTheServiceWholeEvenWhenSentChunked) {
     const test::PlayedGame& game = test::SelfPlayedGames().front();
     const std::vector<uint8_t> bytes = test::SubmissionBody(game, test::KeyFor(77));
     PublicFront front;
-    ASSERT_FALSE(front.listening.empty());
+    ASSERT_FALSE(front.listening.empty()) << front.Log();
     const std::string body = WriteFile(front.folder, "game.bin", std::string(bytes.begin(), bytes.end()));
     // The service alone refuses every chunked body; the front takes one within the cap and
     // hands it on with its length.
@@ -208,7 +209,7 @@ TEST(PublicFrontTest, RefusesWhatNoEndpointTakesBeforeAnInstanceSeesIt) {
         int status;
     };
     PublicFront front;
-    ASSERT_FALSE(front.listening.empty());
+    ASSERT_FALSE(front.listening.empty()) << front.Log();
     const std::string longest = WriteFile(front.folder, "longest.bin", std::string(40029, 'x'));
     const std::string tooLong = WriteFile(front.folder, "toolong.bin", std::string(40030, 'x'));
     const std::string share = WriteFile(front.folder, "share.bin", std::string(65, 's'));
@@ -232,7 +233,7 @@ TEST(PublicFrontTest, RefusesWhatNoEndpointTakesBeforeAnInstanceSeesIt) {
 
 TEST(PublicFrontTest, TheServiceSeesTheAddressTheFrontSawNotOneTheClientClaims) {
     PublicFront front;
-    ASSERT_FALSE(front.listening.empty());
+    ASSERT_FALSE(front.listening.empty()) << front.Log();
     const CurlAnswer refused =
         Curl(front.Http() + "/addscore/2/1",
              "-X PUT --data-binary garbage -H 'X-Real-IP: 10.9.8.7' -H 'X-Forwarded-For: 10.9.8.7'");
@@ -247,7 +248,7 @@ TEST(PublicFrontTest, TheServiceSeesTheAddressTheFrontSawNotOneTheClientClaims) 
 
 TEST(PublicFrontTest, RangeGetsTheWholeAnswer) {
     PublicFront front;
-    ASSERT_FALSE(front.listening.empty());
+    ASSERT_FALSE(front.listening.empty()) << front.Log();
     const std::string path = "/mobile_privacy_policy/kolbrisk";
     const CurlAnswer whole = Curl(front.Http() + path);
     const CurlAnswer ranged = Curl(front.Http() + path, "-H 'Range: bytes=0-1,4-5,9-10'");
