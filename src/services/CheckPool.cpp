@@ -1,6 +1,7 @@
 #include "services/CheckPool.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace kolbrisk::services {
 
@@ -76,7 +77,13 @@ void CheckPool::Work() {
         next->second.waiting.pop_front();
         if (!_stopping) {
             lock.unlock();
-            Verdict verdict = _check(job->body);
+            // A check that throws (out of memory) leaves no verdict: the client hears "busy" and
+            // the pool keeps its thread.
+            std::optional<Verdict> verdict;
+            try {
+                verdict = _check(job->body);
+            } catch (const std::exception&) {
+            }
             lock.lock();
             job->verdict = std::move(verdict);
         }

@@ -30,6 +30,8 @@ struct ServicesOptions {
     ConnectionLimits limits;
     ScoreServiceOptions scores;
     StatsOptions stats;
+    // Where refusal lines go; empty: the diagnostic log (standard error).
+    RefusalLog::Sink refusalLog;
 };
 
 class ServicesServer {
@@ -59,9 +61,7 @@ public:
 
 private:
     void Route();
-    // Sends `answer`, and logs it when it refuses the request.
-    void Send(const httplib::Request& request, httplib::Response& response,
-              const ServiceAnswer& answer, const std::string& client);
+    void LogRefusal(const httplib::Request& request, const httplib::Response& response);
 
     ServiceStore& _store;
     ServicesOptions _options;

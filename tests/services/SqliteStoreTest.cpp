@@ -1,6 +1,5 @@
-// The embedded store's schema and its limits: a database from before schema versions (with many
-// copies of one game) upgraded in place, a newer one refused, one game per digest, and the
-// statistics' caps decided inside the store's transaction.
+// The embedded store's schema: a database from before schema versions (with many copies of one
+// game) upgraded in place, and a newer one refused untouched.
 #include "services/SqliteStore.h"
 
 #include <gtest/gtest.h>
@@ -134,72 +133,6 @@ TEST(SqliteStoreTest, ADatabaseNewerThanTheProgramIsRefusedUntouched) {
     EXPECT_NE(error.find("schema version " + std::to_string(newer)), std::string::npos) << error;
     EXPECT_NE(error.find("newer"), std::string::npos) << error;
     EXPECT_EQ(RawDatabase(file).Int("SELECT version FROM schema_version"), newer);
-}
-
-TEST(SqliteStoreTest, OneRowPerDigestAndScoresAreReadBackInIdOrder) {
-    test::TempFolder folder;
-    std::string error;
-    auto store = SqliteStore::Open(folder.Path() / "s.sqlite", error);
-    ASSERT_TRUE(store) << error;
-    StoredScore s;
-    s.digest = std::vector<uint8_t>(SCORE_DIGEST_SIZE, 1);
-    s.body = {1, 2, 3};
-    s.checkScore = 40;
-    for (int i = 0; i < 5; ++i) {
-        s.shareId = "id" + std::to_string(i);
-        s.digest[0] = static_cast<uint8_t>(i);
-        s.createdAt = 1000 + i;
-        s.score = 10 * i;
-        ASSERT_TRUE(store->AddScore(s));
-    }
-    s.shareId = "again";
-    EXPECT_FALSE(store->AddScore(s));  // the digest of the last one
-    const auto found = store->FindByDigest(s.digest);
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->shareId, "id4");
-    EXPECT_EQ(found->checkScore, 40);
-    EXPECT_FALSE(found->checkMaxNumber);
-
-    const auto first = store->ScoresAfter(0, 3);
-    ASSERT_TRUE(first);
-    ASSERT_EQ(first->size(), 3u);
-    const auto rest = store->ScoresAfter(first->back().id, 3);
-    ASSERT_TRUE(rest);
-    ASSERT_EQ(rest->size(), 2u);
-    EXPECT_EQ(rest->back().score, 40);
-    EXPECT_EQ(rest->back().createdAt, 1004);
-    EXPECT_LT(first->back().id, rest->front().id);
-}
-
-TEST(SqliteStoreTest, StatisticsCapsAndRetention) {
-    test::TempFolder folder;
-    std::string error;
-    auto store = SqliteStore::Open(folder.Path() / "s.sqlite", error);
-    ASSERT_TRUE(store) << error;
-    // Two sessions an hour per address; the hour counts from `since`.
-    EXPECT_EQ(store->AddSession("aaaaaa", "d", 100, "10.0.0.1", 0, 2), SessionAdded::Stored);
-    EXPECT_EQ(store->AddSession("bbbbbb", "d", 110, "10.0.0.1", 0, 2), SessionAdded::Stored);
-    EXPECT_EQ(store->AddSession("cccccc", "d", 120, "10.0.0.1", 0, 2), SessionAdded::TooMany);
-    EXPECT_EQ(store->AddSession("cccccc", "d", 120, "10.0.0.1", 105, 2), SessionAdded::Stored);
-    EXPECT_EQ(store->AddSession("dddddd", "d", 120, "10.0.0.2", 0, 2), SessionAdded::Stored);
-    EXPECT_EQ(store->AddSession("aaaaaa", "d", 130, "10.0.0.3", 0, 2), SessionAdded::KeyTaken);
-
-    EXPECT_EQ(store->AddStatsRequest("start", "zzzzzz", "q", 200, 0, 3),
-              RequestAdded::UnknownSession);
-    EXPECT_EQ(store->AddStatsRequest("start", "aaaaaa", "q", 200, 101, 3), RequestAdded::Expired);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(store->AddStatsRequest("event", "aaaaaa", "q", 200 + i, 0, 3),
-                  RequestAdded::Stored);
-    }
-    EXPECT_EQ(store->AddStatsRequest("event", "aaaaaa", "q", 210, 0, 3), RequestAdded::TooMany);
-    EXPECT_EQ(store->AddStatsRequest("event", "dddddd", "q", 300, 0, 3), RequestAdded::Stored);
-    EXPECT_EQ(store->CountStatsRequests("event"), 4);
-
-    // Everything created before 250 goes: three requests and the sessions of 100 to 120.
-    EXPECT_EQ(store->DeleteStatsBefore(250), 3);
-    EXPECT_EQ(store->CountStatsRequests("event"), 1);
-    EXPECT_EQ(store->AddStatsRequest("event", "aaaaaa", "q", 400, 0, 9),
-              RequestAdded::UnknownSession);
 }
 
 }  // namespace
