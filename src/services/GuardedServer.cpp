@@ -8,6 +8,30 @@
 
 namespace kolbrisk::services {
 
+namespace {
+
+struct Refusal {
+    int status;
+    const char* reason;
+};
+
+Refusal RefusalFor(ConnectionStream::Head head) {
+    switch (head) {
+        case ConnectionStream::Head::TimedOut:
+            return {408, "request timeout"};
+        case ConnectionStream::Head::TooLarge:
+            return {431, "request head too large"};
+        case ConnectionStream::Head::Chunked:
+            return {411, "length required"};
+        case ConnectionStream::Head::BodyTooLarge:
+            return {413, "body too large"};
+        default:
+            return {400, "bad content length"};
+    }
+}
+
+}  // namespace
+
 GuardedServer::GuardedServer(ConnectionLimits limits) : _limits(limits) {
     new_task_queue = [workers = _limits.workers] { return new WorkerPool(workers); };
     set_payload_max_length(_limits.maxBody);
@@ -31,23 +55,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
                 break;
             }
             if (head != ConnectionStream::Head::Ready) {
-                switch (head) {
-                    case ConnectionStream::Head::TimedOut:
-                        Refuse(stream, 408, "request timeout");
-                        break;
-                    case ConnectionStream::Head::TooLarge:
-                        Refuse(stream, 431, "request head too large");
-                        break;
-                    case ConnectionStream::Head::Chunked:
-                        Refuse(stream, 411, "length required");
-                        break;
-                    case ConnectionStream::Head::BodyTooLarge:
-                        Refuse(stream, 413, "body too large");
-                        break;
-                    default:
-                        Refuse(stream, 400, "bad content length");
-                        break;
-                }
+                const Refusal refusal = RefusalFor(head);
+                Refuse(stream, refusal.status, refusal.reason);
                 break;
             }
             stream.StartAnswer(_limits.answer);
