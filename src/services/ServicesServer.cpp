@@ -42,16 +42,20 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _daily(store, DailySeed(_options.dailySecret), now),
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
-      _server(std::make_unique<httplib::Server>()) {
-    _server->set_payload_max_length(MAX_BODY);
+      _server(std::make_unique<GuardedServer>(_options.limits)) {
     // Called after every answer, the library's own refusals included: one line per refusal.
     _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         if (response.status >= 400) {
             LogRefusal(request, response);
         }
     });
-    _server->set_read_timeout(10, 0);
-    _server->set_write_timeout(10, 0);
+    // Refused by the connection's guard, before the library read a request.
+    _server->SetRefusalHandler([this](const std::string& peer, const std::string& realIp,
+                                      const std::string& endpoint, int status,
+                                      const std::string& reason) {
+        _refusals.Refused(ClientAddress(peer, realIp), endpoint.empty() ? "-" : endpoint, status,
+                          reason);
+    });
     Route();
 }
 
