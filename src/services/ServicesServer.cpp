@@ -1,6 +1,7 @@
 #include "services/ServicesServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 
@@ -135,10 +136,21 @@ void ServicesServer::Route() {
 }
 
 int ServicesServer::Bind(int port) {
+    // The library listens with a backlog of 5: a burst of new connections (twenty clients at
+    // once) then finds its handshakes dropped and reads nothing. Its listening socket is seen
+    // here once, before it binds, and listening again on it widens the backlog.
+    socket_t listening = INVALID_SOCKET;
+    _server->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     if (port == 0) {
         _port = _server->bind_to_any_port("127.0.0.1");
     } else {
         _port = _server->bind_to_port("127.0.0.1", port) ? port : -1;
+    }
+    if (_port >= 0 && listening != INVALID_SOCKET) {
+        ::listen(listening, SOMAXCONN);
     }
     return _port;
 }
