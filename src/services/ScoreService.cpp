@@ -78,18 +78,20 @@ ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body) {
         if (_store.AddScore(stored)) {
             return Rank(stored);
         }
-        if (_store.FindByIdentity(stored.identity)) {
-            break;
+        // Another instance on the same database may have stored this game a moment ago (or
+        // our own commit went through and only its answer was lost): that row is the answer.
+        if (const std::optional<StoredScore> other = _store.FindByIdentity(stored.identity)) {
+            return Rank(*other);
         }
     }
-    return Error(500, "the game could not be stored");
+    return ServiceAnswer::Unavailable("the game could not be stored");
 }
 
 ServiceAnswer ScoreService::Rank(const StoredScore& stored) {
     const std::optional<nlohmann::json> answer =
         GlobalRankAnswer::Build(_store, stored.score, stored.shareId, _now());
     if (!answer) {
-        return Error(500, "the rank could not be read");
+        return ServiceAnswer::Unavailable("the rank could not be read");
     }
     return {200, answer->dump(), JSON_TYPE};
 }
@@ -116,7 +118,7 @@ ServiceAnswer ScoreService::SharePage(const std::string& shareId) {
     const std::optional<PeriodCounts> counts =
         _store.Compare(stored->createdAt - GlobalRankAnswer::DAY, stored->createdAt, stored->score);
     if (!counts) {
-        return Error(500, "the score could not be read");
+        return ServiceAnswer::Unavailable("the score could not be read");
     }
     ScorePageData data{stored->score, stored->maxNumber, stored->createdAt,
                        GlobalRankAnswer::HigherThanPercent(*counts), counts->total};

@@ -18,8 +18,9 @@ public:
 
     ScoreService(ServiceStore& store, ServiceClock now = SystemNow);
 
-    // PUT /addscore/2/1: 200 with the global rank, 400 with the reason a game is refused, 500
-    // when it could not be stored. A retry of a stored game gets its answer again.
+    // PUT /addscore/2/1: 200 with the global rank once the game's row is committed, 400 with the
+    // reason a game is refused, 503 while the store cannot take it. A retry of a stored game
+    // gets its answer again.
     ServiceAnswer Submit(std::span<const uint8_t> body);
     // PUT /share: {"url": "s/<id>"} for a stored score's share id, 404 otherwise.
     ServiceAnswer ShareLink(const std::string& shareId);

@@ -14,6 +14,9 @@ namespace {
 
 void Send(httplib::Response& response, const ServiceAnswer& answer) {
     response.status = answer.status;
+    if (answer.retryAfter > 0) {
+        response.set_header("Retry-After", std::to_string(answer.retryAfter));
+    }
     response.set_content(answer.body, answer.contentType);
 }
 

@@ -36,20 +36,20 @@ ServiceAnswer StatsService::Init() {
             return {200, key + day};
         }
     }
-    return {500, "no session\n"};
+    return ServiceAnswer::Unavailable("no session");
 }
 
 ServiceAnswer StatsService::Record(const std::string& action, const std::string& sessionKey,
                                    const std::string& query) {
     const std::optional<bool> known = _store.HasSession(sessionKey);
     if (!known) {
-        return {500, "storage error\n"};
+        return ServiceAnswer::Unavailable("storage error");
     }
     if (!*known) {
         return {400, "unknown session\n"};
     }
     if (!_store.AddStatsRequest(action, sessionKey, query, _now())) {
-        return {500, "storage error\n"};
+        return ServiceAnswer::Unavailable("storage error");
     }
     return {200, "ok"};
 }

@@ -1,5 +1,6 @@
 // kolbrisk-services: the game's own online services (scores, web site, statistics, location) in
-// one program on 127.0.0.1, storing what they accept in SQLite in a data folder.
+// one program on 127.0.0.1, storing what they accept in SQLite in a data folder, or in a
+// PostgreSQL database shared with other instances.
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -8,13 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include "services/PgStore.h"
 #include "services/ServicesServer.h"
 #include "services/SqliteStore.h"
 
 namespace {
 
 constexpr const char* HELP =
-    R"(usage: kolbrisk-services --port P --data-dir DIR [--location-answer Y|N|U] [--web-dir PAGE]
+    R"(usage: kolbrisk-services --port P --data-dir DIR [--database postgresql://...]
+                         [--location-answer Y|N|U] [--web-dir PAGE]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
 "listening on http://127.0.0.1:P" once it accepts connections:
@@ -28,8 +31,9 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
                                     with --web-dir: the browser build's page, the files
                                     index.html, kolbrisk.js, kolbrisk.wasm and kolbrisk.data
                                     of the folder PAGE, read afresh for every request
-Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite. SIGINT or SIGTERM
-stops the server.
+Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite, or with --database in
+that PostgreSQL database (a libpq connection URI), which any number of instances may share; the
+schema is created or upgraded on start. SIGINT or SIGTERM stops the server.
 )";
 
 struct Options {
@@ -37,6 +41,7 @@ struct Options {
     std::filesystem::path dataDir;
     std::string locationAnswer = "N";
     std::filesystem::path webDir;
+    std::string database;
 };
 
 bool Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -44,7 +49,7 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer" ||
-             arg == "--web-dir") &&
+             arg == "--web-dir" || arg == "--database") &&
             !hasValue) {
             error = arg + " needs a value";
             return false;
@@ -65,6 +70,12 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
             o.port = port;
         } else if (arg == "--data-dir") {
             o.dataDir = args[++i];
+        } else if (arg == "--database") {
+            o.database = args[++i];
+            if (o.database.rfind("postgresql://", 0) != 0 && o.database.rfind("postgres://", 0) != 0) {
+                error = "--database takes a postgresql:// URL";
+                return false;
+            }
         } else if (arg == "--web-dir") {
             o.webDir = args[++i];
         } else if (arg == "--location-answer") {
@@ -109,10 +120,17 @@ int main(int argc, char** argv) {
     }
     std::error_code made;
     std::filesystem::create_directories(options.dataDir, made);
-    auto store =
-        kolbrisk::services::SqliteStore::Open(options.dataDir / "kolbrisk-services.sqlite", error);
+    std::unique_ptr<kolbrisk::services::ServiceStore> store;
+    if (options.database.empty()) {
+        store = kolbrisk::services::SqliteStore::Open(
+            options.dataDir / "kolbrisk-services.sqlite", error);
+    } else {
+        store = kolbrisk::services::PgStore::Open(options.database, error);
+    }
     if (!store) {
-        std::cerr << "kolbrisk-services: cannot open the store in " << options.dataDir.string()
+        std::cerr << "kolbrisk-services: cannot open the store "
+                  << (options.database.empty() ? "in " + options.dataDir.string()
+                                               : "of the database")
                   << ": " << error << "\n";
         return 1;
     }
