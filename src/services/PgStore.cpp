@@ -150,6 +150,8 @@ public:
             error = _conn ? PQerrorMessage(_conn) : "out of memory";
             return false;
         }
+        // The server's notices ("already exists, skipping") are no news to an operator.
+        PQsetNoticeProcessor(_conn, [](void*, const char*) {}, nullptr);
         if (beforePrepare != nullptr && !beforePrepare(*this, error)) {
             return false;
         }

@@ -54,6 +54,11 @@ std::string Quote(const std::string& text) {
     return quoted + "'";
 }
 
+// The command as the cluster's owner: "nobody" under root, else the caller.
+std::string AsOwner(const std::string& command) {
+    return geteuid() == 0 ? "runuser -u nobody -- sh -c " + Quote(command) : command;
+}
+
 }  // namespace
 
 PostgresServer::PostgresServer() {
@@ -119,6 +124,27 @@ std::string PostgresServer::NewDatabase(const std::string& name) {
     return "postgresql://kolbrisk@127.0.0.1:" + std::to_string(_port) + "/" + name;
 }
 
+std::optional<std::string> PostgresServer::Sql(const std::string& database,
+                                               const std::string& sql) const {
+    const std::string command = std::string(BIN) + "psql -X -q -tA -v ON_ERROR_STOP=1 -h " +
+                                Quote(_folder.string()) + " -p " + std::to_string(_port) +
+                                " -U kolbrisk -d " + Quote(database) + " -c " + Quote(sql);
+    FILE* pipe = popen(AsOwner(command).c_str(), "r");
+    if (pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string output;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, n);
+    }
+    if (pclose(pipe) != 0) {
+        return std::nullopt;
+    }
+    return output;
+}
+
 PostgresServer& PostgresServer::Shared() {
     static PostgresServer server;
     return server;
@@ -169,9 +195,7 @@ void PostgresServer::Stop() {
 }
 
 int PostgresServer::Run(const std::string& command) const {
-    const std::string line =
-        geteuid() == 0 ? "runuser -u nobody -- sh -c " + Quote(command) : command;
-    return std::system(line.c_str());
+    return std::system(AsOwner(command).c_str());
 }
 
 std::string PostgresServer::LogTail() const {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace kolbrisk::test {
@@ -23,6 +24,9 @@ public:
     int Port() const { return _port; }
     // Creates another empty database on the server; its URL.
     std::string NewDatabase(const std::string& name);
+    // Runs `sql` with psql in `database`; what it printed (unaligned, tuples only), or none
+    // when psql failed.
+    std::optional<std::string> Sql(const std::string& database, const std::string& sql) const;
     // The server shared by every test of this process, started on first use.
     static PostgresServer& Shared();
 
