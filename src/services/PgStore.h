@@ -43,10 +43,8 @@ public:
                          const std::string& query, int64_t createdAt) override;
     std::optional<int64_t> CountStatsRequests(const std::string& action) override;
 
-    // True when a connection answers a trivial query now (the health check).
-    bool Reachable();
-    // Statements that failed because the database could not be reached or answered an error.
-    uint64_t Errors() const;
+    bool Reachable() override;
+    uint64_t Errors() const override;
 
 private:
     class Connection;

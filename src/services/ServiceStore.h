@@ -62,6 +62,11 @@ public:
     virtual bool AddStatsRequest(const std::string& action, const std::string& sessionKey,
                                  const std::string& query, int64_t createdAt) = 0;
     virtual std::optional<int64_t> CountStatsRequests(const std::string& action) = 0;
+
+    // For the health check: whether the store answers a trivial query now.
+    virtual bool Reachable() { return CountScores().has_value(); }
+    // Statements that failed since the store was opened (refusals by a constraint excluded).
+    virtual uint64_t Errors() const { return 0; }
 };
 
 }  // namespace kolbrisk::services

@@ -40,6 +40,28 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
     _server->set_read_timeout(10, 0);
     _server->set_write_timeout(10, 0);
     Route();
+    if (_options.metrics != nullptr) {
+        Count();
+    }
+}
+
+void ServicesServer::Count() {
+    // A request is served on one thread from routing to its answer, so its start can wait there.
+    static thread_local std::chrono::steady_clock::time_point started;
+    _server->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        started = std::chrono::steady_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    ServiceMetrics& metrics = *_options.metrics;
+    _server->set_logger([&metrics](const httplib::Request& req, const httplib::Response& res) {
+        const std::string endpoint = ServiceMetrics::EndpointOf(req.path);
+        metrics.CountRequest(endpoint, res.status);
+        if (endpoint == "addscore" && req.method == "PUT") {
+            metrics.CountSubmission(res.status, res.body);
+            metrics.ObserveCheck(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
+    });
 }
 
 ServicesServer::~ServicesServer() {

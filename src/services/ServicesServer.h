@@ -12,6 +12,7 @@
 
 #include "services/ScoreService.h"
 #include "services/ServiceClock.h"
+#include "services/ServiceMetrics.h"
 #include "services/ServiceStore.h"
 #include "services/StatsService.h"
 #include "services/WebPageFiles.h"
@@ -27,6 +28,8 @@ struct ServicesOptions {
     std::string locationAnswer = "N";
     // The folder of the browser build's page, served at "/"; none serves no page.
     std::filesystem::path webDir;
+    // Where requests and submissions are counted; none counts nothing.
+    ServiceMetrics* metrics = nullptr;
 };
 
 class ServicesServer {
@@ -54,6 +57,7 @@ public:
 
 private:
     void Route();
+    void Count();
 
     ServiceStore& _store;
     ServicesOptions _options;

@@ -2,11 +2,8 @@
 // belongs to "nobody"; the folder is made by mkdtemp so parallel test processes never share one.
 #include "support/PostgresServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,31 +13,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/FreePort.h"
+
 namespace kolbrisk::test {
 
 namespace {
 
 constexpr const char* BIN = "/usr/lib/postgresql/15/bin/";
-
-// A port nobody listens on right now: bound once by the kernel's choice, then released. Another
-// process could take it in between, which a test would see as a failed start, never as a wrong
-// answer.
-int FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    if (fd >= 0) {
-        close(fd);
-    }
-    return port;
-}
 
 bool Alive(pid_t pid) {
     return pid > 0 && (kill(pid, 0) == 0 || errno == EPERM);

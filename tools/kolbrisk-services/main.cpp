@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/AdminServer.h"
 #include "services/PgStore.h"
 #include "services/ServicesServer.h"
 #include "services/SqliteStore.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr const char* HELP =
     R"(usage: kolbrisk-services --port P --data-dir DIR [--database postgresql://...]
-                         [--location-answer Y|N|U] [--web-dir PAGE]
+                         [--admin-port A] [--location-answer Y|N|U] [--web-dir PAGE]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
 "listening on http://127.0.0.1:P" once it accepts connections:
@@ -33,7 +34,11 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
                                     of the folder PAGE, read afresh for every request
 Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite, or with --database in
 that PostgreSQL database (a libpq connection URI), which any number of instances may share; the
-schema is created or upgraded on start. SIGINT or SIGTERM stops the server.
+schema is created or upgraded on start. With --admin-port, http://127.0.0.1:A answers
+  GET /healthz                      200 "ok" while the store answers, else 503
+  GET /metrics                      the instance's counters in the Prometheus text format
+and the program prints "admin on http://127.0.0.1:A" after its first line. SIGINT or SIGTERM
+stops the server: requests already received are answered first.
 )";
 
 struct Options {
@@ -42,32 +47,43 @@ struct Options {
     std::string locationAnswer = "N";
     std::filesystem::path webDir;
     std::string database;
+    int adminPort = -1;
 };
+
+// A port number from 0 to 65535, or -1.
+int PortNumber(const std::string& value) {
+    size_t used = 0;
+    int port = -1;
+    try {
+        port = std::stoi(value, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    return used == value.size() && port >= 0 && port <= 65535 ? port : -1;
+}
 
 bool Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer" ||
-             arg == "--web-dir" || arg == "--database") &&
+             arg == "--web-dir" || arg == "--database" || arg == "--admin-port") &&
             !hasValue) {
             error = arg + " needs a value";
             return false;
         }
         if (arg == "--port") {
-            const std::string& value = args[++i];
-            size_t used = 0;
-            int port = -1;
-            try {
-                port = std::stoi(value, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != value.size() || port < 0 || port > 65535) {
+            o.port = PortNumber(args[++i]);
+            if (o.port < 0) {
                 error = "--port takes a number from 0 to 65535";
                 return false;
             }
-            o.port = port;
+        } else if (arg == "--admin-port") {
+            o.adminPort = PortNumber(args[++i]);
+            if (o.adminPort < 0) {
+                error = "--admin-port takes a number from 0 to 65535";
+                return false;
+            }
         } else if (arg == "--data-dir") {
             o.dataDir = args[++i];
         } else if (arg == "--database") {
@@ -144,16 +160,32 @@ int main(int argc, char** argv) {
     // A client that hangs up mid-answer is its own loss, never the server's end.
     std::signal(SIGPIPE, SIG_IGN);
 
-    kolbrisk::services::ServicesServer server(*store, {options.locationAnswer, options.webDir});
+    kolbrisk::services::ServiceMetrics metrics;
+    metrics.SetDatabaseErrors([&store] { return store->Errors(); });
+    kolbrisk::services::ServicesServer server(
+        *store, {options.locationAnswer, options.webDir, &metrics});
     if (server.Bind(options.port) < 0) {
         std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.port << "\n";
         return 1;
     }
+    kolbrisk::services::AdminServer admin(*store, metrics);
+    int adminPort = -1;
+    if (options.adminPort >= 0 && (adminPort = admin.Start(options.adminPort)) < 0) {
+        std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.adminPort
+                  << " for the admin port\n";
+        return 1;
+    }
     server.Start();
     std::cout << "listening on " << server.BaseUrl() << std::endl;
+    if (adminPort >= 0) {
+        std::cout << "admin on http://127.0.0.1:" << adminPort << std::endl;
+    }
 
     int received = 0;
     sigwait(&signals, &received);
+    // The listener closes first; the requests already taken run to their answers (a game
+    // being stored is committed and answered) before the workers end.
     server.Stop();
+    admin.Stop();
     return 0;
 }
