@@ -49,27 +49,23 @@ json GlobalRankAnswer::Comparison(const PeriodCounts& counts) {
                 {"lowerThanPercent", Percent(counts.above, counts.total)}};
 }
 
-std::optional<json> GlobalRankAnswer::Build(ServiceStore& store, int32_t score,
-                                            const std::string& shareId, int64_t now) {
+json GlobalRankAnswer::Build(const RankIndex& ranks, int32_t score, const std::string& shareId,
+                            int64_t now) {
     json answer = json::object();
     const std::pair<const char*, int> periods[] = {{"24h", 1}, {"7d", 7}, {"28d", 28}};
     for (const auto& [suffix, days] : periods) {
-        const int64_t since = now - days * DAY;
-        const auto counts = store.Compare(since, now, score);
-        const auto ranges = store.CountScoresByRange(since, now, SCORE_RANGES);
-        const auto numbers = store.CountScoresByNumber(since, now);
-        if (!counts || !ranges || !numbers) {
-            return std::nullopt;
-        }
+        const PeriodSummary period = ranks.Summarize(now - days * DAY, now, score);
         json scoreDistribution = json::array();
-        for (size_t i = 0; i < ranges->size(); ++i) {
-            scoreDistribution.push_back(Bucket(RangeLabel(i), (*ranges)[i], counts->total));
+        for (size_t i = 0; i < period.ranges.size(); ++i) {
+            scoreDistribution.push_back(
+                Bucket(RangeLabel(i), period.ranges[i], period.counts.total));
         }
         json numberDistribution = json::array();
-        for (const auto& [number, count] : *numbers) {
-            numberDistribution.push_back(Bucket(std::to_string(number), count, counts->total));
+        for (const auto& [number, count] : period.numbers) {
+            numberDistribution.push_back(
+                Bucket(std::to_string(number), count, period.counts.total));
         }
-        answer[std::string("comparison") + suffix] = Comparison(*counts);
+        answer[std::string("comparison") + suffix] = Comparison(period.counts);
         answer[std::string("scoreDistribution") + suffix] = std::move(scoreDistribution);
         answer[std::string("numberDistribution") + suffix] = std::move(numberDistribution);
     }

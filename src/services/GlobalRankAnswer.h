@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "services/ServiceStore.h"
+#include "services/RankIndex.h"
 
 namespace kolbrisk::services {
 
@@ -22,10 +22,9 @@ public:
     static constexpr std::array<int32_t, 11> SCORE_RANGES = {0,    100,   200,   500,   1000,  2000,
                                                              5000, 10000, 20000, 50000, 100000};
 
-    // The answer for `score`, already stored, as of `now` (seconds since 1970 UTC); none when
-    // the store failed.
-    static std::optional<nlohmann::json> Build(ServiceStore& store, int32_t score,
-                                               const std::string& shareId, int64_t now);
+    // The answer for `score`, already counted by `ranks`, as of `now` (seconds since 1970 UTC).
+    static nlohmann::json Build(const RankIndex& ranks, int32_t score, const std::string& shareId,
+                                int64_t now);
 
     // A period's comparison in the answer's form.
     static nlohmann::json Comparison(const PeriodCounts& counts);

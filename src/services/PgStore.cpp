@@ -1,256 +1,92 @@
 #include "services/PgStore.h"
 
-#include <libpq-fe.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
+
+#include "services/PgSchema.h"
 
 namespace kolbrisk::services {
 
 namespace {
 
-// Numbered schema steps, applied in order and recorded in schema_version. A step is never
-// changed once released: a later change is a new step.
-constexpr const char* MIGRATIONS[] = {
-    // 1: the games, the statistics sessions and their requests.
-    R"(
-CREATE TABLE scores (
-    id BIGSERIAL PRIMARY KEY,
-    share_id TEXT NOT NULL UNIQUE,
-    created_at BIGINT NOT NULL,
-    score INTEGER NOT NULL,
-    max_number INTEGER NOT NULL,
-    seed INTEGER NOT NULL,
-    game_number INTEGER NOT NULL,
-    moves INTEGER NOT NULL,
-    identity BYTEA NOT NULL UNIQUE,
-    body BYTEA NOT NULL
-);
-CREATE INDEX scores_by_time_score ON scores (created_at, score);
-CREATE INDEX scores_by_time_number ON scores (created_at, max_number);
-CREATE TABLE stats_sessions (
-    session_key TEXT PRIMARY KEY,
-    day TEXT NOT NULL,
-    created_at BIGINT NOT NULL
-);
-CREATE TABLE stats_requests (
-    id BIGSERIAL PRIMARY KEY,
-    action TEXT NOT NULL,
-    session_key TEXT NOT NULL,
-    query TEXT NOT NULL,
-    created_at BIGINT NOT NULL
-);
-CREATE INDEX stats_requests_by_action ON stats_requests (action, created_at);
-)",
-};
-constexpr int SCHEMA_VERSION = static_cast<int>(std::size(MIGRATIONS));
-// Several instances may start at once on an empty database: one migrates, the others wait on
-// this lock and then find the schema current.
-constexpr const char* MIGRATION_LOCK = "SELECT pg_advisory_xact_lock(7262746972)";
+// Writers of scores hold this lock shared until their commit, and a reader of new rows waits
+// for it exclusively: ids are drawn in one order and committed in another, and once every
+// writer that drew an id up to the sequence's last value has finished, no row below it can
+// still appear. Without it a reader could move past a row that commits a moment later.
+constexpr const char* WRITERS_LOCK = "7262746973";
+// Sessions of one client address are counted and added under a lock of that address, so that
+// instances adding at once cannot pass the cap together.
+constexpr const char* ADDRESS_LOCK = "72627469";  // the two-key form takes 32-bit keys
 
 constexpr const char* SCORE_COLUMNS =
-    "share_id, created_at, score, max_number, seed, game_number, moves, identity, body";
+    "id, share_id, created_at, score, max_number, seed, game_number, moves, digest, check_score, "
+    "check_max_number, body";
 
-struct Statement {
-    const char* name;
-    std::string sql;
-};
+constexpr int64_t DELETE_BATCH = 5000;
 
-const std::vector<Statement>& Statements() {
-    static const std::vector<Statement> statements = {
-        {"add_score", std::string("INSERT INTO scores (") + SCORE_COLUMNS +
-                          ") VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)"},
-        {"find_by_identity",
-         std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE identity = $1"},
+const std::vector<PgStatement>& Statements() {
+    static const std::vector<PgStatement> statements = {
+        {"add_score", std::string("WITH writing AS (SELECT pg_advisory_xact_lock_shared(") +
+                          WRITERS_LOCK +
+                          ")) INSERT INTO scores (share_id, created_at, score, max_number, seed, "
+                          "game_number, moves, digest, check_score, check_max_number, body) "
+                          "SELECT $1::text, $2::bigint, $3::integer, $4::integer, $5::integer, "
+                          "$6::integer, $7::integer, $8::bytea, $9::integer, $10::integer, "
+                          "$11::bytea FROM writing"},
+        {"find_by_digest", std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE digest = $1"},
         {"find_by_share_id",
-         std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE share_id = $1"},
+         std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE share_id = $1 UNION ALL SELECT " +
+             SCORE_COLUMNS +
+             " FROM scores WHERE id = (SELECT kept_id FROM share_aliases WHERE share_id = $1)"},
         {"count_scores", "SELECT COUNT(*) FROM scores"},
-        {"compare",
-         "SELECT COUNT(*), COUNT(*) FILTER (WHERE score < $3), COUNT(*) FILTER (WHERE score > $3) "
-         "FROM scores WHERE created_at BETWEEN $1 AND $2"},
-        // width_bucket counts the (ascending) bounds at or below the score.
-        {"count_by_range",
-         "SELECT width_bucket(score, $3::integer[]) - 1 AS bucket, COUNT(*) FROM scores "
-         "WHERE created_at BETWEEN $1 AND $2 GROUP BY bucket"},
-        {"count_by_number",
-         "SELECT max_number, COUNT(*) FROM scores WHERE created_at BETWEEN $1 AND $2 "
-         "GROUP BY max_number ORDER BY max_number"},
-        {"add_session", "INSERT INTO stats_sessions (session_key, day, created_at) VALUES ($1, $2, $3)"},
-        {"has_session", "SELECT 1 FROM stats_sessions WHERE session_key = $1"},
+        {"last_score_id",
+         "SELECT COALESCE(pg_sequence_last_value(pg_get_serial_sequence('scores', 'id')), 0)"},
+        {"wait_for_writers", std::string("SELECT pg_advisory_xact_lock(") + WRITERS_LOCK + ")"},
+        {"scores_after",
+         "SELECT id, created_at, score, max_number FROM scores WHERE id > $1 AND id <= $2 "
+         "ORDER BY id LIMIT $3"},
+        {"lock_address", std::string("SELECT pg_advisory_xact_lock(") + ADDRESS_LOCK +
+                             ", hashtext($1))"},
+        {"count_sessions_from",
+         "SELECT COUNT(*) FROM stats_sessions WHERE address = $1 AND created_at >= $2"},
+        {"add_session",
+         "INSERT INTO stats_sessions (session_key, day, created_at, address) VALUES ($1, $2, $3, $4)"},
+        // The cap's check, the session's count and the request's row in one statement.
         {"add_stats_request",
+         "WITH counted AS (UPDATE stats_sessions SET requests = requests + 1 "
+         "WHERE session_key = $2 AND created_at >= $5 AND requests < $6 RETURNING session_key) "
          "INSERT INTO stats_requests (action, session_key, query, created_at) "
-         "VALUES ($1, $2, $3, $4)"},
+         "SELECT $1::text, session_key, $3::text, $4::bigint FROM counted"},
+        {"find_session", "SELECT created_at, requests FROM stats_sessions WHERE session_key = $1"},
         {"count_stats_requests", "SELECT COUNT(*) FROM stats_requests WHERE action = $1"},
+        {"delete_requests",
+         "DELETE FROM stats_requests WHERE id IN (SELECT id FROM stats_requests "
+         "WHERE created_at < $1 LIMIT $2)"},
+        {"delete_sessions",
+         "DELETE FROM stats_sessions WHERE session_key IN (SELECT session_key FROM stats_sessions "
+         "WHERE created_at < $1 LIMIT $2)"},
         {"ping", "SELECT 1"},
     };
     return statements;
 }
 
-constexpr const char* UNIQUE_VIOLATION = "23505";
-
 }  // namespace
-
-// One query's result, cleared when it goes.
-class PgStore::Result {
-public:
-    explicit Result(PGresult* result) : _result(result) {}
-    ~Result() { PQclear(_result); }
-    Result(const Result&) = delete;
-    Result& operator=(const Result&) = delete;
-
-    bool Ok() const {
-        const ExecStatusType status = PQresultStatus(_result);
-        return _result != nullptr && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
-    }
-    bool UniqueViolation() const {
-        const char* state = _result ? PQresultErrorField(_result, PG_DIAG_SQLSTATE) : nullptr;
-        return state != nullptr && std::strcmp(state, UNIQUE_VIOLATION) == 0;
-    }
-    int Rows() const { return PQntuples(_result); }
-    int64_t Int(int row, int column) const {
-        return std::strtoll(PQgetvalue(_result, row, column), nullptr, 10);
-    }
-    std::string Text(int row, int column) const {
-        return std::string(PQgetvalue(_result, row, column),
-                           static_cast<size_t>(PQgetlength(_result, row, column)));
-    }
-    // A bytea column, sent by the server in its hex text form.
-    std::vector<uint8_t> Bytes(int row, int column) const {
-        size_t length = 0;
-        unsigned char* bytes = PQunescapeBytea(
-            reinterpret_cast<const unsigned char*>(PQgetvalue(_result, row, column)), &length);
-        std::vector<uint8_t> out(bytes, bytes + (bytes ? length : 0));
-        PQfreemem(bytes);
-        return out;
-    }
-
-private:
-    PGresult* _result;
-};
-
-// One connection with every statement prepared on it.
-class PgStore::Connection {
-public:
-    ~Connection() { PQfinish(_conn); }
-
-    bool Ok() const { return _conn != nullptr && PQstatus(_conn) == CONNECTION_OK && _prepared; }
-
-    // Connects afresh and prepares the statements; false with `error` set on any failure.
-    using Hook = bool (*)(Connection&, std::string&);
-    // `beforePrepare`, when given, runs once connected (the schema's steps).
-    bool Connect(const std::string& url, std::string& error, Hook beforePrepare) {
-        PQfinish(_conn);
-        _prepared = false;
-        // The URL may set its own connect_timeout: later keywords override earlier ones.
-        const char* keys[] = {"connect_timeout", "dbname", nullptr};
-        const char* values[] = {"3", url.c_str(), nullptr};
-        _conn = PQconnectdbParams(keys, values, 1);
-        if (_conn == nullptr || PQstatus(_conn) != CONNECTION_OK) {
-            error = _conn ? PQerrorMessage(_conn) : "out of memory";
-            return false;
-        }
-        // The server's notices ("already exists, skipping") are no news to an operator.
-        PQsetNoticeProcessor(_conn, [](void*, const char*) {}, nullptr);
-        if (beforePrepare != nullptr && !beforePrepare(*this, error)) {
-            return false;
-        }
-        for (const Statement& s : Statements()) {
-            Result prepared(PQprepare(_conn, s.name, s.sql.c_str(), 0, nullptr));
-            if (!prepared.Ok()) {
-                error = PQerrorMessage(_conn);
-                return false;
-            }
-        }
-        _prepared = true;
-        return true;
-    }
-
-    std::unique_ptr<Result> Run(const char* name, const std::vector<Param>& params) {
-        std::vector<const char*> values;
-        std::vector<int> lengths;
-        std::vector<int> formats;
-        for (const Param& p : params) {
-            values.push_back(p.bytes.data());
-            lengths.push_back(static_cast<int>(p.bytes.size()));
-            formats.push_back(p.binary ? 1 : 0);
-        }
-        return std::make_unique<Result>(PQexecPrepared(
-            _conn, name, static_cast<int>(params.size()), values.data(), lengths.data(),
-            formats.data(), 0));
-    }
-
-    // A fixed text with no values in it (the schema's steps).
-    std::unique_ptr<Result> Exec(const char* sql) {
-        return std::make_unique<Result>(PQexec(_conn, sql));
-    }
-
-    std::string Error() const { return _conn ? PQerrorMessage(_conn) : "not connected"; }
-
-private:
-    PGconn* _conn = nullptr;
-    bool _prepared = false;
-};
-
-PgStore::Param PgStore::Int(int64_t value) {
-    return {std::to_string(value), false};
-}
-
-PgStore::Param PgStore::Text(const std::string& text) {
-    return {text, false};
-}
-
-PgStore::Param PgStore::Bytes(std::span<const uint8_t> bytes) {
-    return {std::string(bytes.begin(), bytes.end()), true};
-}
-
-bool PgStore::Migrate(Connection& c, std::string& error) {
-    auto run = [&](const char* sql) {
-        const std::unique_ptr<Result> result = c.Exec(sql);
-        if (!result->Ok()) {
-            error = c.Error();
-            return false;
-        }
-        return true;
-    };
-    if (!run("BEGIN") || !run(MIGRATION_LOCK) ||
-        !run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)")) {
-        run("ROLLBACK");
-        return false;
-    }
-    const std::unique_ptr<Result> current = c.Exec("SELECT COALESCE(MAX(version), 0) FROM schema_version");
-    if (!current->Ok() || current->Rows() != 1) {
-        error = c.Error();
-        run("ROLLBACK");
-        return false;
-    }
-    const int64_t version = current->Int(0, 0);
-    if (version > SCHEMA_VERSION) {
-        error = "the database's schema is version " + std::to_string(version) +
-                ", newer than this program's " + std::to_string(SCHEMA_VERSION) +
-                "; run a newer kolbrisk-services";
-        run("ROLLBACK");
-        return false;
-    }
-    for (int step = static_cast<int>(version); step < SCHEMA_VERSION; ++step) {
-        const std::string record =
-            "INSERT INTO schema_version (version) VALUES (" + std::to_string(step + 1) + ")";
-        if (!run(MIGRATIONS[step]) || !run(record.c_str())) {
-            error = "schema step " + std::to_string(step + 1) + ": " + error;
-            run("ROLLBACK");
-            return false;
-        }
-    }
-    return run("COMMIT");
-}
 
 std::unique_ptr<PgStore> PgStore::Open(const std::string& url, std::string& error,
                                        size_t connections) {
     std::unique_ptr<PgStore> store(new PgStore(url));
     for (size_t i = 0; i < std::max<size_t>(connections, 1); ++i) {
-        auto c = std::make_unique<Connection>();
+        auto c = std::make_unique<PgConnection>();
+        if (!c->Connect(url, error)) {
+            return nullptr;
+        }
         // The schema must be current before any statement is prepared against it.
-        if (!c->Connect(url, error, i == 0 ? &Migrate : nullptr)) {
+        if (i == 0) {
+            PgSchema schema(*c);
+            if (!SchemaMigrations::Migrate(schema, error)) {
+                return nullptr;
+            }
+        }
+        if (!c->Prepare(Statements(), error)) {
             return nullptr;
         }
         store->_idle.push_back(std::move(c));
@@ -262,15 +98,15 @@ PgStore::PgStore(std::string url) : _url(std::move(url)) {}
 
 PgStore::~PgStore() = default;
 
-std::unique_ptr<PgStore::Connection> PgStore::Take() {
+std::unique_ptr<PgConnection> PgStore::Take() {
     std::unique_lock lock(_mutex);
     _returned.wait(lock, [this] { return !_idle.empty(); });
-    std::unique_ptr<Connection> c = std::move(_idle.back());
+    std::unique_ptr<PgConnection> c = std::move(_idle.back());
     _idle.pop_back();
     return c;
 }
 
-void PgStore::Give(std::unique_ptr<Connection> connection) {
+void PgStore::Give(std::unique_ptr<PgConnection> connection) {
     {
         std::lock_guard lock(_mutex);
         _idle.push_back(std::move(connection));
@@ -278,7 +114,7 @@ void PgStore::Give(std::unique_ptr<Connection> connection) {
     _returned.notify_one();
 }
 
-bool PgStore::Reconnect(Connection& c) {
+bool PgStore::Reconnect(PgConnection& c) {
     {
         std::lock_guard lock(_mutex);
         if (std::chrono::steady_clock::now() < _retryAt) {
@@ -286,7 +122,7 @@ bool PgStore::Reconnect(Connection& c) {
         }
     }
     std::string error;
-    const bool connected = c.Connect(_url, error, nullptr);
+    const bool connected = c.Connect(_url, error) && c.Prepare(Statements(), error);
     std::lock_guard lock(_mutex);
     if (connected) {
         _backoff = std::chrono::milliseconds(0);
@@ -297,28 +133,41 @@ bool PgStore::Reconnect(Connection& c) {
     return connected;
 }
 
-std::unique_ptr<PgStore::Result> PgStore::Exec(const char* name, const std::vector<Param>& params) {
-    std::unique_ptr<Connection> c = Take();
-    std::unique_ptr<Result> result;
-    // A second attempt only after the link itself was lost (a restarted server leaves every
-    // pooled connection dead). Writes are safe to repeat: a game's row is unique by its
-    // identity, so a first attempt that did commit makes the second a unique violation, which
-    // the caller resolves by reading the row.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!c->Ok() && !Reconnect(*c)) {
+void PgStore::CountError() {
+    std::lock_guard lock(_mutex);
+    ++_errors;
+}
+
+bool PgStore::With(const std::function<bool(PgConnection&)>& work) {
+    std::unique_ptr<PgConnection> c = Take();
+    bool done = false;
+    // A second attempt only after the link itself was lost: a restarted server leaves every
+    // pooled connection dead. A write repeated this way is safe: a game's row is unique by its
+    // digest, so a first attempt that did commit makes the second a unique violation, which the
+    // service resolves by reading the row.
+    for (int attempt = 0; attempt < 2 && !done; ++attempt) {
+        if (!c->Ready() && !Reconnect(*c)) {
             break;
         }
-        result = c->Run(name, params);
-        if (result->Ok() || c->Ok()) {
+        done = work(*c);
+        if (!done && c->Alive()) {
             break;
         }
-    }
-    if (!result || (!result->Ok() && !result->UniqueViolation())) {
-        std::lock_guard lock(_mutex);
-        ++_errors;
     }
     Give(std::move(c));
-    return result;
+    if (!done) {
+        CountError();
+    }
+    return done;
+}
+
+std::unique_ptr<PgResult> PgStore::Exec(const char* name, const std::vector<PgParam>& params) {
+    std::unique_ptr<PgResult> result;
+    With([&](PgConnection& c) {
+        result = c.Run(name, params);
+        return result->Ok() || result->UniqueViolation();
+    });
+    return result && result->Ok() ? std::move(result) : nullptr;
 }
 
 uint64_t PgStore::Errors() const {
@@ -327,129 +176,170 @@ uint64_t PgStore::Errors() const {
 }
 
 bool PgStore::Reachable() {
-    const std::unique_ptr<Result> result = Exec("ping", {});
-    return result && result->Ok();
+    return Exec("ping", {}) != nullptr;
 }
 
-std::optional<StoredScore> PgStore::FindScore(const char* name, const std::vector<Param>& params) {
-    const std::unique_ptr<Result> r = Exec(name, params);
-    if (!r || !r->Ok()) {
-        return std::nullopt;
-    }
-    if (r->Rows() == 0) {
+std::optional<StoredScore> PgStore::FindScore(const char* name, const std::vector<PgParam>& params) {
+    const std::unique_ptr<PgResult> r = Exec(name, params);
+    if (!r || r->Rows() == 0) {
         return std::nullopt;
     }
     StoredScore s;
-    s.shareId = r->Text(0, 0);
-    s.createdAt = r->Int(0, 1);
-    s.score = static_cast<int32_t>(r->Int(0, 2));
-    s.maxNumber = static_cast<int32_t>(r->Int(0, 3));
-    s.seed = static_cast<int32_t>(r->Int(0, 4));
-    s.gameNumber = static_cast<int32_t>(r->Int(0, 5));
-    s.moves = static_cast<int32_t>(r->Int(0, 6));
-    s.identity = r->Bytes(0, 7);
-    s.body = r->Bytes(0, 8);
+    s.id = r->Int(0, 0);
+    s.shareId = r->Text(0, 1);
+    s.createdAt = r->Int(0, 2);
+    s.score = static_cast<int32_t>(r->Int(0, 3));
+    s.maxNumber = static_cast<int32_t>(r->Int(0, 4));
+    s.seed = static_cast<int32_t>(r->Int(0, 5));
+    s.gameNumber = static_cast<int32_t>(r->Int(0, 6));
+    s.moves = static_cast<int32_t>(r->Int(0, 7));
+    s.digest = r->Bytes(0, 8);
+    if (!r->IsNull(0, 9)) {
+        s.checkScore = static_cast<int32_t>(r->Int(0, 9));
+    }
+    if (!r->IsNull(0, 10)) {
+        s.checkMaxNumber = static_cast<int32_t>(r->Int(0, 10));
+    }
+    s.body = r->Bytes(0, 11);
     return s;
 }
 
 bool PgStore::AddScore(const StoredScore& s) {
-    const std::unique_ptr<Result> r =
-        Exec("add_score", {Text(s.shareId), Int(s.createdAt), Int(s.score), Int(s.maxNumber),
-                           Int(s.seed), Int(s.gameNumber), Int(s.moves), Bytes(s.identity),
-                           Bytes(s.body)});
-    return r && r->Ok();
+    using P = PgParam;
+    return Exec("add_score",
+                {P::Text(s.shareId), P::Int(s.createdAt), P::Int(s.score), P::Int(s.maxNumber),
+                 P::Int(s.seed), P::Int(s.gameNumber), P::Int(s.moves), P::Bytes(s.digest),
+                 P::OptionalInt(s.checkScore), P::OptionalInt(s.checkMaxNumber),
+                 P::Bytes(s.body)}) != nullptr;
 }
 
-std::optional<StoredScore> PgStore::FindByIdentity(std::span<const uint8_t> identity) {
-    return FindScore("find_by_identity", {Bytes(identity)});
+std::optional<StoredScore> PgStore::FindByDigest(std::span<const uint8_t> digest) {
+    return FindScore("find_by_digest", {PgParam::Bytes(digest)});
 }
 
 std::optional<StoredScore> PgStore::FindByShareId(const std::string& shareId) {
-    return FindScore("find_by_share_id", {Text(shareId)});
-}
-
-std::optional<int64_t> PgStore::SingleCount(const char* name, const std::vector<Param>& params) {
-    const std::unique_ptr<Result> r = Exec(name, params);
-    if (!r || !r->Ok() || r->Rows() != 1) {
-        return std::nullopt;
-    }
-    return r->Int(0, 0);
+    return FindScore("find_by_share_id", {PgParam::Text(shareId)});
 }
 
 std::optional<int64_t> PgStore::CountScores() {
-    return SingleCount("count_scores", {});
+    const std::unique_ptr<PgResult> r = Exec("count_scores", {});
+    return r && r->Rows() == 1 ? std::optional<int64_t>(r->Int(0, 0)) : std::nullopt;
 }
 
-std::optional<PeriodCounts> PgStore::Compare(int64_t since, int64_t until, int32_t score) {
-    const std::unique_ptr<Result> r = Exec("compare", {Int(since), Int(until), Int(score)});
-    if (!r || !r->Ok() || r->Rows() != 1) {
+std::optional<std::vector<RankRow>> PgStore::ScoresAfter(int64_t afterId, size_t limit) {
+    const std::unique_ptr<PgResult> last = Exec("last_score_id", {});
+    if (!last || last->Rows() != 1) {
         return std::nullopt;
     }
-    return PeriodCounts{r->Int(0, 0), r->Int(0, 1), r->Int(0, 2)};
-}
-
-std::optional<std::vector<int64_t>> PgStore::CountScoresByRange(
-    int64_t since, int64_t until, std::span<const int32_t> lowerBounds) {
-    if (lowerBounds.empty()) {
-        return std::vector<int64_t>();
+    const int64_t lastId = last->Int(0, 0);
+    if (lastId <= afterId) {
+        return std::vector<RankRow>();
     }
-    std::string bounds = "{";
-    for (size_t i = 0; i < lowerBounds.size(); ++i) {
-        if (i > 0) {
-            bounds += ',';
-        }
-        bounds += std::to_string(lowerBounds[i]);
-    }
-    bounds += "}";
-    const std::unique_ptr<Result> r = Exec("count_by_range", {Int(since), Int(until), Text(bounds)});
-    if (!r || !r->Ok()) {
+    if (!Exec("wait_for_writers", {})) {
         return std::nullopt;
     }
-    std::vector<int64_t> counts(lowerBounds.size(), 0);
+    const std::unique_ptr<PgResult> r =
+        Exec("scores_after", {PgParam::Int(afterId), PgParam::Int(lastId),
+                              PgParam::Int(static_cast<int64_t>(limit))});
+    if (!r) {
+        return std::nullopt;
+    }
+    std::vector<RankRow> rows;
+    rows.reserve(static_cast<size_t>(r->Rows()));
     for (int row = 0; row < r->Rows(); ++row) {
-        const int64_t bucket = r->Int(row, 0);
-        if (bucket >= 0 && bucket < static_cast<int64_t>(counts.size())) {
-            counts[static_cast<size_t>(bucket)] = r->Int(row, 1);
+        rows.push_back({r->Int(row, 0), r->Int(row, 1), static_cast<int32_t>(r->Int(row, 2)),
+                        static_cast<int32_t>(r->Int(row, 3))});
+    }
+    return rows;
+}
+
+SessionAdded PgStore::AddSession(const std::string& key, const std::string& day,
+                                 int64_t createdAt, const std::string& address, int64_t since,
+                                 int64_t maxPerAddress) {
+    SessionAdded added = SessionAdded::Failed;
+    With([&](PgConnection& c) {
+        added = SessionAdded::Failed;
+        if (!c.RunText("BEGIN")->Ok()) {
+            return false;
         }
-    }
-    return counts;
+        const std::unique_ptr<PgResult> locked = c.Run("lock_address", {PgParam::Text(address)});
+        const std::unique_ptr<PgResult> held =
+            locked->Ok() ? c.Run("count_sessions_from", {PgParam::Text(address), PgParam::Int(since)})
+                         : nullptr;
+        if (!held || !held->Ok() || held->Rows() != 1) {
+            c.RunText("ROLLBACK");
+            return false;
+        }
+        if (held->Int(0, 0) >= maxPerAddress) {
+            c.RunText("ROLLBACK");
+            added = SessionAdded::TooMany;
+            return true;
+        }
+        const std::unique_ptr<PgResult> stored =
+            c.Run("add_session", {PgParam::Text(key), PgParam::Text(day), PgParam::Int(createdAt),
+                                  PgParam::Text(address)});
+        if (!stored->Ok()) {
+            c.RunText("ROLLBACK");
+            added = stored->UniqueViolation() ? SessionAdded::KeyTaken : SessionAdded::Failed;
+            return added == SessionAdded::KeyTaken;
+        }
+        if (!c.RunText("COMMIT")->Ok()) {
+            return false;
+        }
+        added = SessionAdded::Stored;
+        return true;
+    });
+    return added;
 }
 
-std::optional<std::vector<std::pair<int32_t, int64_t>>> PgStore::CountScoresByNumber(
-    int64_t since, int64_t until) {
-    const std::unique_ptr<Result> r = Exec("count_by_number", {Int(since), Int(until)});
-    if (!r || !r->Ok()) {
-        return std::nullopt;
+RequestAdded PgStore::AddStatsRequest(const std::string& action, const std::string& sessionKey,
+                                      const std::string& query, int64_t createdAt,
+                                      int64_t notBefore, int64_t maxRequests) {
+    using P = PgParam;
+    const std::unique_ptr<PgResult> stored =
+        Exec("add_stats_request", {P::Text(action), P::Text(sessionKey), P::Text(query),
+                                   P::Int(createdAt), P::Int(notBefore), P::Int(maxRequests)});
+    if (!stored) {
+        return RequestAdded::Failed;
     }
-    std::vector<std::pair<int32_t, int64_t>> counts;
-    for (int row = 0; row < r->Rows(); ++row) {
-        counts.emplace_back(static_cast<int32_t>(r->Int(row, 0)), r->Int(row, 1));
+    if (stored->Affected() == 1) {
+        return RequestAdded::Stored;
     }
-    return counts;
-}
-
-bool PgStore::AddSession(const std::string& key, const std::string& day, int64_t createdAt) {
-    const std::unique_ptr<Result> r = Exec("add_session", {Text(key), Text(day), Int(createdAt)});
-    return r && r->Ok();
-}
-
-std::optional<bool> PgStore::HasSession(const std::string& key) {
-    const std::unique_ptr<Result> r = Exec("has_session", {Text(key)});
-    if (!r || !r->Ok()) {
-        return std::nullopt;
+    // Nothing stored: the session tells why.
+    const std::unique_ptr<PgResult> session = Exec("find_session", {P::Text(sessionKey)});
+    if (!session) {
+        return RequestAdded::Failed;
     }
-    return r->Rows() > 0;
-}
-
-bool PgStore::AddStatsRequest(const std::string& action, const std::string& sessionKey,
-                              const std::string& query, int64_t createdAt) {
-    const std::unique_ptr<Result> r = Exec(
-        "add_stats_request", {Text(action), Text(sessionKey), Text(query), Int(createdAt)});
-    return r && r->Ok();
+    if (session->Rows() == 0) {
+        return RequestAdded::UnknownSession;
+    }
+    return session->Int(0, 0) < notBefore ? RequestAdded::Expired : RequestAdded::TooMany;
 }
 
 std::optional<int64_t> PgStore::CountStatsRequests(const std::string& action) {
-    return SingleCount("count_stats_requests", {Text(action)});
+    const std::unique_ptr<PgResult> r = Exec("count_stats_requests", {PgParam::Text(action)});
+    return r && r->Rows() == 1 ? std::optional<int64_t>(r->Int(0, 0)) : std::nullopt;
+}
+
+std::optional<int64_t> PgStore::DeleteStatsBefore(int64_t before) {
+    int64_t deleted = 0;
+    for (const char* name : {"delete_requests", "delete_sessions"}) {
+        // In batches, each its own transaction: storing goes on between them.
+        for (;;) {
+            const std::unique_ptr<PgResult> r =
+                Exec(name, {PgParam::Int(before), PgParam::Int(DELETE_BATCH)});
+            if (!r) {
+                return std::nullopt;
+            }
+            if (std::string(name) == "delete_requests") {
+                deleted += r->Affected();
+            }
+            if (r->Affected() < DELETE_BATCH) {
+                break;
+            }
+        }
+    }
+    return deleted;
 }
 
 }  // namespace kolbrisk::services

@@ -1,9 +1,9 @@
 #include "services/ScoreService.h"
 
-#include "scores/ScoresClientUtils.h"
+#include "scores/IntegrityTag.h"
 #include "services/GlobalRankAnswer.h"
 #include "services/RandomText.h"
-#include "services/SubmissionVerifier.h"
+#include "services/ScoreDigest.h"
 #include "services/WebPages.h"
 
 namespace kolbrisk::services {
@@ -17,26 +17,36 @@ std::string NewShareId() {
                       ScoreService::SHARE_ID_LENGTH);
 }
 
-// What a client's retry of one game repeats: the key, the seed and the moves.
-std::vector<uint8_t> Identity(const scores::ScoreSubmission& s) {
-    std::vector<uint8_t> identity(s.random1.begin(), s.random1.end());
-    const auto seed = scores::ScoresClientUtils::Int32ToBytesBE(s.seed);
-    identity.insert(identity.end(), seed.begin(), seed.end());
-    for (const game::TurnData& turn : s.turns) {
-        identity.push_back(turn.Tile1Idx);
-        identity.push_back(turn.Tile2Idx);
-    }
-    return identity;
-}
-
 ServiceAnswer Error(int status, std::string reason) {
     return {status, std::move(reason) + "\n"};
 }
 
+ServiceAnswer Busy() {
+    ServiceAnswer answer = Error(503, "busy, send again later");
+    answer.retryAfter = ScoreService::RETRY_AFTER_SECONDS;
+    return answer;
+}
+
+// Refusals that follow from the seed and moves alone, whatever else the body says: an illegal
+// move, or legal moves (with every turn's score right) that do not end the game.
+bool DecidedByMoves(const std::string& reason) {
+    const std::string wrongScore = ": wrong score";
+    const bool wrongTurn = reason.size() > wrongScore.size() &&
+                           reason.compare(reason.size() - wrongScore.size(), wrongScore.size(),
+                                          wrongScore) == 0;
+    return reason == "game not over" || (reason.rfind("move ", 0) == 0 && !wrongTurn);
+}
+
 }  // namespace
 
-ScoreService::ScoreService(ServiceStore& store, ServiceClock now)
-    : _store(store), _now(std::move(now)) {}
+ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, ServiceClock now,
+                           CheckPool::Check check)
+    : _store(store),
+      _now(std::move(now)),
+      _checks(options.checks, std::move(check)),
+      _ranks(std::vector<int32_t>(GlobalRankAnswer::SCORE_RANGES.begin(),
+                                  GlobalRankAnswer::SCORE_RANGES.end())),
+      _refused(options.refusedCapacity, options.refusedLifetime) {}
 
 bool ScoreService::IsShareId(const std::string& text) {
     if (text.empty() || text.size() > 64) {
@@ -51,28 +61,65 @@ bool ScoreService::IsShareId(const std::string& text) {
     return true;
 }
 
-ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body) {
-    Verdict verdict = SubmissionVerifier::Verify(body);
-    if (!verdict.accepted) {
-        return Error(400, verdict.reason);
+ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body, const std::string& client) {
+    const Verdict read = SubmissionVerifier::Read(body);
+    if (!read.accepted) {
+        return Error(400, read.reason);
     }
+    const scores::ScoreSubmission& s = read.submission;
+    const std::vector<uint8_t> digest = ScoreDigest(s.seed, s.turns);
+    const std::vector<uint8_t> exact = BodyDigest(body);
+    if (digest.empty() || exact.empty()) {
+        return Error(500, "the game could not be read");
+    }
+    const int64_t now = _now();
+    std::optional<std::string> refused = _refused.Find(digest, now);
+    if (!refused) {
+        refused = _refused.Find(exact, now);
+    }
+    if (refused) {
+        return Error(400, *refused);
+    }
+    if (const std::optional<StoredScore> stored = _store.FindByDigest(digest)) {
+        return AgainstStored(s, *stored, body, client);
+    }
+    const std::optional<Verdict> verdict = _checks.Run(client, body);
+    if (!verdict) {
+        return Busy();
+    }
+    if (!verdict->accepted) {
+        RememberRefusal(*verdict, exact, digest);
+        return Error(400, verdict->reason);
+    }
+    return Store(*verdict, body, digest, client);
+}
+
+void ScoreService::RememberRefusal(const Verdict& verdict, std::span<const uint8_t> exact,
+                                   const std::vector<uint8_t>& digest) {
+    const int64_t now = _now();
+    // A replay is a pure function of the body, so the same bytes always get the same verdict.
+    _refused.Remember(exact, verdict.reason, now);
+    if (DecidedByMoves(verdict.reason)) {
+        _refused.Remember(digest, verdict.reason, now);
+    }
+}
+
+ServiceAnswer ScoreService::Store(const Verdict& verdict, std::span<const uint8_t> body,
+                                  const std::vector<uint8_t>& digest, const std::string& client) {
     const scores::ScoreSubmission& s = verdict.submission;
     StoredScore stored;
-    stored.identity = Identity(s);
-
-    std::lock_guard lock(_storing);
-    const std::optional<StoredScore> earlier = _store.FindByIdentity(stored.identity);
-    if (earlier) {
-        return Rank(*earlier);
-    }
+    stored.digest = digest;
     stored.createdAt = _now();
     stored.score = s.score;
     stored.maxNumber = verdict.maxNumber;
     stored.seed = s.seed;
     stored.gameNumber = s.gameNumber;
     stored.moves = static_cast<int32_t>(s.turns.size());
+    stored.checkScore = verdict.checkScore;
+    stored.checkMaxNumber = verdict.checkMaxNumber;
     stored.body.assign(body.begin(), body.end());
-    // A share id already taken (vanishingly rare) just draws again.
+    // A share id already taken (vanishingly rare) just draws again; a digest taken meanwhile is
+    // the same game stored by another request, answered as such.
     for (int attempt = 0; attempt < 3; ++attempt) {
         stored.shareId = NewShareId();
         if (_store.AddScore(stored)) {
@@ -80,20 +127,62 @@ ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body) {
         }
         // Another instance on the same database may have stored this game a moment ago (or
         // our own commit went through and only its answer was lost): that row is the answer.
-        if (const std::optional<StoredScore> other = _store.FindByIdentity(stored.identity)) {
-            return Rank(*other);
+        if (const std::optional<StoredScore> earlier = _store.FindByDigest(digest)) {
+            return AgainstStored(s, *earlier, body, client);
         }
     }
     return ServiceAnswer::Unavailable("the game could not be stored");
 }
 
+ServiceAnswer ScoreService::AgainstStored(const scores::ScoreSubmission& s,
+                                          const StoredScore& stored, std::span<const uint8_t> body,
+                                          const std::string& client) {
+    const std::optional<scores::ScoreSubmission> kept =
+        scores::ScoreSubmission::ReadBody(stored.body);
+    if (!kept || kept->turns.size() != s.turns.size()) {
+        return Error(500, "the stored game could not be read");
+    }
+    // The same reasons, in the same order, as a replay would give.
+    for (size_t k = 0; k < s.turns.size(); ++k) {
+        if (s.turns[k].Score != kept->turns[k].Score) {
+            return Error(400, "move " + std::to_string(k) + ": wrong score");
+        }
+    }
+    if (s.score != stored.score) {
+        return Error(400, "wrong final score");
+    }
+    if ((stored.maxNumber & 0xFF) != s.maxNumber) {
+        return Error(400, "wrong highest number");
+    }
+    const bool resumed =
+        s.random2 == scores::ComputeIntegrityTag(s.random1, stored.score, stored.maxNumber);
+    if (!resumed) {
+        if (stored.checkScore && stored.checkMaxNumber) {
+            if (s.random2 !=
+                scores::ComputeIntegrityTag(s.random1, *stored.checkScore, *stored.checkMaxNumber)) {
+                return Error(400, "bad integrity tag");
+            }
+        } else {
+            // Stored before check values were kept: only a replay knows them.
+            const std::optional<Verdict> verdict = _checks.Run(client, body);
+            if (!verdict) {
+                return Busy();
+            }
+            if (!verdict->accepted) {
+                return Error(400, verdict->reason);
+            }
+        }
+    }
+    return Rank(stored);
+}
+
 ServiceAnswer ScoreService::Rank(const StoredScore& stored) {
-    const std::optional<nlohmann::json> answer =
-        GlobalRankAnswer::Build(_store, stored.score, stored.shareId, _now());
-    if (!answer) {
+    if (!_ranks.CatchUp(_store)) {
         return ServiceAnswer::Unavailable("the rank could not be read");
     }
-    return {200, answer->dump(), JSON_TYPE};
+    const nlohmann::json answer =
+        GlobalRankAnswer::Build(_ranks, stored.score, stored.shareId, _now());
+    return {200, answer.dump(), JSON_TYPE};
 }
 
 ServiceAnswer ScoreService::ShareLink(const std::string& shareId) {
@@ -114,14 +203,16 @@ ServiceAnswer ScoreService::SharePage(const std::string& shareId) {
         return {404, "<!DOCTYPE html>\n<title>Not found</title>\n<p>No such score.</p>\n",
                 "text/html; charset=utf-8"};
     }
-    // The rank as it stood when the game was played.
-    const std::optional<PeriodCounts> counts =
-        _store.Compare(stored->createdAt - GlobalRankAnswer::DAY, stored->createdAt, stored->score);
-    if (!counts) {
+    if (!_ranks.CatchUp(_store)) {
         return ServiceAnswer::Unavailable("the score could not be read");
     }
+    // The rank as it stood when the game was played.
+    const PeriodCounts counts =
+        _ranks.Summarize(stored->createdAt - GlobalRankAnswer::DAY, stored->createdAt,
+                         stored->score)
+            .counts;
     ScorePageData data{stored->score, stored->maxNumber, stored->createdAt,
-                       GlobalRankAnswer::HigherThanPercent(*counts), counts->total};
+                       GlobalRankAnswer::HigherThanPercent(counts), counts.total};
     return {200, WebPages::ScorePage(data), "text/html; charset=utf-8"};
 }
 

@@ -1,27 +1,41 @@
 // The score service: verifies a submitted game by replaying it, stores it, and answers with its
 // global rank; and the web site's share links and public score pages built on the stored games.
+// A game is known by its seed and moves: one already stored or refused costs no replay.
 #pragma once
 
-#include <mutex>
 #include <span>
 #include <string>
 
+#include "services/CheckPool.h"
+#include "services/RankIndex.h"
+#include "services/RefusedGames.h"
 #include "services/ServiceAnswer.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceStore.h"
 
 namespace kolbrisk::services {
 
+struct ScoreServiceOptions {
+    CheckPoolOptions checks;
+    size_t refusedCapacity = 100000;     // refused games remembered, about 100 bytes each
+    int64_t refusedLifetime = 60 * 60;   // seconds a refused game is remembered
+};
+
 class ScoreService {
 public:
     static constexpr size_t SHARE_ID_LENGTH = 10;
+    // What a client told that the service is busy waits before it sends again.
+    static constexpr int RETRY_AFTER_SECONDS = 1;
 
-    ScoreService(ServiceStore& store, ServiceClock now = SystemNow);
+    ScoreService(ServiceStore& store, ScoreServiceOptions options = {},
+                 ServiceClock now = SystemNow, CheckPool::Check check = SubmissionVerifier::Verify);
 
-    // PUT /addscore/2/1: 200 with the global rank once the game's row is committed, 400 with the
-    // reason a game is refused, 503 while the store cannot take it. A retry of a stored game
-    // gets its answer again.
-    ServiceAnswer Submit(std::span<const uint8_t> body);
+    // PUT /addscore/2/1 from `client` (its address): 200 with the global rank once the game's
+    // row is committed, 400 with the reason a game is refused, 503 with Retry-After when the
+    // client's share of the checks or the queue is full or the store cannot take the game. The
+    // same game again, under any key, gets the stored game's answer when everything it claims
+    // agrees with it.
+    ServiceAnswer Submit(std::span<const uint8_t> body, const std::string& client = "");
     // PUT /share: {"url": "s/<id>"} for a stored score's share id, 404 otherwise.
     ServiceAnswer ShareLink(const std::string& shareId);
     // GET /s/<id>: the public page of a stored score.
@@ -30,12 +44,23 @@ public:
     // Share ids are letters and digits only; anything else is no share id of ours.
     static bool IsShareId(const std::string& text);
 
+    const CheckPool& Checks() const { return _checks; }
+
 private:
+    ServiceAnswer Store(const Verdict& verdict, std::span<const uint8_t> body,
+                        const std::vector<uint8_t>& digest, const std::string& client);
+    // The answer to a game whose digest is stored: its rank when the submission agrees with it.
+    ServiceAnswer AgainstStored(const scores::ScoreSubmission& s, const StoredScore& stored,
+                                std::span<const uint8_t> body, const std::string& client);
+    void RememberRefusal(const Verdict& verdict, std::span<const uint8_t> exact,
+                         const std::vector<uint8_t>& digest);
     ServiceAnswer Rank(const StoredScore& stored);
 
     ServiceStore& _store;
     ServiceClock _now;
-    std::mutex _storing;  // a game and its retry must not both be stored
+    CheckPool _checks;
+    RankIndex _ranks;
+    RefusedGames _refused;
 };
 
 }  // namespace kolbrisk::services

@@ -9,8 +9,7 @@ struct ServiceAnswer {
     int status = 200;
     std::string body;
     std::string contentType = "text/plain; charset=utf-8";
-    // Seconds for a Retry-After header; 0 sends none.
-    int retryAfter = 0;
+    int retryAfter = 0;  // seconds, sent as Retry-After when above 0
 
     // The store could not be reached or failed: the client may try again shortly, and a game
     // it sends again is never stored twice.

@@ -128,12 +128,12 @@ std::string ServiceMetrics::Render() const {
         out += "kolbrisk_submissions_total{result=\"refused\",reason=\"" + Label(reason) + "\"} " +
                std::to_string(count) + "\n";
     }
-    Write(out, "kolbrisk_check_seconds", "Time to check a submission, from its start to its answer.",
+    Write(out, "kolbrisk_check_seconds", "Time a submission took to replay on a check thread.",
           _check);
-    Write(out, "kolbrisk_queue_wait_seconds", "Time a request waited before its check began.",
+    Write(out, "kolbrisk_queue_wait_seconds", "Time a submission waited in the check queue.",
           _queueWait);
     out +=
-        "# HELP kolbrisk_queue_depth Submissions waiting for a check.\n"
+        "# HELP kolbrisk_queue_depth Submissions waiting for a check or being checked.\n"
         "# TYPE kolbrisk_queue_depth gauge\n"
         "kolbrisk_queue_depth " +
         std::to_string(_queueDepth ? _queueDepth() : 0) + "\n";

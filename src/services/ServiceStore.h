@@ -7,13 +7,13 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace kolbrisk::services {
 
 // One accepted game.
 struct StoredScore {
+    int64_t id = 0;  // given by the store; never reused
     std::string shareId;
     int64_t createdAt = 0;  // seconds since 1970-01-01 UTC
     int32_t score = 0;
@@ -21,47 +21,61 @@ struct StoredScore {
     int32_t seed = 0;
     int32_t gameNumber = 0;
     int32_t moves = 0;
-    // Key, seed and moves: what a client's retry of the same game repeats.
-    std::vector<uint8_t> identity;
+    // The game's identity whatever its key: ScoreDigest of its seed and moves, unique in the store.
+    std::vector<uint8_t> digest;
+    // The combo-point row's recount at game over, from which the tag of any key follows; none for
+    // games stored before it was kept.
+    std::optional<int32_t> checkScore;
+    std::optional<int32_t> checkMaxNumber;
     std::vector<uint8_t> body;  // the submission as it arrived
 };
 
-// How one score stands among the scores of a period (the score's own row included in `total`).
-struct PeriodCounts {
-    int64_t total = 0;
-    int64_t below = 0;  // scores lower than this one
-    int64_t above = 0;  // scores higher than this one
+// What the rank index reads of a stored score.
+struct RankRow {
+    int64_t id = 0;
+    int64_t createdAt = 0;
+    int32_t score = 0;
+    int32_t maxNumber = 0;
 };
 
-// Every method is safe to call from several threads. Failures of the storage never throw: they
-// are `false` or none, and the service answers with an error.
+enum class SessionAdded { Stored, KeyTaken, TooMany, Failed };
+enum class RequestAdded { Stored, UnknownSession, Expired, TooMany, Failed };
+
+// Every method is safe to call from several threads, and from several processes sharing one
+// database. Failures of the storage never throw: they are `false`, none or `Failed`, and the
+// service answers with an error.
 class ServiceStore {
 public:
     virtual ~ServiceStore() = default;
 
     // Stores the score durably before returning; false when it could not be stored (a share id
-    // or identity already taken included).
+    // or digest already taken included: FindByDigest tells the two apart).
     virtual bool AddScore(const StoredScore& score) = 0;
-    virtual std::optional<StoredScore> FindByIdentity(std::span<const uint8_t> identity) = 0;
+    virtual std::optional<StoredScore> FindByDigest(std::span<const uint8_t> digest) = 0;
+    // A share id of a copy merged away by the schema's upgrade finds the copy that was kept.
     virtual std::optional<StoredScore> FindByShareId(const std::string& shareId) = 0;
     virtual std::optional<int64_t> CountScores() = 0;
+    // Up to `limit` scores with ids above `afterId`, in increasing id order. A row is returned
+    // only once no row with a lower id can still appear, so a reader that keeps the highest id it
+    // has seen and asks again misses nothing (one writer at a time makes this so; a store whose
+    // writers commit out of id order must hold back what is above its oldest open write).
+    virtual std::optional<std::vector<RankRow>> ScoresAfter(int64_t afterId, size_t limit) = 0;
 
-    // Scores created from `since` to `until` (seconds, both included) compared with `score`.
-    virtual std::optional<PeriodCounts> Compare(int64_t since, int64_t until, int32_t score) = 0;
-    // Scores of the period per range: element i counts scores from `lowerBounds[i]` up to the
-    // next bound (the last one open above); scores below the first bound are not counted.
-    virtual std::optional<std::vector<int64_t>> CountScoresByRange(
-        int64_t since, int64_t until, std::span<const int32_t> lowerBounds) = 0;
-    // Scores of the period per highest number, in increasing order of the number.
-    virtual std::optional<std::vector<std::pair<int32_t, int64_t>>> CountScoresByNumber(
-        int64_t since, int64_t until) = 0;
-
-    // Statistics: a session handed out by "init", and every request made under one.
-    virtual bool AddSession(const std::string& key, const std::string& day, int64_t createdAt) = 0;
-    virtual std::optional<bool> HasSession(const std::string& key) = 0;
-    virtual bool AddStatsRequest(const std::string& action, const std::string& sessionKey,
-                                 const std::string& query, int64_t createdAt) = 0;
+    // Statistics. A session handed out by "init", refused (`TooMany`) when `address` already
+    // holds `maxPerAddress` sessions created from `since` on; the check and the insert are one
+    // transaction.
+    virtual SessionAdded AddSession(const std::string& key, const std::string& day,
+                                    int64_t createdAt, const std::string& address,
+                                    int64_t since, int64_t maxPerAddress) = 0;
+    // A request made under a session created from `notBefore` on that has made fewer than
+    // `maxRequests` requests; the check, the insert and the session's count are one transaction.
+    virtual RequestAdded AddStatsRequest(const std::string& action, const std::string& sessionKey,
+                                         const std::string& query, int64_t createdAt,
+                                         int64_t notBefore, int64_t maxRequests) = 0;
     virtual std::optional<int64_t> CountStatsRequests(const std::string& action) = 0;
+    // Deletes the requests, and the sessions, created before `before`; the number of requests
+    // deleted.
+    virtual std::optional<int64_t> DeleteStatsBefore(int64_t before) = 0;
 
     // For the health check: whether the store answers a trivial query now.
     virtual bool Reachable() { return CountScores().has_value(); }

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "scores/ScoreSender.h"
+#include "services/ClientAddress.h"
 #include "services/WebPages.h"
 #include "shell/AboutPanel.h"
 
@@ -12,12 +13,16 @@ namespace kolbrisk::services {
 
 namespace {
 
-void Send(httplib::Response& response, const ServiceAnswer& answer) {
+void WriteAnswer(httplib::Response& response, const ServiceAnswer& answer) {
     response.status = answer.status;
     if (answer.retryAfter > 0) {
         response.set_header("Retry-After", std::to_string(answer.retryAfter));
     }
     response.set_content(answer.body, answer.contentType);
+}
+
+std::string Client(const httplib::Request& request) {
+    return ClientAddress(request.remote_addr, request.get_header_value("X-Real-IP"));
 }
 
 // The query as it arrived, without "?".
@@ -31,8 +36,9 @@ std::string RawQuery(const httplib::Request& request) {
 ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, ServiceClock now)
     : _store(store),
       _options(std::move(options)),
-      _scores(store, now),
-      _stats(store, now),
+      _scores(store, _options.scores, now),
+      _stats(store, _options.stats, now),
+      _refusals(now),
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<httplib::Server>()) {
@@ -46,20 +52,12 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
 }
 
 void ServicesServer::Count() {
-    // A request is served on one thread from routing to its answer, so its start can wait there.
-    static thread_local std::chrono::steady_clock::time_point started;
-    _server->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        started = std::chrono::steady_clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
     ServiceMetrics& metrics = *_options.metrics;
     _server->set_logger([&metrics](const httplib::Request& req, const httplib::Response& res) {
         const std::string endpoint = ServiceMetrics::EndpointOf(req.path);
         metrics.CountRequest(endpoint, res.status);
         if (endpoint == "addscore" && req.method == "PUT") {
             metrics.CountSubmission(res.status, res.body);
-            metrics.ObserveCheck(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }
     });
 }
@@ -68,31 +66,47 @@ ServicesServer::~ServicesServer() {
     Stop();
 }
 
+void ServicesServer::Send(const httplib::Request& request, httplib::Response& response,
+                          const ServiceAnswer& answer, const std::string& client) {
+    WriteAnswer(response, answer);
+    if (answer.status >= 400) {
+        const size_t end = answer.body.find('\n');
+        const bool text = answer.contentType.rfind("text/plain", 0) == 0;
+        _refusals.Refused(client, request.method + " " + request.path, answer.status,
+                          text ? answer.body.substr(0, end) : "");
+    }
+}
+
 void ServicesServer::Route() {
     httplib::Server& s = *_server;
     s.Put(scores::ScoreSender::PATH, [this](const httplib::Request& req, httplib::Response& res) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(req.body.data());
-        Send(res, _scores.Submit(std::span<const uint8_t>(bytes, req.body.size())));
+        const std::string client = Client(req);
+        Send(req, res, _scores.Submit(std::span<const uint8_t>(bytes, req.body.size()), client),
+             client);
     });
     s.Put("/share", [this](const httplib::Request& req, httplib::Response& res) {
-        Send(res, _scores.ShareLink(req.body));
+        Send(req, res, _scores.ShareLink(req.body), Client(req));
     });
     s.Get(R"(/s/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-        Send(res, _scores.SharePage(req.matches[1]));
+        Send(req, res, _scores.SharePage(req.matches[1]), Client(req));
     });
     s.Get(std::string(shell::AboutPanel::POLICY_PATH),
           [](const httplib::Request&, httplib::Response& res) {
-              Send(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
+              WriteAnswer(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
           });
-    s.Get("/init",
-          [this](const httplib::Request&, httplib::Response& res) { Send(res, _stats.Init()); });
+    s.Get("/init", [this](const httplib::Request& req, httplib::Response& res) {
+        const std::string client = Client(req);
+        Send(req, res, _stats.Init(client), client);
+    });
     for (const std::string action : {"start", "event", "playing"}) {
         s.Get("/" + action, [this, action](const httplib::Request& req, httplib::Response& res) {
-            Send(res, _stats.Record(action, req.get_param_value("sk"), RawQuery(req)));
+            Send(req, res, _stats.Record(action, req.get_param_value("sk"), RawQuery(req)),
+                 Client(req));
         });
     }
     s.Get("/isg", [this](const httplib::Request&, httplib::Response& res) {
-        Send(res, {200, _options.locationAnswer});
+        WriteAnswer(res, {200, _options.locationAnswer});
     });
     if (_page) {
         for (const WebPageFiles::Route& route : WebPageFiles::ROUTES) {
@@ -103,14 +117,14 @@ void ServicesServer::Route() {
                 const std::optional<WebPageFiles::FileAnswer> file =
                     _page->Answer(req.path, req.get_header_value("Accept-Encoding"));
                 if (!file) {
-                    Send(res, {404, "not found\n"});
+                    WriteAnswer(res, {404, "not found\n"});
                     return;
                 }
                 if (file->gzipped) {
                     res.set_header("Content-Encoding", "gzip");
                     res.set_header("Vary", "Accept-Encoding");
                 }
-                Send(res, file->answer);
+                WriteAnswer(res, file->answer);
             });
         }
     }

@@ -1,7 +1,8 @@
 // The game's four online services in one HTTP server on 127.0.0.1: the score service, the web
 // site (share links, score pages, the privacy policy), the statistics service and the location
 // service; and, when given its folder, the browser build's page, so that the page and the services
-// share one origin. Requests are served on the server's own threads.
+// share one origin. Requests are served on the server's own threads; score checks on the score
+// service's pool.
 #pragma once
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "services/RefusalLog.h"
 #include "services/ScoreService.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceMetrics.h"
@@ -19,6 +21,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace kolbrisk::services {
@@ -28,6 +32,8 @@ struct ServicesOptions {
     std::string locationAnswer = "N";
     // The folder of the browser build's page, served at "/"; none serves no page.
     std::filesystem::path webDir;
+    ScoreServiceOptions scores;
+    StatsOptions stats;
     // Where requests and submissions are counted; none counts nothing.
     ServiceMetrics* metrics = nullptr;
 };
@@ -55,14 +61,20 @@ public:
     // "http://127.0.0.1:<port>".
     std::string BaseUrl() const;
 
+    ScoreService& Scores() { return _scores; }
+
 private:
     void Route();
     void Count();
+    // Sends `answer`, and logs it when it refuses the request.
+    void Send(const httplib::Request& request, httplib::Response& response,
+              const ServiceAnswer& answer, const std::string& client);
 
     ServiceStore& _store;
     ServicesOptions _options;
     ScoreService _scores;
     StatsService _stats;
+    RefusalLog _refusals;
     std::optional<WebPageFiles> _page;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;

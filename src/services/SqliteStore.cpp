@@ -2,115 +2,19 @@
 
 #include <sqlite3.h>
 
-#include <functional>
+#include "services/SqliteSchema.h"
+#include "services/SqliteStatement.h"
 
 namespace kolbrisk::services {
 
 namespace {
 
-// Period queries scan the index on (created_at, score) or (created_at, max_number) alone, so a
-// rank reads only the rows of its period.
-constexpr const char* SCHEMA = R"(
-CREATE TABLE IF NOT EXISTS scores (
-    id INTEGER PRIMARY KEY,
-    share_id TEXT NOT NULL UNIQUE,
-    created_at INTEGER NOT NULL,
-    score INTEGER NOT NULL,
-    max_number INTEGER NOT NULL,
-    seed INTEGER NOT NULL,
-    game_number INTEGER NOT NULL,
-    moves INTEGER NOT NULL,
-    identity BLOB NOT NULL UNIQUE,
-    body BLOB NOT NULL
-);
-CREATE INDEX IF NOT EXISTS scores_by_time_score ON scores (created_at, score);
-CREATE INDEX IF NOT EXISTS scores_by_time_number ON scores (created_at, max_number);
-CREATE TABLE IF NOT EXISTS stats_sessions (
-    session_key TEXT PRIMARY KEY,
-    day TEXT NOT NULL,
-    created_at INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS stats_requests (
-    id INTEGER PRIMARY KEY,
-    action TEXT NOT NULL,
-    session_key TEXT NOT NULL,
-    query TEXT NOT NULL,
-    created_at INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS stats_requests_by_action ON stats_requests (action, created_at);
-)";
-
 constexpr const char* SCORE_COLUMNS =
-    "share_id, created_at, score, max_number, seed, game_number, moves, identity, body";
+    "id, share_id, created_at, score, max_number, seed, game_number, moves, digest, check_score, "
+    "check_max_number, body";
 
-}  // namespace
-
-// A prepared statement, reset and unbound after every use.
-class SqliteStore::Statement {
-public:
-    Statement(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &_statement,
-                               nullptr) != SQLITE_OK) {
-            _statement = nullptr;
-        }
-    }
-    ~Statement() { sqlite3_finalize(_statement); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    bool Valid() const { return _statement != nullptr; }
-    sqlite3_stmt* get() { return _statement; }
-
-    bool Bind(int index, int64_t value) {
-        return sqlite3_bind_int64(_statement, index, value) == SQLITE_OK;
-    }
-    bool Bind(int index, const std::string& text) {
-        return sqlite3_bind_text(_statement, index, text.data(), static_cast<int>(text.size()),
-                                 SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    bool Bind(int index, std::span<const uint8_t> blob) {
-        // A zero-length blob must still be a blob, not NULL.
-        static const uint8_t empty = 0;
-        return sqlite3_bind_blob(_statement, index, blob.empty() ? &empty : blob.data(),
-                                 static_cast<int>(blob.size()), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-
-    // Runs the statement, calling `row` for each result row; false on any error.
-    bool Run(const std::function<void(sqlite3_stmt*)>& row = {}) {
-        int rc;
-        while ((rc = sqlite3_step(_statement)) == SQLITE_ROW) {
-            if (row) {
-                row(_statement);
-            }
-        }
-        sqlite3_reset(_statement);
-        sqlite3_clear_bindings(_statement);
-        return rc == SQLITE_DONE;
-    }
-
-    void Reset() {
-        sqlite3_reset(_statement);
-        sqlite3_clear_bindings(_statement);
-    }
-
-private:
-    sqlite3_stmt* _statement = nullptr;
-};
-
-namespace {
-
-std::string TextColumn(sqlite3_stmt* s, int column) {
-    const auto* text = sqlite3_column_text(s, column);
-    return text ? std::string(reinterpret_cast<const char*>(text),
-                              static_cast<size_t>(sqlite3_column_bytes(s, column)))
-                : std::string();
-}
-
-std::vector<uint8_t> BlobColumn(sqlite3_stmt* s, int column) {
-    const auto* blob = static_cast<const uint8_t*>(sqlite3_column_blob(s, column));
-    const int size = sqlite3_column_bytes(s, column);
-    return blob ? std::vector<uint8_t>(blob, blob + size) : std::vector<uint8_t>();
-}
+// Retention deletes this many rows per transaction, so the writer is never held for long.
+constexpr int64_t DELETE_BATCH = 5000;
 
 }  // namespace
 
@@ -133,11 +37,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
             return nullptr;
         }
     }
-    if (sqlite3_exec(db, SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        error = sqlite3_errmsg(db);
-        return nullptr;
-    }
-    if (!store->Prepare(error)) {
+    SqliteSchema schema(db);
+    if (!SchemaMigrations::Migrate(schema, error) || !store->Prepare(error)) {
         return nullptr;
     }
     return store;
@@ -147,41 +48,51 @@ SqliteStore::SqliteStore(sqlite3* db) : _db(db) {}
 
 SqliteStore::~SqliteStore() {
     // Statements go before the connection they belong to.
-    _addScore.reset();
-    _findByIdentity.reset();
-    _findByShareId.reset();
-    _countScores.reset();
-    _compare.reset();
-    _countByNumber.reset();
-    _addSession.reset();
-    _hasSession.reset();
-    _addStatsRequest.reset();
-    _countStatsRequests.reset();
+    for (auto* statement :
+         {&_addScore, &_findByDigest, &_findByShareId, &_countScores, &_scoresAfter,
+          &_countSessionsFrom, &_addSession, &_findSession, &_addStatsRequest,
+          &_countSessionRequest, &_countStatsRequests, &_deleteRequests, &_deleteSessions, &_begin,
+          &_commit, &_rollback}) {
+        statement->reset();
+    }
     sqlite3_close(_db);
 }
 
 bool SqliteStore::Prepare(std::string& error) {
     const std::string columns = SCORE_COLUMNS;
-    const std::pair<std::unique_ptr<Statement>*, std::string> statements[] = {
-        {&_addScore, "INSERT INTO scores (" + columns + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"},
-        {&_findByIdentity, "SELECT " + columns + " FROM scores WHERE identity = ?"},
-        {&_findByShareId, "SELECT " + columns + " FROM scores WHERE share_id = ?"},
+    const std::pair<std::unique_ptr<SqliteStatement>*, std::string> statements[] = {
+        {&_addScore,
+         "INSERT INTO scores (share_id, created_at, score, max_number, seed, game_number, moves, "
+         "digest, check_score, check_max_number, body) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
+        {&_findByDigest, "SELECT " + columns + " FROM scores WHERE digest = ?"},
+        {&_findByShareId,
+         "SELECT " + columns + " FROM scores WHERE share_id = ?1 UNION ALL SELECT " + columns +
+             " FROM scores WHERE id = (SELECT kept_id FROM share_aliases WHERE share_id = ?1)"},
         {&_countScores, "SELECT COUNT(*) FROM scores"},
-        {&_compare,
-         "SELECT COUNT(*), COALESCE(SUM(score < ?3), 0), COALESCE(SUM(score > ?3), 0) "
-         "FROM scores WHERE created_at BETWEEN ?1 AND ?2"},
-        {&_countByNumber,
-         "SELECT max_number, COUNT(*) FROM scores WHERE created_at BETWEEN ? AND ? "
-         "GROUP BY max_number ORDER BY max_number"},
+        {&_scoresAfter,
+         "SELECT id, created_at, score, max_number FROM scores WHERE id > ? ORDER BY id LIMIT ?"},
+        {&_countSessionsFrom,
+         "SELECT COUNT(*) FROM stats_sessions WHERE address = ? AND created_at >= ?"},
         {&_addSession,
-         "INSERT INTO stats_sessions (session_key, day, created_at) VALUES (?, ?, ?)"},
-        {&_hasSession, "SELECT 1 FROM stats_sessions WHERE session_key = ?"},
+         "INSERT INTO stats_sessions (session_key, day, created_at, address) VALUES (?, ?, ?, ?)"},
+        {&_findSession, "SELECT created_at, requests FROM stats_sessions WHERE session_key = ?"},
         {&_addStatsRequest,
          "INSERT INTO stats_requests (action, session_key, query, created_at) VALUES (?, ?, ?, ?)"},
+        {&_countSessionRequest,
+         "UPDATE stats_sessions SET requests = requests + 1 WHERE session_key = ?"},
         {&_countStatsRequests, "SELECT COUNT(*) FROM stats_requests WHERE action = ?"},
+        {&_deleteRequests,
+         "DELETE FROM stats_requests WHERE id IN (SELECT id FROM stats_requests WHERE created_at "
+         "< ? LIMIT ?)"},
+        {&_deleteSessions,
+         "DELETE FROM stats_sessions WHERE session_key IN (SELECT session_key FROM stats_sessions "
+         "WHERE created_at < ? LIMIT ?)"},
+        {&_begin, "BEGIN IMMEDIATE"},
+        {&_commit, "COMMIT"},
+        {&_rollback, "ROLLBACK"},
     };
     for (const auto& [statement, sql] : statements) {
-        *statement = std::make_unique<Statement>(_db, sql);
+        *statement = std::make_unique<SqliteStatement>(_db, sql);
         if (!(*statement)->Valid()) {
             error = sqlite3_errmsg(_db);
             return false;
@@ -190,13 +101,31 @@ bool SqliteStore::Prepare(std::string& error) {
     return true;
 }
 
+bool SqliteStore::Begin() {
+    return _begin->Run();
+}
+
+bool SqliteStore::Finish(bool ok) {
+    if (ok && _commit->Run()) {
+        return true;
+    }
+    if (!sqlite3_get_autocommit(_db)) {
+        _rollback->Run();
+    }
+    return false;
+}
+
 bool SqliteStore::AddScore(const StoredScore& s) {
     std::lock_guard lock(_mutex);
-    Statement& st = *_addScore;
+    SqliteStatement& st = *_addScore;
+    const auto optional = [&](int index, const std::optional<int32_t>& value) {
+        return value ? st.Bind(index, *value) : st.BindNull(index);
+    };
     const bool bound = st.Bind(1, s.shareId) && st.Bind(2, s.createdAt) && st.Bind(3, s.score) &&
                        st.Bind(4, s.maxNumber) && st.Bind(5, s.seed) && st.Bind(6, s.gameNumber) &&
-                       st.Bind(7, s.moves) && st.Bind(8, std::span<const uint8_t>(s.identity)) &&
-                       st.Bind(9, std::span<const uint8_t>(s.body));
+                       st.Bind(7, s.moves) && st.Bind(8, std::span<const uint8_t>(s.digest)) &&
+                       optional(9, s.checkScore) && optional(10, s.checkMaxNumber) &&
+                       st.Bind(11, std::span<const uint8_t>(s.body));
     if (!bound) {
         st.Reset();
         return false;
@@ -204,31 +133,43 @@ bool SqliteStore::AddScore(const StoredScore& s) {
     return st.Run();
 }
 
-std::optional<StoredScore> SqliteStore::FindScore(Statement& st) {
+std::optional<StoredScore> SqliteStore::FindScore(SqliteStatement& st) {
     std::optional<StoredScore> found;
+    const auto optional = [](sqlite3_stmt* row, int column) -> std::optional<int32_t> {
+        if (sqlite3_column_type(row, column) == SQLITE_NULL) {
+            return std::nullopt;
+        }
+        return sqlite3_column_int(row, column);
+    };
     const bool ok = st.Run([&](sqlite3_stmt* row) {
+        if (found) {
+            return;
+        }
         StoredScore s;
-        s.shareId = TextColumn(row, 0);
-        s.createdAt = sqlite3_column_int64(row, 1);
-        s.score = sqlite3_column_int(row, 2);
-        s.maxNumber = sqlite3_column_int(row, 3);
-        s.seed = sqlite3_column_int(row, 4);
-        s.gameNumber = sqlite3_column_int(row, 5);
-        s.moves = sqlite3_column_int(row, 6);
-        s.identity = BlobColumn(row, 7);
-        s.body = BlobColumn(row, 8);
+        s.id = sqlite3_column_int64(row, 0);
+        s.shareId = SqliteStatement::Text(row, 1);
+        s.createdAt = sqlite3_column_int64(row, 2);
+        s.score = sqlite3_column_int(row, 3);
+        s.maxNumber = sqlite3_column_int(row, 4);
+        s.seed = sqlite3_column_int(row, 5);
+        s.gameNumber = sqlite3_column_int(row, 6);
+        s.moves = sqlite3_column_int(row, 7);
+        s.digest = SqliteStatement::Blob(row, 8);
+        s.checkScore = optional(row, 9);
+        s.checkMaxNumber = optional(row, 10);
+        s.body = SqliteStatement::Blob(row, 11);
         found = std::move(s);
     });
     return ok ? found : std::nullopt;
 }
 
-std::optional<StoredScore> SqliteStore::FindByIdentity(std::span<const uint8_t> identity) {
+std::optional<StoredScore> SqliteStore::FindByDigest(std::span<const uint8_t> digest) {
     std::lock_guard lock(_mutex);
-    if (!_findByIdentity->Bind(1, identity)) {
-        _findByIdentity->Reset();
+    if (!_findByDigest->Bind(1, digest)) {
+        _findByDigest->Reset();
         return std::nullopt;
     }
-    return FindScore(*_findByIdentity);
+    return FindScore(*_findByDigest);
 }
 
 std::optional<StoredScore> SqliteStore::FindByShareId(const std::string& shareId) {
@@ -242,7 +183,7 @@ std::optional<StoredScore> SqliteStore::FindByShareId(const std::string& shareId
 
 namespace {
 
-std::optional<int64_t> SingleCount(auto& statement) {
+std::optional<int64_t> SingleCount(SqliteStatement& statement) {
     int64_t count = 0;
     if (!statement.Run([&](sqlite3_stmt* row) { count = sqlite3_column_int64(row, 0); })) {
         return std::nullopt;
@@ -257,110 +198,92 @@ std::optional<int64_t> SqliteStore::CountScores() {
     return SingleCount(*_countScores);
 }
 
-std::optional<PeriodCounts> SqliteStore::Compare(int64_t since, int64_t until, int32_t score) {
+std::optional<std::vector<RankRow>> SqliteStore::ScoresAfter(int64_t afterId, size_t limit) {
     std::lock_guard lock(_mutex);
-    Statement& st = *_compare;
-    if (!st.Bind(1, since) || !st.Bind(2, until) || !st.Bind(3, score)) {
+    SqliteStatement& st = *_scoresAfter;
+    if (!st.Bind(1, afterId) || !st.Bind(2, static_cast<int64_t>(limit))) {
         st.Reset();
         return std::nullopt;
     }
-    PeriodCounts counts;
+    std::vector<RankRow> rows;
     if (!st.Run([&](sqlite3_stmt* row) {
-            counts = {sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1),
-                      sqlite3_column_int64(row, 2)};
+            rows.push_back({sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1),
+                            sqlite3_column_int(row, 2), sqlite3_column_int(row, 3)});
         })) {
         return std::nullopt;
     }
-    return counts;
+    return rows;
 }
 
-std::optional<std::vector<int64_t>> SqliteStore::CountScoresByRange(
-    int64_t since, int64_t until, std::span<const int32_t> lowerBounds) {
-    if (lowerBounds.empty()) {
-        return std::vector<int64_t>();
-    }
-    // The statement's shape depends only on how many ranges there are, never on a value: the
-    // bounds are bound like everything else.
-    std::string sql = "SELECT CASE";
-    for (size_t i = lowerBounds.size(); i-- > 0;) {
-        sql += " WHEN score >= ?" + std::to_string(i + 3) + " THEN " + std::to_string(i);
-    }
-    sql +=
-        " ELSE -1 END AS bucket, COUNT(*) FROM scores WHERE created_at BETWEEN ?1 AND ?2 "
-        "GROUP BY bucket";
+SessionAdded SqliteStore::AddSession(const std::string& key, const std::string& day,
+                                     int64_t createdAt, const std::string& address, int64_t since,
+                                     int64_t maxPerAddress) {
     std::lock_guard lock(_mutex);
-    Statement st(_db, sql);
-    if (!st.Valid() || !st.Bind(1, since) || !st.Bind(2, until)) {
-        return std::nullopt;
+    if (!Begin()) {
+        return SessionAdded::Failed;
     }
-    for (size_t i = 0; i < lowerBounds.size(); ++i) {
-        if (!st.Bind(static_cast<int>(i + 3), lowerBounds[i])) {
-            return std::nullopt;
-        }
+    SqliteStatement& count = *_countSessionsFrom;
+    const std::optional<int64_t> held =
+        count.Bind(1, address) && count.Bind(2, since) ? SingleCount(count) : std::nullopt;
+    if (!held) {
+        count.Reset();
+        Finish(false);
+        return SessionAdded::Failed;
     }
-    std::vector<int64_t> counts(lowerBounds.size(), 0);
-    if (!st.Run([&](sqlite3_stmt* row) {
-            const int64_t bucket = sqlite3_column_int64(row, 0);
-            if (bucket >= 0 && bucket < static_cast<int64_t>(counts.size())) {
-                counts[static_cast<size_t>(bucket)] = sqlite3_column_int64(row, 1);
-            }
-        })) {
-        return std::nullopt;
+    if (*held >= maxPerAddress) {
+        Finish(false);
+        return SessionAdded::TooMany;
     }
-    return counts;
+    SqliteStatement& st = *_addSession;
+    const bool stored = st.Bind(1, key) && st.Bind(2, day) && st.Bind(3, createdAt) &&
+                        st.Bind(4, address) && st.Run();
+    const bool taken = !stored && (st.LastResult() & 0xFF) == SQLITE_CONSTRAINT;
+    st.Reset();
+    if (!Finish(stored)) {
+        return taken ? SessionAdded::KeyTaken : SessionAdded::Failed;
+    }
+    return SessionAdded::Stored;
 }
 
-std::optional<std::vector<std::pair<int32_t, int64_t>>> SqliteStore::CountScoresByNumber(
-    int64_t since, int64_t until) {
+RequestAdded SqliteStore::AddStatsRequest(const std::string& action, const std::string& sessionKey,
+                                          const std::string& query, int64_t createdAt,
+                                          int64_t notBefore, int64_t maxRequests) {
     std::lock_guard lock(_mutex);
-    Statement& st = *_countByNumber;
-    if (!st.Bind(1, since) || !st.Bind(2, until)) {
-        st.Reset();
-        return std::nullopt;
+    if (!Begin()) {
+        return RequestAdded::Failed;
     }
-    std::vector<std::pair<int32_t, int64_t>> counts;
-    if (!st.Run([&](sqlite3_stmt* row) {
-            counts.emplace_back(sqlite3_column_int(row, 0), sqlite3_column_int64(row, 1));
-        })) {
-        return std::nullopt;
-    }
-    return counts;
-}
-
-bool SqliteStore::AddSession(const std::string& key, const std::string& day, int64_t createdAt) {
-    std::lock_guard lock(_mutex);
-    Statement& st = *_addSession;
-    if (!st.Bind(1, key) || !st.Bind(2, day) || !st.Bind(3, createdAt)) {
-        st.Reset();
-        return false;
-    }
-    return st.Run();
-}
-
-std::optional<bool> SqliteStore::HasSession(const std::string& key) {
-    std::lock_guard lock(_mutex);
-    Statement& st = *_hasSession;
-    if (!st.Bind(1, key)) {
-        st.Reset();
-        return std::nullopt;
-    }
+    SqliteStatement& find = *_findSession;
     bool found = false;
-    if (!st.Run([&](sqlite3_stmt*) { found = true; })) {
-        return std::nullopt;
+    int64_t sessionCreated = 0, requests = 0;
+    if (!find.Bind(1, sessionKey) || !find.Run([&](sqlite3_stmt* row) {
+            found = true;
+            sessionCreated = sqlite3_column_int64(row, 0);
+            requests = sqlite3_column_int64(row, 1);
+        })) {
+        find.Reset();
+        Finish(false);
+        return RequestAdded::Failed;
     }
-    return found;
-}
-
-bool SqliteStore::AddStatsRequest(const std::string& action, const std::string& sessionKey,
-                                  const std::string& query, int64_t createdAt) {
-    std::lock_guard lock(_mutex);
-    Statement& st = *_addStatsRequest;
-    if (!st.Bind(1, action) || !st.Bind(2, sessionKey) || !st.Bind(3, query) ||
-        !st.Bind(4, createdAt)) {
-        st.Reset();
-        return false;
+    RequestAdded refusal = RequestAdded::Stored;
+    if (!found) {
+        refusal = RequestAdded::UnknownSession;
+    } else if (sessionCreated < notBefore) {
+        refusal = RequestAdded::Expired;
+    } else if (requests >= maxRequests) {
+        refusal = RequestAdded::TooMany;
     }
-    return st.Run();
+    if (refusal != RequestAdded::Stored) {
+        Finish(false);
+        return refusal;
+    }
+    SqliteStatement& add = *_addStatsRequest;
+    SqliteStatement& counted = *_countSessionRequest;
+    const bool stored = add.Bind(1, action) && add.Bind(2, sessionKey) && add.Bind(3, query) &&
+                        add.Bind(4, createdAt) && add.Run() && counted.Bind(1, sessionKey) &&
+                        counted.Run();
+    add.Reset();
+    counted.Reset();
+    return Finish(stored) ? RequestAdded::Stored : RequestAdded::Failed;
 }
 
 std::optional<int64_t> SqliteStore::CountStatsRequests(const std::string& action) {
@@ -370,6 +293,29 @@ std::optional<int64_t> SqliteStore::CountStatsRequests(const std::string& action
         return std::nullopt;
     }
     return SingleCount(*_countStatsRequests);
+}
+
+std::optional<int64_t> SqliteStore::DeleteStatsBefore(int64_t before) {
+    int64_t deleted = 0;
+    for (SqliteStatement* statement : {_deleteRequests.get(), _deleteSessions.get()}) {
+        for (;;) {
+            // The lock is taken per batch: storing goes on between them.
+            std::lock_guard lock(_mutex);
+            if (!statement->Bind(1, before) || !statement->Bind(2, DELETE_BATCH) ||
+                !statement->Run()) {
+                statement->Reset();
+                return std::nullopt;
+            }
+            const int64_t changed = sqlite3_changes64(_db);
+            if (statement == _deleteRequests.get()) {
+                deleted += changed;
+            }
+            if (changed < DELETE_BATCH) {
+                break;
+            }
+        }
+    }
+    return deleted;
 }
 
 }  // namespace kolbrisk::services

@@ -8,14 +8,17 @@ namespace kolbrisk::services {
 
 namespace {
 
+constexpr int64_t HOUR = 60 * 60;
+constexpr int64_t DAY = 24 * HOUR;
+
 std::string NewKey() {
     return RandomText("abcdefghijklmnopqrstuvwxyz0123456789", StatsService::KEY_LENGTH);
 }
 
 }  // namespace
 
-StatsService::StatsService(ServiceStore& store, ServiceClock now)
-    : _store(store), _now(std::move(now)) {}
+StatsService::StatsService(ServiceStore& store, StatsOptions options, ServiceClock now)
+    : _store(store), _options(options), _now(std::move(now)) {}
 
 std::string StatsService::DayStamp(int64_t secondsSinceEpoch) {
     const auto time = static_cast<std::time_t>(secondsSinceEpoch);
@@ -26,14 +29,35 @@ std::string StatsService::DayStamp(int64_t secondsSinceEpoch) {
     return text;
 }
 
-ServiceAnswer StatsService::Init() {
+void StatsService::DeleteOldWhenDue(int64_t now) {
+    int64_t due = _nextCleanup.load();
+    // One request runs it; the others go on.
+    if (now < due || !_nextCleanup.compare_exchange_strong(due, now + CLEANUP_INTERVAL)) {
+        return;
+    }
+    if (!_store.DeleteStatsBefore(now - _options.retentionDays * DAY)) {
+        _nextCleanup = now;  // try again on the next request
+    }
+}
+
+ServiceAnswer StatsService::Init(const std::string& address) {
     const int64_t now = _now();
+    DeleteOldWhenDue(now);
     const std::string day = DayStamp(now);
     // A key already handed out fails the insert and another is drawn.
     for (int attempt = 0; attempt < 5; ++attempt) {
         const std::string key = NewKey();
-        if (_store.AddSession(key, day, now)) {
-            return {200, key + day};
+        switch (_store.AddSession(key, day, now, address, now - HOUR + 1,
+                                  _options.maxSessionsPerAddressPerHour)) {
+            case SessionAdded::Stored:
+                return {200, key + day};
+            case SessionAdded::TooMany:
+                return {429, "too many sessions from this address\n", "text/plain; charset=utf-8",
+                        60};
+            case SessionAdded::Failed:
+                return ServiceAnswer::Unavailable("storage error");
+            case SessionAdded::KeyTaken:
+                break;
         }
     }
     return ServiceAnswer::Unavailable("no session");
@@ -41,17 +65,26 @@ ServiceAnswer StatsService::Init() {
 
 ServiceAnswer StatsService::Record(const std::string& action, const std::string& sessionKey,
                                    const std::string& query) {
-    const std::optional<bool> known = _store.HasSession(sessionKey);
-    if (!known) {
-        return ServiceAnswer::Unavailable("storage error");
+    if (query.size() > _options.maxQueryLength) {
+        return {414, "query too long\n"};
     }
-    if (!*known) {
-        return {400, "unknown session\n"};
+    const int64_t now = _now();
+    DeleteOldWhenDue(now);
+    switch (_store.AddStatsRequest(action, sessionKey, query, now,
+                                   now - _options.sessionLifetime,
+                                   _options.maxRequestsPerSession)) {
+        case RequestAdded::Stored:
+            return {200, "ok"};
+        case RequestAdded::UnknownSession:
+            return {400, "unknown session\n"};
+        case RequestAdded::Expired:
+            return {400, "session expired\n"};
+        case RequestAdded::TooMany:
+            return {429, "too many requests in this session\n"};
+        case RequestAdded::Failed:
+            break;
     }
-    if (!_store.AddStatsRequest(action, sessionKey, query, _now())) {
-        return ServiceAnswer::Unavailable("storage error");
-    }
-    return {200, "ok"};
+    return ServiceAnswer::Unavailable("storage error");
 }
 
 }  // namespace kolbrisk::services

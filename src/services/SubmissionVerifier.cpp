@@ -26,7 +26,7 @@ Verdict Refuse(Verdict verdict, std::string reason) {
 
 }  // namespace
 
-Verdict SubmissionVerifier::Verify(std::span<const uint8_t> body) {
+Verdict SubmissionVerifier::Read(std::span<const uint8_t> body) {
     Verdict verdict;
     const size_t fixed = ScoreSubmission::HEADER_SIZE + ScoreSubmission::CHECKSUM_SIZE;
     if (body.size() < fixed || (body.size() - fixed) % ScoreSubmission::TURN_SIZE != 0) {
@@ -44,9 +44,24 @@ Verdict SubmissionVerifier::Verify(std::span<const uint8_t> body) {
     if (s.turns.empty()) {
         return Refuse(std::move(verdict), "no moves");
     }
+    // It counts finished games, from 1.
+    if (s.gameNumber < 0) {
+        return Refuse(std::move(verdict), "negative game number");
+    }
     if (rules::GameRandom::IsDeadSeed(s.seed)) {
         return Refuse(std::move(verdict), "seed cannot start a game");
     }
+    verdict.accepted = true;
+    return verdict;
+}
+
+Verdict SubmissionVerifier::Verify(std::span<const uint8_t> body) {
+    Verdict verdict = Read(body);
+    if (!verdict.accepted) {
+        return verdict;
+    }
+    verdict.accepted = false;
+    const ScoreSubmission& s = verdict.submission;
 
     std::lock_guard lock(ReplayMutex());
     scenes::HeadlessGame game;
@@ -77,6 +92,8 @@ Verdict SubmissionVerifier::Verify(std::span<const uint8_t> body) {
     const scores::Tag replayed = scores::ComputeIntegrityTag(s.random1, row.score, row.maxNumber);
     const scores::Tag resumed =
         scores::ComputeIntegrityTag(s.random1, game.Score(), verdict.maxNumber);
+    verdict.checkScore = row.score;
+    verdict.checkMaxNumber = row.maxNumber;
     if (s.random2 != replayed && s.random2 != resumed) {
         return Refuse(std::move(verdict), "bad integrity tag");
     }

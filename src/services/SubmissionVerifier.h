@@ -18,6 +18,9 @@ struct Verdict {
     std::string reason;  // why the game was refused; empty when accepted
     scores::ScoreSubmission submission;
     int32_t maxNumber = 0;  // the replay's highest number, when the body could be read
+    // The combo-point row's check values at game over, when the replay got there.
+    int32_t checkScore = 0;
+    int32_t checkMaxNumber = 0;
 };
 
 class SubmissionVerifier {
@@ -30,7 +33,11 @@ public:
                scores::ScoreSubmission::CHECKSUM_SIZE;
     }
 
-    // Safe from any thread: the rules draw from one process-wide random source, so replays take
+    // What can be told without a replay: length, checksum, moves present, game number and seed.
+    // Accepted here means only "worth replaying".
+    static Verdict Read(std::span<const uint8_t> body);
+
+    // Read, then the replay. Safe from any thread: the rules draw from one process-wide random source, so replays take
     // turns.
     static Verdict Verify(std::span<const uint8_t> body);
 

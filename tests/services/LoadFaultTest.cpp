@@ -142,12 +142,17 @@ RunFigures Load(const std::vector<std::string>& bodies, Instances& instances, in
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
+            std::string address = "10.1.";
+            address += std::to_string(c / 250) + "." + std::to_string(1 + c % 250);
             for (int i; (i = next++) < static_cast<int>(bodies.size());) {
                 // Bounded: a game still refused after these attempts stays unaccepted, and the
                 // test's checks below fail on it.
                 for (int attempt = 0; attempt < 600; ++attempt) {
                     const std::string url = instances.Pick(static_cast<size_t>(i + attempt + c));
                     httplib::Client client(url);
+                    // Each client is a player of its own address, as the front reports it,
+                    // so that the per-address share of checks does not make them wait.
+                    client.set_default_headers({{"X-Real-IP", address}});
                     client.set_connection_timeout(2, 0);
                     client.set_read_timeout(30, 0);
                     const Clock::time_point sent = Clock::now();

@@ -6,6 +6,8 @@
 #include <signal.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "ServicesFixture.h"
@@ -54,8 +56,9 @@ TEST(OperationsTest, AdminPortReportsHealthAndCountsWhatWasAnswered) {
           "kolbrisk_requests_total{endpoint=\"other\",status=\"404\"} 1\n",
           "kolbrisk_submissions_total{result=\"accepted\",reason=\"\"} 1\n",
           "kolbrisk_submissions_total{result=\"refused\",reason=\"bad checksum\"} 1\n",
-          "kolbrisk_check_seconds_count 2\n", "kolbrisk_check_seconds_bucket{le=\"+Inf\"} 2\n",
-          "# TYPE kolbrisk_queue_wait_seconds histogram\n", "kolbrisk_queue_depth 0\n",
+          // A bad checksum is refused before any replay: one check ran.
+          "kolbrisk_check_seconds_count 1\n", "kolbrisk_check_seconds_bucket{le=\"+Inf\"} 1\n",
+          "kolbrisk_queue_wait_seconds_count 1\n", "kolbrisk_queue_depth 0\n",
           "kolbrisk_database_errors_total 0\n"}) {
         EXPECT_NE(metrics->body.find(line), std::string::npos) << line << metrics->body;
     }
@@ -69,26 +72,27 @@ TEST(OperationsTest, AdminPortReportsHealthAndCountsWhatWasAnswered) {
               std::string::npos);
 }
 
-// Clients keep submitting while the program is told to stop: every request it took in is
-// answered, and the games answered 200 are exactly the games stored.
+// Clients keep submitting distinct games while the program is told to stop: every request it
+// took in is answered, and the games answered 200 are exactly the games stored.
 TEST(OperationsTest, StopAnswersEveryRequestItTookIn) {
-    const std::vector<test::PlayedGame>& games = test::SelfPlayedGames(8, 10, 2);
+    const std::vector<test::PlayedGame>& games = test::SelfPlayedGames(96, 10, 2);
     test::ProgramServices services;
     ASSERT_FALSE(services.BaseUrl().empty());
     std::atomic<int> accepted{0}, failed{0}, next{0};
+    std::mutex mutex;
+    std::set<int> acceptedGames;
     std::atomic<bool> stopped{false};
     std::vector<std::thread> clients;
-    for (int c = 0; c < 8; ++c) {
+    // As many clients as one address may have checks at once, so none is told to wait.
+    for (int c = 0; c < 4; ++c) {
         clients.emplace_back([&] {
             // Bounded: a client ends at its first request that reaches no server.
-            for (int i = 0; i < 2000; ++i) {
+            for (int n; (n = next++) < static_cast<int>(games.size());) {
                 httplib::Client client(services.BaseUrl());
                 client.set_read_timeout(30, 0);
-                const int n = next++;
-                const auto answer =
-                    client.Put("/addscore/2/1", Body(games[static_cast<size_t>(n) % games.size()],
-                                                     static_cast<uint32_t>(1000 + n)),
-                               "application/octet-stream");
+                const auto answer = client.Put(
+                    "/addscore/2/1", Body(games[static_cast<size_t>(n)], static_cast<uint32_t>(n)),
+                    "application/octet-stream");
                 if (!answer) {
                     if (stopped) {
                         return;
@@ -96,13 +100,15 @@ TEST(OperationsTest, StopAnswersEveryRequestItTookIn) {
                     ++failed;
                 } else if (answer->status == 200) {
                     ++accepted;
+                    std::lock_guard lock(mutex);
+                    acceptedGames.insert(n);
                 } else {
                     ++failed;
                 }
             }
         });
     }
-    while (accepted < 40 && failed == 0) {
+    while (accepted < 40 && failed == 0 && next < static_cast<int>(games.size())) {
         std::this_thread::yield();
     }
     stopped = true;
@@ -111,7 +117,8 @@ TEST(OperationsTest, StopAnswersEveryRequestItTookIn) {
         t.join();
     }
     EXPECT_EQ(failed, 0);
-    EXPECT_EQ(services.Scores(), accepted.load());
+    EXPECT_GE(accepted, 40);
+    EXPECT_EQ(services.Scores(), static_cast<int64_t>(acceptedGames.size()));
 }
 
 }  // namespace

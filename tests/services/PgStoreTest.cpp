@@ -7,6 +7,8 @@
 #include <chrono>
 #include <thread>
 
+#include "services/SchemaMigrations.h"
+#include "services/ScoreDigest.h"
 #include "support/PostgresServer.h"
 
 namespace kolbrisk::services {
@@ -18,7 +20,8 @@ StoredScore Game(const std::string& shareId) {
     s.createdAt = 1'800'000'000;
     s.score = 120;
     s.maxNumber = 8;
-    s.identity.assign(shareId.begin(), shareId.end());
+    s.digest.assign(SCORE_DIGEST_SIZE, 0);
+    std::copy(shareId.begin(), shareId.end(), s.digest.begin());
     s.body = {1, 2, 3};
     return s;
 }
@@ -39,7 +42,7 @@ TEST(PgStoreTest, InstancesOpeningAnEmptyDatabaseTogetherMigrateItOnce) {
         ASSERT_TRUE(stores[i]) << errors[i];
     }
     EXPECT_EQ(server.Sql("together", "SELECT string_agg(version::text, ',') FROM schema_version"),
-              "1\n");
+              std::to_string(SchemaMigrations::Latest()) + "\n");
     ASSERT_TRUE(stores[0]->AddScore(Game("first")));
     EXPECT_TRUE(stores[3]->FindByShareId("first"));
 }
@@ -49,11 +52,10 @@ TEST(PgStoreTest, DatabaseNewerThanTheProgramIsRefusedAndLeftAlone) {
     const std::string url = server.NewDatabase("newer");
     std::string error;
     ASSERT_TRUE(PgStore::Open(url, error));
-    ASSERT_TRUE(server.Sql("newer", "INSERT INTO schema_version VALUES (99)"));
+    ASSERT_TRUE(server.Sql("newer", "UPDATE schema_version SET version = 99"));
     EXPECT_FALSE(PgStore::Open(url, error));
-    EXPECT_NE(error.find("schema is version 99, newer than this program's 1"), std::string::npos)
-        << error;
-    EXPECT_EQ(server.Sql("newer", "SELECT COUNT(*) FROM schema_version"), "2\n");
+    EXPECT_NE(error.find("schema version 99, newer"), std::string::npos) << error;
+    EXPECT_EQ(server.Sql("newer", "SELECT version FROM schema_version"), "99\n");
 }
 
 // A restarted server leaves every pooled connection dead: the store fails while the server is

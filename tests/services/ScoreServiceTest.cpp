@@ -196,8 +196,10 @@ TEST(ScoreServiceTest, GameSceneSubmitsAPlayedAndAResumedGame) {
     }
     ASSERT_TRUE(resumed.IsGameOver());
     ASSERT_TRUE(resumed.FlushOnline());
+    // The same seed and moves under another key and the resumed game's tag: the stored game's
+    // answer, and still one row.
     EXPECT_EQ(resumed.scene().scoreSender->state, SendState::Finished);
-    EXPECT_EQ(services.Scores(), 2);
+    EXPECT_EQ(services.Scores(), 1);
 }
 
 TEST(ScoreServiceTest, RetryOfAStoredGameIsAnsweredAgainWithoutASecondRow) {
@@ -215,11 +217,11 @@ TEST(ScoreServiceTest, RetryOfAStoredGameIsAnsweredAgainWithoutASecondRow) {
     EXPECT_EQ(firstRank->ShareId, retryRank->ShareId);
     EXPECT_EQ(services.Scores(), 1);
 
-    // The same game under another key is another submission.
+    // The same game under another key is the same game.
     const auto other = Put(url, test::SubmissionBody(game, test::KeyFor(8)));
     ASSERT_EQ(other.first, 200);
-    EXPECT_NE(scores::GlobalRankSerializer::Deserialize(other.second)->ShareId, firstRank->ShareId);
-    EXPECT_EQ(services.Scores(), 2);
+    EXPECT_EQ(scores::GlobalRankSerializer::Deserialize(other.second)->ShareId, firstRank->ShareId);
+    EXPECT_EQ(services.Scores(), 1);
 }
 
 TEST(ScoreServiceTest, GlobalRankComparesWithTheScoresOfEachPeriod) {

@@ -1,5 +1,5 @@
 // The score service under load and under garbage, on loopback: concurrent clients submitting
-// real self-played games lose nothing, and random or malformed bodies of any length never crash
+// real self-played games lose nothing and store each game once, and random or malformed bodies of any length never crash
 // the server or leave a row behind.
 #include <gtest/gtest.h>
 
@@ -9,9 +9,11 @@
 #include <chrono>
 #include <iostream>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "ServicesFixture.h"
+#include "scores/GlobalRankSerializer.h"
 #include "scores/ScoresClientUtils.h"
 
 namespace kolbrisk::services {
@@ -31,8 +33,9 @@ std::string Body(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmission) {
-    // Each submission is one of a few real games under a key of its own, so none is a retry.
+TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmissionAndStoreEachGameOnce) {
+    // A few real games, each sent under many keys at once by clients of their own addresses:
+    // every submission is answered, and each game is one row with one share id.
     const std::vector<test::PlayedGame>& games = test::SelfPlayedGames(8, 10, 2);
     std::vector<std::string> bodies;
     size_t moves = 0;
@@ -43,19 +46,25 @@ TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmission) {
     }
     test::Services services;
     std::atomic<int> next{0}, errors{0};
+    std::vector<std::string> shareIds(SUBMISSIONS);
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::thread> clients;
     for (int c = 0; c < CLIENTS; ++c) {
-        clients.emplace_back([&] {
+        clients.emplace_back([&, c] {
             httplib::Client client("127.0.0.1", services.server->Port());
             client.set_read_timeout(60, 0);
+            const httplib::Headers from = {{"X-Real-IP", "10.0.0." + std::to_string(c + 1)}};
             for (int i; (i = next++) < SUBMISSIONS;) {
-                const auto answer = client.Put("/addscore/2/1", bodies[static_cast<size_t>(i)],
+                const auto answer = client.Put("/addscore/2/1", from, bodies[static_cast<size_t>(i)],
                                                "application/octet-stream");
-                if (!answer || answer->status != 200 ||
-                    answer->body.find("shareId") == std::string::npos) {
+                const auto rank = answer && answer->status == 200
+                                      ? scores::GlobalRankSerializer::Deserialize(answer->body)
+                                      : std::nullopt;
+                if (!rank) {
                     ++errors;
+                    continue;
                 }
+                shareIds[static_cast<size_t>(i)] = rank->ShareId;
             }
         });
     }
@@ -65,7 +74,12 @@ TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmission) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(errors, 0);
-    EXPECT_EQ(services.Scores(), SUBMISSIONS);
+    EXPECT_EQ(services.Scores(), static_cast<int64_t>(games.size()));
+    std::set<std::string> distinct(shareIds.begin(), shareIds.end());
+    EXPECT_EQ(distinct.size(), games.size());
+    for (size_t i = games.size(); i < shareIds.size(); ++i) {
+        ASSERT_EQ(shareIds[i], shareIds[i % games.size()]) << "submission " << i;
+    }
     std::cout << SUBMISSIONS << " submissions from " << CLIENTS << " clients in " << seconds
               << " s: " << SUBMISSIONS / seconds << " per second, " << 1000 * seconds / SUBMISSIONS
               << " ms each, " << static_cast<double>(moves) / SUBMISSIONS << " moves on average\n";

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* HELP =
     R"(usage: kolbrisk-services --port P --data-dir DIR [--database postgresql://...]
                          [--admin-port A] [--location-answer Y|N|U] [--web-dir PAGE]
+                         [--threads N] [--stats-retention-days D]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
 "listening on http://127.0.0.1:P" once it accepts connections:
@@ -34,7 +35,10 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
                                     of the folder PAGE, read afresh for every request
 Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite, or with --database in
 that PostgreSQL database (a libpq connection URI), which any number of instances may share; the
-schema is created or upgraded on start. With --admin-port, http://127.0.0.1:A answers
+schema is created or upgraded on start. Submitted games are checked on N threads (default one
+per core); statistics requests older than D days (default 90) are deleted. Behind a front on
+the same machine, the client's address is taken from the X-Real-IP header of connections from
+loopback. With --admin-port, http://127.0.0.1:A answers
   GET /healthz                      200 "ok" while the store answers, else 503
   GET /metrics                      the instance's counters in the Prometheus text format
 and the program prints "admin on http://127.0.0.1:A" after its first line. SIGINT or SIGTERM
@@ -48,18 +52,24 @@ struct Options {
     std::filesystem::path webDir;
     std::string database;
     int adminPort = -1;
+    int threads = 0;
+    int retentionDays = 90;
 };
 
-// A port number from 0 to 65535, or -1.
-int PortNumber(const std::string& value) {
+// A whole decimal number from `low` to `high`.
+bool ParseNumber(const std::string& value, int low, int high, int& out) {
     size_t used = 0;
-    int port = -1;
+    int number = 0;
     try {
-        port = std::stoi(value, &used);
+        number = std::stoi(value, &used);
     } catch (const std::exception&) {
         used = 0;
     }
-    return used == value.size() && port >= 0 && port <= 65535 ? port : -1;
+    if (used != value.size() || value.empty() || number < low || number > high) {
+        return false;
+    }
+    out = number;
+    return true;
 }
 
 bool Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -67,21 +77,30 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer" ||
-             arg == "--web-dir" || arg == "--database" || arg == "--admin-port") &&
+             arg == "--web-dir" || arg == "--database" || arg == "--admin-port" ||
+             arg == "--threads" || arg == "--stats-retention-days") &&
             !hasValue) {
             error = arg + " needs a value";
             return false;
         }
         if (arg == "--port") {
-            o.port = PortNumber(args[++i]);
-            if (o.port < 0) {
+            if (!ParseNumber(args[++i], 0, 65535, o.port)) {
                 error = "--port takes a number from 0 to 65535";
                 return false;
             }
         } else if (arg == "--admin-port") {
-            o.adminPort = PortNumber(args[++i]);
-            if (o.adminPort < 0) {
+            if (!ParseNumber(args[++i], 0, 65535, o.adminPort)) {
                 error = "--admin-port takes a number from 0 to 65535";
+                return false;
+            }
+        } else if (arg == "--threads") {
+            if (!ParseNumber(args[++i], 1, 1024, o.threads)) {
+                error = "--threads takes a number from 1 to 1024";
+                return false;
+            }
+        } else if (arg == "--stats-retention-days") {
+            if (!ParseNumber(args[++i], 1, 100000, o.retentionDays)) {
+                error = "--stats-retention-days takes a number of days from 1";
                 return false;
             }
         } else if (arg == "--data-dir") {
@@ -162,8 +181,18 @@ int main(int argc, char** argv) {
 
     kolbrisk::services::ServiceMetrics metrics;
     metrics.SetDatabaseErrors([&store] { return store->Errors(); });
-    kolbrisk::services::ServicesServer server(
-        *store, {options.locationAnswer, options.webDir, &metrics});
+    kolbrisk::services::ServicesOptions served;
+    served.locationAnswer = options.locationAnswer;
+    served.webDir = options.webDir;
+    served.scores.checks.threads = static_cast<size_t>(options.threads);
+    served.stats.retentionDays = options.retentionDays;
+    served.metrics = &metrics;
+    served.scores.checks.observe = [&metrics](double waited, double checked) {
+        metrics.ObserveQueueWait(waited);
+        metrics.ObserveCheck(checked);
+    };
+    kolbrisk::services::ServicesServer server(*store, served);
+    metrics.SetQueueDepth([&server] { return static_cast<int64_t>(server.Scores().Checks().Held()); });
     if (server.Bind(options.port) < 0) {
         std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.port << "\n";
         return 1;
