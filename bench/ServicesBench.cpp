@@ -1,10 +1,17 @@
 // The score service's verification of submitted games: replaying a 200-move game through the
-// game's components is the price of every accepted submission.
+// game's components is the price of every new game; the same game again, under another key,
+// costs a lookup of its digest instead.
 #include <benchmark/benchmark.h>
 
 #include "scenes/HeadlessGame.h"
 #include "scenes/SelfPlay.h"
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "services/PlayedSubmission.h"
+#include "services/ScoreService.h"
+#include "services/SqliteStore.h"
 #include "services/SubmissionVerifier.h"
 
 using namespace kolbrisk;
@@ -41,6 +48,37 @@ void BM_VerifySubmissionOf200Moves(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_VerifySubmissionOf200Moves)->Unit(benchmark::kMillisecond);
+
+// A stored 200-move game sent again under another key: digest, lookup, comparison with the row
+// and the rank answer, with no replay.
+void BM_SubmitKnownGameOf200Moves(benchmark::State& state) {
+    const std::vector<uint8_t> body = GameOf200Moves();
+    char pattern[] = "/tmp/kolbrisk-bench-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(pattern);
+    {
+        std::string error;
+        auto store = services::SqliteStore::Open(folder / "s.sqlite", error);
+        services::ScoreService service(*store);
+        if (service.Submit(body).status != 200) {
+            state.SkipWithError("the game was not stored");
+        }
+        auto again = *scores::ScoreSubmission::ReadBody(body);
+        again.random1 = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+        again.random2 = scores::ComputeIntegrityTag(again.random1, again.score, again.maxNumber);
+        const std::vector<uint8_t> resent = again.BuildBody();
+        for (auto _ : state) {
+            const services::ServiceAnswer answer = service.Submit(resent, "bench");
+            if (answer.status != 200) {
+                state.SkipWithError(answer.body.c_str());
+                break;
+            }
+        }
+        state.counters["submissions/s"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_SubmitKnownGameOf200Moves)->Unit(benchmark::kMicrosecond);
 
 // What building the headless game costs, apart from playing in it.
 void BM_HeadlessGameNewGame(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "services/CheckPool.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace kolbrisk::services {
 
@@ -28,7 +29,7 @@ CheckPool::~CheckPool() {
     }
 }
 
-size_t CheckPool::Held() const {
+size_t CheckPool::Depth() const {
     std::lock_guard lock(_mutex);
     return _held;
 }
@@ -77,8 +78,14 @@ void CheckPool::Work() {
         next->second.waiting.pop_front();
         if (!_stopping) {
             lock.unlock();
+            // A check that throws (out of memory) leaves no verdict: the client hears "busy" and
+            // the pool keeps its thread.
             const auto started = std::chrono::steady_clock::now();
-            Verdict verdict = _check(job->body);
+            std::optional<Verdict> verdict;
+            try {
+                verdict = _check(job->body);
+            } catch (const std::exception&) {
+            }
             if (_observe) {
                 using Seconds = std::chrono::duration<double>;
                 _observe(Seconds(started - job->queuedAt).count(),

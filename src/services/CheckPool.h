@@ -42,11 +42,11 @@ public:
     // share or the queue is full, or the pool is stopping.
     std::optional<Verdict> Run(const std::string& client, std::span<const uint8_t> body);
 
+    // Checks waiting or running now.
+    size_t Depth() const;
     size_t Threads() const { return _workers.size(); }
     size_t Capacity() const { return _capacity; }
     size_t PerClient() const { return _perClient; }
-    // Checks waiting or running now.
-    size_t Held() const;
 
 private:
     struct Job {

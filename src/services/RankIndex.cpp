@@ -1,6 +1,7 @@
 #include "services/RankIndex.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace kolbrisk::services {
 

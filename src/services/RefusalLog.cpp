@@ -43,8 +43,9 @@ void RefusalLog::Refused(const std::string& address, const std::string& endpoint
                          const std::string& reason) {
     const int64_t now = _now();
     std::string line;
+    // The sink is called under the lock too: lines from many request threads never interleave.
+    std::lock_guard lock(_mutex);
     {
-        std::lock_guard lock(_mutex);
         if (now != _second) {
             _second = now;
             _written = 0;

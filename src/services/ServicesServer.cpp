@@ -70,10 +70,10 @@ void ServicesServer::Send(const httplib::Request& request, httplib::Response& re
                           const ServiceAnswer& answer, const std::string& client) {
     WriteAnswer(response, answer);
     if (answer.status >= 400) {
-        const size_t end = answer.body.find('\n');
+        // Plain-text refusals are their reason; a page (a score page not found) is named as one.
         const bool text = answer.contentType.rfind("text/plain", 0) == 0;
         _refusals.Refused(client, request.method + " " + request.path, answer.status,
-                          text ? answer.body.substr(0, end) : "");
+                          text ? answer.body.substr(0, answer.body.find('\n')) : "page");
     }
 }
 

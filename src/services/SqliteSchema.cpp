@@ -63,8 +63,15 @@ bool SqliteSchema::ScoresWithoutDigest(
 }
 
 bool SqliteSchema::SetDigest(int64_t id, std::span<const uint8_t> digest, std::string& error) {
-    SqliteStatement st(_db, "UPDATE scores SET digest = ? WHERE id = ?");
-    return (st.Valid() && st.Bind(1, digest) && st.Bind(2, id) && st.Run()) || Fail(error);
+    if (!_setDigest) {
+        _setDigest = std::make_unique<SqliteStatement>(_db, "UPDATE scores SET digest = ? WHERE id = ?");
+    }
+    SqliteStatement& st = *_setDigest;
+    if (st.Valid() && st.Bind(1, digest) && st.Bind(2, id) && st.Run()) {
+        return true;
+    }
+    st.Reset();
+    return Fail(error);
 }
 
 }  // namespace kolbrisk::services

@@ -2,7 +2,10 @@
 // processes opening one file never migrate it at once, and the rows a step fills from C++.
 #pragma once
 
+#include <memory>
+
 #include "services/SchemaMigrations.h"
+#include "services/SqliteStatement.h"
 
 struct sqlite3;
 
@@ -27,6 +30,7 @@ public:
 private:
     bool Fail(std::string& error);
     sqlite3* _db;
+    std::unique_ptr<SqliteStatement> _setDigest;  // prepared once: a step may set millions
 };
 
 }  // namespace kolbrisk::services

@@ -71,7 +71,7 @@ ServiceAnswer StatsService::Record(const std::string& action, const std::string&
     const int64_t now = _now();
     DeleteOldWhenDue(now);
     switch (_store.AddStatsRequest(action, sessionKey, query, now,
-                                   now - _options.sessionLifetime,
+                                   now - _options.sessionLifetime + 1,
                                    _options.maxRequestsPerSession)) {
         case RequestAdded::Stored:
             return {200, "ok"};

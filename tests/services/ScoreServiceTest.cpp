@@ -141,6 +141,8 @@ TEST(ScoreServiceTest, BodiesNoClientSendsAreRefusedWithTheirReason) {
     // body would hold the replay for good.
     ScoreSubmission deadSeed = Played(game);
     deadSeed.seed = 0;
+    ScoreSubmission negativeGame = Played(game);
+    negativeGame.gameNumber = -5;
 
     const std::pair<std::string, std::vector<uint8_t>> cases[] = {
         {"bad checksum", badChecksum},
@@ -151,6 +153,7 @@ TEST(ScoreServiceTest, BodiesNoClientSendsAreRefusedWithTheirReason) {
         {"move after game over", oneMoreMove},
         {"no moves", noMoves.BuildBody()},
         {"seed cannot start a game", deadSeed.BuildBody()},
+        {"negative game number", negativeGame.BuildBody()},
     };
     Services services;
     for (const auto& [reason, body] : cases) {

@@ -2,6 +2,7 @@
 // and consent clients against it, what it keeps across a restart, its command line, and a shared
 // score's page opened in a headless browser.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -131,15 +132,30 @@ TEST(ServicesProgramTest, CommandLineIsCheckedAndTheLocationAnswerIsASetting) {
                                     std::string("--port 70000 --data-dir /tmp"),
                                     std::string("--port 0 --data-dir /tmp --location-answer y"),
                                     std::string("--port 0 --data-dir /tmp --bogus"),
-                                    std::string("--port 0 --data-dir /tmp --web-dir")}) {
+                                    std::string("--port 0 --data-dir /tmp --web-dir"),
+                                    std::string("--port 0 --data-dir /tmp --threads 0"),
+                                    std::string("--port 0 --data-dir /tmp --threads two"),
+                                    std::string("--port 0 --data-dir /tmp --stats-retention-days 0")}) {
         SCOPED_TRACE(args);
         EXPECT_NE(std::system((program + " " + args + " >/dev/null 2>&1").c_str()), 0);
     }
     test::TempFolder data;
     for (const std::string answer : {"Y", "N", "U"}) {
-        test::ServicesProgram services(data.Path().string(), {"--location-answer", answer});
+        test::ServicesProgram services(data.Path().string(),
+                                       {"--location-answer", answer, "--threads", "2"});
         EXPECT_EQ(Curl(services.BaseUrl() + "/isg").body, answer);
     }
+    // A database a newer program has upgraded is left alone, and the program says why.
+    const std::string file = (data.Path() / "kolbrisk-services.sqlite").string();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE schema_version SET version = 999", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string said = test::RunCommand(program + " --port 0 --data-dir " +
+                                              data.Path().string() + " 2>&1; echo exit=$?");
+    EXPECT_NE(said.find("schema version 999, newer than"), std::string::npos) << said;
+    EXPECT_NE(said.find("exit=1"), std::string::npos) << said;
 }
 
 TEST(ServicesProgramTest, GameStatisticsAndConsentClientsAreAnswered) {

@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
         metrics.ObserveCheck(checked);
     };
     kolbrisk::services::ServicesServer server(*store, served);
-    metrics.SetQueueDepth([&server] { return static_cast<int64_t>(server.Scores().Checks().Held()); });
+    metrics.SetQueueDepth([&server] { return static_cast<int64_t>(server.Scores().Checks().Depth()); });
     if (server.Bind(options.port) < 0) {
         std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.port << "\n";
         return 1;
