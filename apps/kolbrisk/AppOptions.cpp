@@ -1,7 +1,10 @@
 #include "AppOptions.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+
+#include "rules/GameRandom.h"
 
 namespace kolbrisk::app {
 
@@ -77,12 +80,15 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
                 o.strategy = static_cast<int>(n);
             } else if (arg == "--speedup") {
                 o.speedup = static_cast<float>(n);
-            } else if (n == 0 || std::abs(n) == 2147483647) {
-                // The random source stays at 0 from it and the first board is drawn for ever.
+            } else if (n != std::floor(n) || n < INT32_MIN || n > INT32_MAX) {
+                o.error = "--seed needs a whole number from -2147483648 to 2147483647, not \"" +
+                          v + "\"";
+                break;
+            } else if (rules::GameRandom::IsDeadSeed(static_cast<int32_t>(n))) {
                 o.error = "--seed " + v + " starts no game";
                 break;
             } else {
-                o.seed = static_cast<int>(n);
+                o.seed = static_cast<int32_t>(n);
             }
         } else if (arg == "--ad-load") {
             if (!value(v)) {

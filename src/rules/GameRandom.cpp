@@ -17,14 +17,17 @@ std::mt19937& SeedRandom() {
 
 }  // namespace
 
-void GameRandom::SetSeed(int32_t seed) {
+int64_t GameRandom::SeedState(int32_t seed) {
     int32_t r = seed % MAX_INT32;  // truncated: the remainder keeps the seed's sign
     if (r < 0) {
-        // One less than the modulus: the stored games were seeded this way.
+        // One less than the modulus: the stored games were seeded this way. It is also why
+        // -2147483646 lands on 0.
         r += MAX_INT32 - 1;
     }
-    _state = r;
+    return r;
 }
+
+void GameRandom::SetSeed(int32_t seed) { _state = SeedState(seed); }
 
 int32_t GameRandom::RandomSeed() {
     // From 1: seed 0 is dead (IsDeadSeed).

@@ -23,9 +23,21 @@ public:
     // Seeds the state with a fresh, non-replayed value and returns it so it can be recorded.
     static int32_t RandomSeed();
 
-    // Whether `seed` leaves the state at 0, where every draw gives 0 for ever: every start
-    // block then holds a line and is drawn again without end, so no game can start from it.
-    static bool IsDeadSeed(int32_t seed) { return seed % MAX_INT32 == 0; }
+    // The state SetSeed(seed) gives.
+    static int64_t SeedState(int32_t seed);
+
+    // Whether every draw from `state` on gives 0: every start block then holds a line and would
+    // be drawn again without end, so no game can start from it.
+    //
+    // Why this is the whole test: a draw maps s to s * 16807 mod M with M = 2^31 - 1 prime. As
+    // 0 < 16807 < M, M divides s * 16807 exactly when M divides s, so a multiple of M steps to 0
+    // and any other state steps to a state that is again no multiple of M. The product is exact
+    // for every state a game accepts (seeds give 0 .. M - 1, saves at most INT64_MAX / 16807).
+    static bool IsDeadState(int64_t state) { return state % MAX_INT32 == 0; }
+
+    // Whether no game can start from `seed`: decided by the state it gives, never by a list of
+    // seeds. Exactly 0, 2147483647, -2147483647 and -2147483646 are dead.
+    static bool IsDeadSeed(int32_t seed) { return IsDeadState(SeedState(seed)); }
 
     // Advances the state one step and returns its low 32 bits.
     static int32_t Random();

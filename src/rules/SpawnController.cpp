@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <string>
 
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -74,10 +75,17 @@ void SpawnController::CreateTiles(int x, int y, int cols, int rows) {
 }
 
 void SpawnController::CreateInitialTiles() {
-    do {
+    for (int draw = 0;; ++draw) {
+        if (draw == MAX_START_DRAWS) {
+            throw std::logic_error("No start block without a line in " +
+                                   std::to_string(MAX_START_DRAWS) + " draws");
+        }
         RemoveTiles(0, 0, grid->width, initialHeight);
         CreateTiles(0, 0, grid->width, initialHeight);
-    } while (!matchFinder->Find(grid->GetTileArray()).empty());
+        if (matchFinder->Find(grid->GetTileArray()).empty()) {
+            return;
+        }
+    }
 }
 
 void SpawnController::ShowInitialTiles() {

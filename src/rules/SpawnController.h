@@ -19,6 +19,10 @@ class Grid;
 class SpawnController : public engine::Component {
 public:
     static constexpr int MAX_REDRAWS = 101;
+    // Start blocks drawn before a new game gives up. Every live state of the random source
+    // finds a block without a line within 263 draws (kolbrisk-startscan walks them all), so only
+    // a broken random source reaches this; it then fails instead of drawing for ever.
+    static constexpr int MAX_START_DRAWS = 1000;
 
     // Scene links and settings.
     Grid* grid = nullptr;

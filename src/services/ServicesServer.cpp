@@ -41,10 +41,7 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _refusals(now),
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
-      _server(std::make_unique<httplib::Server>()) {
-    _server->set_payload_max_length(MAX_BODY);
-    _server->set_read_timeout(10, 0);
-    _server->set_write_timeout(10, 0);
+      _server(std::make_unique<GuardedServer>(_options.limits)) {
     Route();
     if (_options.metrics != nullptr) {
         Count();

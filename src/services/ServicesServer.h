@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "services/GuardedServer.h"
 #include "services/RefusalLog.h"
 #include "services/ScoreService.h"
 #include "services/ServiceClock.h"
@@ -19,12 +20,6 @@
 #include "services/StatsService.h"
 #include "services/WebPageFiles.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}
-
 namespace kolbrisk::services {
 
 struct ServicesOptions {
@@ -32,6 +27,8 @@ struct ServicesOptions {
     std::string locationAnswer = "N";
     // The folder of the browser build's page, served at "/"; none serves no page.
     std::filesystem::path webDir;
+    // How long and how much any one connection may hold the server.
+    ConnectionLimits limits;
     ScoreServiceOptions scores;
     StatsOptions stats;
     // Where requests and submissions are counted; none counts nothing.
@@ -41,7 +38,7 @@ struct ServicesOptions {
 class ServicesServer {
 public:
     // The largest body any endpoint reads; a score body of the longest accepted game fits.
-    static constexpr size_t MAX_BODY = 64 * 1024;
+    static constexpr size_t MAX_BODY = ConnectionLimits{}.maxBody;
 
     ServicesServer(ServiceStore& store, ServicesOptions options, ServiceClock now = SystemNow);
     ~ServicesServer();
@@ -76,7 +73,7 @@ private:
     StatsService _stats;
     RefusalLog _refusals;
     std::optional<WebPageFiles> _page;
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<GuardedServer> _server;
     std::thread _thread;
     int _port = -1;
 };

@@ -18,6 +18,7 @@ TEST(ReplayInputTest, SeedsThatLeaveTheRandomSourceAtZeroAreRefused) {
         "{\"seed\":0,\"moves\":[]}",
         "{\"seed\":2147483647,\"moves\":[[0,1]]}",
         "{\"seed\":-2147483647,\"moves\":[]}",
+        "{\"seed\":-2147483646,\"moves\":[[0,1]]}",
         "{\"se\":0,\"sc\":5,\"td\":[{\"i1\":0,\"i2\":1}]}",
     };
     for (const char* input : inputs) {
@@ -29,7 +30,7 @@ TEST(ReplayInputTest, SeedsThatLeaveTheRandomSourceAtZeroAreRefused) {
 }
 
 TEST(ReplayInputTest, EveryOtherSeedAtTheEdgesOfItsRangeIsRead) {
-    for (int32_t seed : {1, -1, 2147483646, -2147483647 - 1}) {
+    for (int32_t seed : {1, -1, 2147483646, -2147483645, -2147483647 - 1}) {
         SCOPED_TRACE(seed);
         std::string error;
         const auto input =

@@ -44,13 +44,39 @@ TEST(GameRandomTest, SetSeedReducesIntoTheStateRange) {
         {-1, 2147483645},
         {std::numeric_limits<int32_t>::min(), 2147483645},
         {-2, 2147483644},
+        {-2147483645, 1},
         {0, 0},
         {2147483647, 0},
         {-2147483647, 0},
+        {-2147483646, 0},
     };
     for (const SeedCase& c : cases) {
         GameRandom::SetSeed(c.seed);
         EXPECT_EQ(GameRandom::GetState(), c.state) << "seed " << c.seed;
+        EXPECT_EQ(GameRandom::SeedState(c.seed), c.state) << "seed " << c.seed;
+        EXPECT_EQ(GameRandom::IsDeadSeed(c.seed), c.state == 0) << "seed " << c.seed;
+    }
+}
+
+TEST(GameRandomTest, ADeadStateIsExactlyAMultipleOfTheModulus) {
+    struct StateCase {
+        int64_t state;
+        bool dead;
+    };
+    const StateCase cases[] = {
+        {0, true},
+        {GameRandom::MAX_INT32, true},
+        {int64_t{3} * GameRandom::MAX_INT32, true},
+        {1, false},
+        {GameRandom::MAX_INT32 - 1, false},
+        {int64_t{GameRandom::MAX_INT32} + 1, false},
+        {std::numeric_limits<int64_t>::max() / 16807, false},
+    };
+    for (const StateCase& c : cases) {
+        EXPECT_EQ(GameRandom::IsDeadState(c.state), c.dead) << "state " << c.state;
+        // A live state never steps into a dead one, and a dead one steps to 0 for good.
+        GameRandom::SetState(c.state);
+        EXPECT_EQ(GameRandom::Random() == 0, c.dead) << "state " << c.state;
     }
 }
 
@@ -72,7 +98,7 @@ TEST(GameRandomTest, RangeIncludesBothEndsAndDrawsOnce) {
 }
 
 TEST(GameRandomTest, ZeroStateStaysZeroUntilSetAgain) {
-    for (int32_t seed : {0, 2147483647, -2147483647}) {
+    for (int32_t seed : {0, 2147483647, -2147483647, -2147483646}) {
         GameRandom::SetSeed(seed);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(GameRandom::Random(), 0) << "seed " << seed;

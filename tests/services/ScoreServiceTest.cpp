@@ -137,10 +137,13 @@ TEST(ScoreServiceTest, BodiesNoClientSendsAreRefusedWithTheirReason) {
     oneMoreMove = resealed(oneMoreMove);
     ScoreSubmission noMoves = Played(game);
     noMoves.turns.clear();
-    // Seed 0 leaves the random source at 0, where every start block is redrawn for ever: one such
-    // body would hold the replay for good.
+    // These seeds leave the random source at 0, where every start block is redrawn for ever: one
+    // such body would hold the replay for good. -2147483646 is dead only through the reduction of
+    // negative seeds, which a check of the seed's value alone misses.
     ScoreSubmission deadSeed = Played(game);
     deadSeed.seed = 0;
+    ScoreSubmission reducedDeadSeed = Played(game);
+    reducedDeadSeed.seed = -2147483646;
     ScoreSubmission negativeGame = Played(game);
     negativeGame.gameNumber = -5;
 
@@ -153,6 +156,7 @@ TEST(ScoreServiceTest, BodiesNoClientSendsAreRefusedWithTheirReason) {
         {"move after game over", oneMoreMove},
         {"no moves", noMoves.BuildBody()},
         {"seed cannot start a game", deadSeed.BuildBody()},
+        {"seed cannot start a game", reducedDeadSeed.BuildBody()},
         {"negative game number", negativeGame.BuildBody()},
     };
     Services services;

@@ -97,6 +97,19 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+// The first seed of the run from which no game can start, if any. Seeds follow one another as
+// self-play takes them, wrapping past the largest.
+std::optional<int32_t> FirstDeadSeed(int32_t first, int games) {
+    int32_t seed = first;
+    for (int k = 0; k < std::max(games, 1); ++k) {
+        if (kolbrisk::rules::GameRandom::IsDeadSeed(seed)) {
+            return seed;
+        }
+        seed = static_cast<int32_t>(static_cast<uint32_t>(seed) + 1u);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,13 +171,8 @@ int main(int argc, char** argv) {
         return Fail("Unknown strategy");
     }
     if (!options.randomSeed) {
-        const int64_t last = int64_t{options.seed} + std::max(options.games, 1) - 1;
-        for (int64_t dead : {-int64_t{kolbrisk::rules::GameRandom::MAX_INT32}, int64_t{0},
-                             int64_t{kolbrisk::rules::GameRandom::MAX_INT32}}) {
-            if (options.seed <= dead && dead <= last) {
-                // The random source stays at 0 from it and the first board is drawn for ever.
-                return Fail("the seeds include " + std::to_string(dead) + ", which starts no game");
-            }
+        if (const std::optional<int32_t> dead = FirstDeadSeed(options.seed, options.games)) {
+            return Fail("the seeds include " + std::to_string(*dead) + ", which starts no game");
         }
     }
     if (quiet) {
