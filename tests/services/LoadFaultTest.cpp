@@ -1,8 +1,8 @@
-// Many instances on one PostgreSQL under a load of real, distinct self-played games, with one
-// instance and then the database's postmaster killed mid-run and started again: no game
-// answered 200 is lost, none is stored twice, and every instance serves afterwards. The same
-// games on one instance over SQLite give the figure to compare with. The short form runs in
-// make test; `make load` runs the full one (sizes below, from the environment).
+// Many instances behind the public front on one PostgreSQL under a load of real, distinct
+// self-played games, with one instance and then the database's postmaster killed mid-run: no
+// game answered 200 is lost, none is stored twice, and every instance serves afterwards. The
+// same games on one instance over SQLite give the figure to compare with. The short form runs
+// in make test; `make load` runs the full one (sizes below, from the environment).
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -15,8 +15,10 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <signal.h>
 #include <thread>
 
+#include "PublicFront.h"
 #include "ServicesFixture.h"
 #include "services/PgStore.h"
 #include "services/SqliteStore.h"
@@ -39,7 +41,9 @@ struct LoadShape {
     int minMoves = Setting("KOLBRISK_LOAD_MIN_MOVES", 1);
     int strategy = Setting("KOLBRISK_LOAD_STRATEGY", 2);
     int instances = Setting("KOLBRISK_LOAD_INSTANCES", 2);
-    int clients = Setting("KOLBRISK_LOAD_CLIENTS", 8);
+    // Behind the front every client shares one address, whose share of each instance's checks
+    // is 4 at a time: 4 clients per instance keep them all busy without being told to wait.
+    int clients = Setting("KOLBRISK_LOAD_CLIENTS", 4 * instances);
     int players = Setting("KOLBRISK_LOAD_PLAYERS", 4);  // self-play processes making the games
 };
 
@@ -150,8 +154,8 @@ RunFigures Load(const std::vector<std::string>& bodies, Instances& instances, in
                 for (int attempt = 0; attempt < 600; ++attempt) {
                     const std::string url = instances.Pick(static_cast<size_t>(i + attempt + c));
                     httplib::Client client(url);
-                    // Each client is a player of its own address, as the front reports it,
-                    // so that the per-address share of checks does not make them wait.
+                    // Each client is a player of its own address, as a front reports it, so
+                    // that one instance reached directly gives none of them a smaller share.
                     client.set_default_headers({{"X-Real-IP", address}});
                     client.set_connection_timeout(2, 0);
                     client.set_read_timeout(30, 0);
@@ -234,20 +238,13 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
     }
 
     test::PostgresServer database;
-    std::vector<std::unique_ptr<test::TempFolder>> folders;
-    std::vector<std::unique_ptr<test::ServicesProgram>> programs;
+    const int n = shape.instances;
+    // The front's limits per client address are for players; this load is one address.
+    test::PublicFront front({"--instances", std::to_string(n), "--database", database.Url(),
+                             "--rate", "100000", "--burst", "100000", "--connections", "10000"});
+    ASSERT_EQ(front.listening, "listening on " + front.Http()) << "the front did not start";
     Instances instances;
-    auto startInstance = [&](size_t i) {
-        folders.push_back(std::make_unique<test::TempFolder>());
-        auto program = std::make_unique<test::ServicesProgram>(
-            folders.back()->Path().string(), std::vector<std::string>{"--database", database.Url()});
-        instances.Set(i, program->BaseUrl());
-        return program;
-    };
-    for (int i = 0; i < shape.instances; ++i) {
-        programs.push_back(startInstance(static_cast<size_t>(i)));
-        ASSERT_FALSE(programs.back()->BaseUrl().empty());
-    }
+    instances.Set(0, front.Http());
     const int total = static_cast<int>(bodies.size());
     const RunFigures pg = Load(bodies, instances, shape.clients, outcomes, [&](const auto& answered) {
         auto waitFor = [&](int count) {
@@ -257,14 +254,13 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
             }
         };
         waitFor(total / 4);
-        instances.Set(0, "");
-        programs[0]->Kill();
+        // The front starts a killed instance again on its own port.
+        EXPECT_EQ(kill(front.InstancePid(1), SIGKILL), 0);
         waitFor(total / 2);
         database.Kill();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::string error;
         EXPECT_TRUE(database.Start(error)) << error;
-        programs[0] = startInstance(0);
     });
 
     std::string error;
@@ -283,14 +279,15 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
     }
     // One row per game: a game stored twice would show as more rows than games.
     EXPECT_EQ(store->CountScores(), static_cast<int64_t>(accepted));
-    for (const auto& program : programs) {
-        httplib::Client client(program->BaseUrl());
+    for (int i = 1; i <= n; ++i) {
+        httplib::Client client(front.InstanceUrl(i));
         const auto answer = client.Get("/isg");
-        EXPECT_TRUE(answer && answer->status == 200) << program->BaseUrl();
+        EXPECT_TRUE(answer && answer->status == 200) << "instance " << i;
     }
+    EXPECT_GE(front.Children().size(), static_cast<size_t>(n + 2)) << "instance 1 was not restarted";
     Print("1 instance on SQLite", sqlite, bodies.size(), moves);
-    Print((std::to_string(shape.instances) + " instances on PostgreSQL, 1 instance and the "
-                                             "postmaster killed").c_str(),
+    Print((std::to_string(n) + " instances on PostgreSQL behind the front, 1 instance and the "
+                               "postmaster killed").c_str(),
           pg, bodies.size(), moves);
     std::cout << "ratio " << pg.perSecond / sqlite.perSecond << "\n";
 }
