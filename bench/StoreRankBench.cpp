@@ -1,13 +1,19 @@
-// A game's rank at a million stored scores, in each store: the rank index catches up with the
-// store (a round trip that finds nothing new) and counts the three periods, as every answer
-// does. The rows are written by the database itself, so filling a million takes seconds.
+// The stores at scale: a game's rank at a million stored scores in each store (the rank index
+// catches up with the store, a round trip that finds nothing new, and counts the three periods,
+// as every answer does; the rows are written by the database itself, so filling a million takes
+// seconds), and how many games PostgreSQL stores a second with every commit synced.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "services/GlobalRankAnswer.h"
 #include "services/PgStore.h"
@@ -75,8 +81,17 @@ Filled FillPostgres() {
     return f;
 }
 
+// Resident memory of this process, in bytes.
+double ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
+
 void RankAtAMillion(benchmark::State& state, Filled (*fill)()) {
     Filled f = fill();
+    const double before = ResidentBytes();
     services::RankIndex ranks(std::vector<int32_t>(services::GlobalRankAnswer::SCORE_RANGES.begin(),
                                                    services::GlobalRankAnswer::SCORE_RANGES.end()));
     const auto start = std::chrono::steady_clock::now();
@@ -86,6 +101,7 @@ void RankAtAMillion(benchmark::State& state, Filled (*fill)()) {
     }
     state.counters["first catch-up s"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["index bytes per score"] = (ResidentBytes() - before) / ROWS;
     int32_t score = 0;
     for (auto _ : state) {
         if (!ranks.CatchUp(*f.store)) {
@@ -106,5 +122,50 @@ void BM_RankAtAMillionPostgres(benchmark::State& state) {
     RankAtAMillion(state, FillPostgres);
 }
 BENCHMARK(BM_RankAtAMillionPostgres)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Games stored per second by 16 writers at once, each commit synced (fsync and
+// synchronous_commit on): the database's side of the submission rate.
+void BM_PostgresStoresGames(benchmark::State& state) {
+    test::PostgresServer server;
+    std::string error;
+    auto store = services::PgStore::Open(server.Url(), error, 16);
+    if (!store) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    constexpr int WRITERS = 16, EACH = 250;
+    int64_t round = 0;
+    for (auto _ : state) {
+        std::vector<std::thread> writers;
+        for (int w = 0; w < WRITERS; ++w) {
+            writers.emplace_back([&, w] {
+                services::StoredScore s;
+                s.body.assign(29 + 4 * 200, 7);  // a 200-move submission's size
+                for (int i = 0; i < EACH; ++i) {
+                    const int64_t n = (round * WRITERS + w) * EACH + i;
+                    s.shareId = std::to_string(n);  // letters and digits, as share ids are
+                    s.digest.assign(32, 0);
+                    for (int b = 0; b < 8; ++b) {
+                        s.digest[static_cast<size_t>(b)] = static_cast<uint8_t>(n >> (8 * b));
+                    }
+                    s.createdAt = NOW;
+                    s.score = static_cast<int32_t>(n % 20000);
+                    store->AddScore(s);
+                }
+            });
+        }
+        for (std::thread& t : writers) {
+            t.join();
+        }
+        ++round;
+    }
+    state.counters["games/s"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * WRITERS * EACH), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PostgresStoresGames)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace

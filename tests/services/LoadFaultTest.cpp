@@ -279,6 +279,9 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
     }
     // One row per game: a game stored twice would show as more rows than games.
     EXPECT_EQ(store->CountScores(), static_cast<int64_t>(accepted));
+    // What a stored game costs the database, with its indexes, for the capacity figures.
+    const auto bytes = database.Sql(
+        "kolbrisk", "SELECT pg_total_relation_size('scores') / GREATEST(COUNT(*), 1) FROM scores");
     for (int i = 1; i <= n; ++i) {
         httplib::Client client(front.InstanceUrl(i));
         const auto answer = client.Get("/isg");
@@ -289,7 +292,9 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
     Print((std::to_string(n) + " instances on PostgreSQL behind the front, 1 instance and the "
                                "postmaster killed").c_str(),
           pg, bodies.size(), moves);
-    std::cout << "ratio " << pg.perSecond / sqlite.perSecond << "\n";
+    std::cout << "ratio " << pg.perSecond / sqlite.perSecond << "; "
+              << (bytes ? *bytes : std::string("?\n")).substr(0, bytes ? bytes->size() - 1 : 1)
+              << " bytes per stored game in PostgreSQL, indexes included\n";
 }
 
 }  // namespace

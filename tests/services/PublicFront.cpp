@@ -1,15 +1,20 @@
 // The public front for tests, started through the same script an operator runs.
 #include "PublicFront.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
+#include <iostream>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "ServicesFixture.h"
 
@@ -19,14 +24,28 @@ namespace kolbrisk::test {
 
 namespace {
 
-// A port that is free now, with the next one free as well (the front's HTTPS).
+// Whether 127.0.0.1:`port` can be bound now (no listener, and no connection's end on it).
+bool Bindable(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    const bool bound =
+        fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    return bound;
+}
+
+// A port that is free now, with the next one free as well (the front's HTTPS). Below the
+// kernel's range for outgoing connections (32768 and up here), so that no client's connection
+// takes it between this choice and nginx's bind: under load those come and go by thousands.
 int FreePortPair() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int port = 20000 + static_cast<int>(getpid() * 7 + attempt * 131) % 30000;
-        const std::string probe = "(exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(port) +
-                                  ") 2>/dev/null || (exec 3<>/dev/tcp/127.0.0.1/" +
-                                  std::to_string(port + 1) + ") 2>/dev/null || echo free";
-        if (RunCommand("bash -c '" + probe + "'").find("free") != std::string::npos) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int port = 20000 + static_cast<int>(getpid() * 7 + attempt * 131) % 12000;
+        if (Bindable(port) && Bindable(port + 1)) {
             return port;
         }
     }
@@ -72,10 +91,17 @@ PublicFront::PublicFront(std::vector<std::string> extra) : port(FreePortPair()) 
     }
     close(out[0]);
     listening = line;
+    if (listening.empty()) {
+        // Its reason is in its log, which goes with the folder.
+        std::cerr << "serve-public did not start:\n" << Log();
+    }
 }
 
 PublicFront::~PublicFront() {
     Stop();
+    if (::testing::Test::HasFailure()) {
+        std::cerr << "serve-public's log:\n" << Log();
+    }
 }
 
 void PublicFront::Stop() {
@@ -87,34 +113,55 @@ void PublicFront::Stop() {
     }
 }
 
+namespace {
+
+// The text after `mark` up to the first character of `stop`, for each `mark` in `log`.
+std::vector<std::string> After(const std::string& log, const std::string& mark,
+                               const char* stop) {
+    std::vector<std::string> found;
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t from = at + mark.size();
+        found.push_back(log.substr(from, log.find_first_of(stop, from) - from));
+    }
+    return found;
+}
+
+}  // namespace
+
 std::vector<pid_t> PublicFront::Children() const {
-    return Matches(R"(\(pid ([0-9]+)\))");
+    std::vector<pid_t> pids;
+    for (const std::string& pid : After(Log(), "(pid ", ")")) {
+        pids.push_back(static_cast<pid_t>(std::stol(pid)));
+    }
+    return pids;
 }
 
 pid_t PublicFront::InstancePid(int n) const {
-    const std::vector<pid_t> pids =
-        Matches("service instance " + std::to_string(n) + R"( \(pid ([0-9]+)\))");
-    return pids.empty() ? -1 : pids.back();
+    const std::vector<std::string> pids =
+        After(Log(), "service instance " + std::to_string(n) + " (pid ", ")");
+    return pids.empty() ? -1 : static_cast<pid_t>(std::stol(pids.back()));
 }
 
 std::string PublicFront::InstanceUrl(int n) const {
-    const std::string all = Log();
-    const std::regex expression("service instance " + std::to_string(n) +
-                                R"( \(pid [0-9]+\) on (http://\S+))");
+    const std::string log = Log();
+    const std::string mark = "service instance " + std::to_string(n) + " (pid ";
     std::string url;
-    for (auto it = std::sregex_iterator(all.begin(), all.end(), expression);
-         it != std::sregex_iterator(); ++it) {
-        url = (*it)[1].str();
+    for (size_t at = log.find(mark); at != std::string::npos; at = log.find(mark, at + 1)) {
+        const size_t on = log.find(") on ", at);
+        if (on != std::string::npos) {
+            url = log.substr(on + 5, log.find_first_of(" \n", on + 5) - (on + 5));
+        }
     }
     return url;
 }
 
 std::filesystem::path PublicFront::RunFolder() const {
-    const std::string all = Log();
-    std::smatch found;
-    return std::regex_search(all, found, std::regex(R"(nginx \(pid [0-9]+\) in (\S+))"))
-               ? std::filesystem::path(found[1].str())
-               : std::filesystem::path();
+    const std::string log = Log();
+    const size_t nginx = log.find("nginx (pid ");
+    const size_t in = nginx == std::string::npos ? nginx : log.find(") in ", nginx);
+    return in == std::string::npos
+               ? std::filesystem::path()
+               : std::filesystem::path(log.substr(in + 5, log.find_first_of(" \n", in + 5) - (in + 5)));
 }
 
 std::string PublicFront::Log() const {
@@ -122,17 +169,6 @@ std::string PublicFront::Log() const {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-std::vector<pid_t> PublicFront::Matches(const std::string& pattern) const {
-    const std::string all = Log();
-    std::vector<pid_t> pids;
-    const std::regex expression(pattern);
-    for (auto it = std::sregex_iterator(all.begin(), all.end(), expression);
-         it != std::sregex_iterator(); ++it) {
-        pids.push_back(static_cast<pid_t>(std::stol((*it)[1].str())));
-    }
-    return pids;
 }
 
 }  // namespace kolbrisk::test

@@ -38,7 +38,6 @@ public:
 
 private:
     std::string Log() const;
-    std::vector<pid_t> Matches(const std::string& pattern) const;
 
     pid_t _pid = -1;
     std::string _log;
