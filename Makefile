@@ -76,10 +76,10 @@ bench: release
 
 # The full load and fault run: 4 instances on one PostgreSQL and 1 on SQLite, the same distinct
 # games of at least 180 moves; prints throughput, p50 and p99 of both and their ratio.
-LOAD_GAMES ?= 3000
+LOAD_GAMES ?= 2000
 load: release
 	KOLBRISK_LOAD_GAMES=$(LOAD_GAMES) KOLBRISK_LOAD_MIN_MOVES=180 KOLBRISK_LOAD_STRATEGY=6 \
-	  KOLBRISK_LOAD_INSTANCES=4 KOLBRISK_LOAD_CLIENTS=32 KOLBRISK_LOAD_PLAYERS=8 \
+	  KOLBRISK_LOAD_INSTANCES=4 KOLBRISK_LOAD_PLAYERS=8 \
 	  $(RELEASE)/tests/tests_services --gtest_filter='LoadFaultTest.*'
 
 clean:

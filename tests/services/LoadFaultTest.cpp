@@ -143,6 +143,9 @@ RunFigures Load(const std::vector<std::string>& bodies, Instances& instances, in
     std::atomic<int> next{0}, answered{0}, unavailable{0};
     std::atomic<bool> done{false};
     const Clock::time_point start = Clock::now();
+    // A front or database that never comes back fails the run in bounded time.
+    const Clock::time_point deadline =
+        start + std::chrono::seconds(Setting("KOLBRISK_LOAD_SECONDS", 600));
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
@@ -151,7 +154,7 @@ RunFigures Load(const std::vector<std::string>& bodies, Instances& instances, in
             for (int i; (i = next++) < static_cast<int>(bodies.size());) {
                 // Bounded: a game still refused after these attempts stays unaccepted, and the
                 // test's checks below fail on it.
-                for (int attempt = 0; attempt < 600; ++attempt) {
+                for (int attempt = 0; attempt < 600 && Clock::now() < deadline; ++attempt) {
                     const std::string url = instances.Pick(static_cast<size_t>(i + attempt + c));
                     httplib::Client client(url);
                     // Each client is a player of its own address, as a front reports it, so
@@ -215,7 +218,15 @@ void Print(const char* what, const RunFigures& f, size_t games, double moves) {
 
 TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
     const LoadShape shape;
+    // Each phase says when it ends, so a run that stalls shows where.
+    const Clock::time_point began = Clock::now();
+    auto phase = [&](const char* what) {
+        std::cout << what << " after "
+                  << std::chrono::duration<double>(Clock::now() - began).count() << " s"
+                  << std::endl;
+    };
     const std::vector<test::PlayedGame> games = DistinctGames(shape);
+    phase("games played");
     ASSERT_EQ(static_cast<int>(games.size()), shape.games) << "too few long self-played games";
     std::vector<std::string> bodies;
     double moves = 0;
@@ -226,6 +237,7 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
         moves += static_cast<double>(games[i].moves.size()) / static_cast<double>(games.size());
     }
 
+    phase("submissions made");
     // The figure to compare with: one instance on SQLite, the same games, no faults.
     std::vector<Outcome> outcomes;
     RunFigures sqlite;
@@ -237,12 +249,15 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
         EXPECT_EQ(one.Scores(), static_cast<int64_t>(bodies.size()));
     }
 
+    phase("SQLite run done");
     test::PostgresServer database;
+    phase("PostgreSQL started");
     const int n = shape.instances;
     // The front's limits per client address are for players; this load is one address.
     test::PublicFront front({"--instances", std::to_string(n), "--database", database.Url(),
                              "--rate", "100000", "--burst", "100000", "--connections", "10000"});
     ASSERT_EQ(front.listening, "listening on " + front.Http()) << "the front did not start";
+    phase("front started");
     Instances instances;
     instances.Set(0, front.Http());
     const int total = static_cast<int>(bodies.size());
@@ -263,6 +278,7 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
         EXPECT_TRUE(database.Start(error)) << error;
     });
 
+    phase("PostgreSQL run done");
     std::string error;
     const auto store = PgStore::Open(database.Url(), error, 1);
     ASSERT_TRUE(store) << error;

@@ -89,7 +89,9 @@ PublicFront::PublicFront(std::vector<std::string> extra) : port(FreePortPair()) 
     while (read(out[0], &c, 1) == 1 && c != '\n') {
         line += c;
     }
-    close(out[0]);
+    // Kept open while it runs: its next lines (the HTTPS address) would otherwise meet a closed
+    // pipe, and the SIGPIPE would end the front under the test.
+    _out = out[0];
     listening = line;
     if (listening.empty()) {
         // Its reason is in its log, which goes with the folder.
@@ -110,6 +112,10 @@ void PublicFront::Stop() {
         int status = 0;
         waitpid(_pid, &status, 0);
         _pid = -1;
+    }
+    if (_out >= 0) {
+        close(_out);
+        _out = -1;
     }
 }
 

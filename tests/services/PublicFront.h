@@ -40,6 +40,7 @@ private:
     std::string Log() const;
 
     pid_t _pid = -1;
+    int _out = -1;  // the read end of its standard output
     std::string _log;
 };
 
