@@ -1,3 +1,4 @@
+// The admin listener: health from a trivial query, metrics from the counters.
 #include "services/AdminServer.h"
 
 #include <httplib.h>

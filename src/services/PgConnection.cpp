@@ -1,3 +1,4 @@
+// libpq behind values that close and clear themselves; parameters go as text, bytes as binary.
 #include "services/PgConnection.h"
 
 #include <libpq-fe.h>

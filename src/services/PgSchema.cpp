@@ -1,3 +1,4 @@
+// The numbered schema steps applied to PostgreSQL, one transaction each under an advisory lock.
 #include "services/PgSchema.h"
 
 namespace kolbrisk::services {

@@ -1,3 +1,5 @@
+// The shared store's statements and its connection pool: every value is bound, a write of a
+// score is one statement, and a broken connection is made again within the back-off.
 #include "services/PgStore.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The instance's counters and histograms, and their Prometheus text.
 #include "services/ServiceMetrics.h"
 
 #include <cstdio>
