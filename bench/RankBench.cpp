@@ -3,14 +3,18 @@
 // from the rank index; the index's memory is reported beside it.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <random>
-#include <unistd.h>
 
 #include "services/GlobalRankAnswer.h"
 #include "services/RankIndex.h"
+#include "services/SqliteStore.h"
 
 using namespace kolbrisk;
 
@@ -83,6 +87,48 @@ void BM_SharePageRank(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SharePageRank)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMicrosecond);
+
+// What an instance starting on a database of a million scores pays before its first answer.
+void BM_RankIndexStartOnSqlite(benchmark::State& state) {
+    char pattern[] = "/tmp/kolbrisk-bench-XXXXXX";
+    const std::filesystem::path folder = mkdtemp(pattern);
+    const std::filesystem::path file = folder / "s.sqlite";
+    std::string error;
+    auto store = services::SqliteStore::Open(file, error);
+    {
+        // Filled in one transaction beside the store: a synced commit per row would take hours.
+        sqlite3* db = nullptr;
+        sqlite3_open(file.string().c_str(), &db);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO scores (share_id, created_at, score, max_number, seed, "
+                           "game_number, moves, digest, body) VALUES (?, ?, ?, 7, 1, 1, 1, ?, x'00')",
+                           -1, &insert, nullptr);
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            const std::string id = std::to_string(i);
+            sqlite3_bind_text(insert, 1, id.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(insert, 2, NOW - i % (28 * 86400));
+            sqlite3_bind_int64(insert, 3, (i * 7919) % 20000);
+            sqlite3_bind_blob(insert, 4, &i, sizeof i, SQLITE_TRANSIENT);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    for (auto _ : state) {
+        services::RankIndex index({0, 1000});
+        if (!index.CatchUp(*store) || index.Size() != state.range(0)) {
+            state.SkipWithError("the index did not read every row");
+            break;
+        }
+    }
+    store.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_RankIndexStartOnSqlite)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // What a catching-up instance pays per batch of new rows landing in the current buckets.
 void BM_RankIndexAddOneRow(benchmark::State& state) {

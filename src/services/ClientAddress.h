@@ -13,4 +13,9 @@ std::string ClientAddress(const std::string& peer, const std::string& realIp);
 
 bool IsLoopback(const std::string& address);
 
+// What one client's shares and caps are counted by: an IPv4 address as it is, an IPv6 address by
+// its /64, since one subscriber is handed a whole /64 and could otherwise draw a fresh address
+// for every request.
+std::string ClientShare(const std::string& address);
+
 }  // namespace kolbrisk::services

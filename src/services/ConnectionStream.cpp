@@ -109,6 +109,8 @@ ConnectionStream::Head ConnectionStream::ReadHead(Clock::duration idle, Clock::d
     _buffer.erase(0, _offset);
     _offset = 0;
     _allowed = 0;
+    _endpoint.clear();
+    _realIp.clear();
     const Clock::time_point idleBy = Clock::now() + idle;
     std::optional<Clock::time_point> headBy;
     size_t scanned = 0;
@@ -157,13 +159,27 @@ ConnectionStream::Head ConnectionStream::CheckHead(size_t headEnd, size_t maxBod
         const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
         lineStart = lineEnd;
         const size_t colon = line.find(':');
-        if (first || colon == std::string_view::npos) {
+        if (first) {
             first = false;
+            const std::string_view request = Trim(line);
+            const size_t method = request.find(' ');
+            const size_t pathEnd = request.find_first_of(" ?", method + 1);
+            _endpoint = method == std::string_view::npos
+                            ? std::string()
+                            : std::string(request.substr(0, pathEnd));
+            _realIp.clear();
+            kept.append(line);
+            continue;
+        }
+        if (colon == std::string_view::npos) {
             kept.append(line);
             continue;
         }
         const std::string name = Lower(Trim(line.substr(0, colon)));
         const std::string_view value = Trim(line.substr(colon + 1));
+        if (name == "x-real-ip") {
+            _realIp = std::string(value);
+        }
         if (name == "transfer-encoding") {
             return Head::Chunked;
         }

@@ -36,6 +36,10 @@ public:
                   const std::function<bool()>& stopping);
     // Every write of the answer that follows must be done by `now + limit`.
     void StartAnswer(Clock::duration limit) { _writeBy = Clock::now() + limit; }
+    // Of the last head read as far as its headers, for the log of a refusal: "METHOD /path" and
+    // the X-Real-IP header the front sets; empty before.
+    const std::string& Endpoint() const { return _endpoint; }
+    const std::string& RealIp() const { return _realIp; }
     // Writes a short plain-text answer and asks for the connection to close.
     void Refuse(int status, const std::string& reason, const std::string& extraHeaders = "");
 
@@ -56,6 +60,8 @@ private:
     size_t _offset = 0;
     // How many more bytes of this request the library may read.
     size_t _allowed = 0;
+    std::string _endpoint;
+    std::string _realIp;
     Clock::time_point _readBy{};
     Clock::time_point _writeBy{};
 };

@@ -8,6 +8,30 @@
 
 namespace kolbrisk::services {
 
+namespace {
+
+struct Refusal {
+    int status;
+    const char* reason;
+};
+
+Refusal RefusalFor(ConnectionStream::Head head) {
+    switch (head) {
+        case ConnectionStream::Head::TimedOut:
+            return {408, "request timeout"};
+        case ConnectionStream::Head::TooLarge:
+            return {431, "request head too large"};
+        case ConnectionStream::Head::Chunked:
+            return {411, "length required"};
+        case ConnectionStream::Head::BodyTooLarge:
+            return {413, "body too large"};
+        default:
+            return {400, "bad content length"};
+    }
+}
+
+}  // namespace
+
 GuardedServer::GuardedServer(ConnectionLimits limits) : _limits(limits) {
     new_task_queue = [workers = _limits.workers] { return new WorkerPool(workers); };
     set_payload_max_length(_limits.maxBody);
@@ -19,7 +43,7 @@ GuardedServer::GuardedServer(ConnectionLimits limits) : _limits(limits) {
 bool GuardedServer::process_and_close_socket(socket_t sock) {
     ConnectionStream stream(sock);
     if (WorkerPool::QueuedFor() > _limits.maxQueueWait) {
-        stream.Refuse(503, "busy", "Retry-After: 1\r\n");
+        Refuse(stream, 503, "busy", "Retry-After: 1\r\n");
     } else {
         // Stop closes the listening socket first; connections then end between requests.
         const auto stopping = [this] { return svr_sock_ == INVALID_SOCKET; };
@@ -31,23 +55,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
                 break;
             }
             if (head != ConnectionStream::Head::Ready) {
-                switch (head) {
-                    case ConnectionStream::Head::TimedOut:
-                        stream.Refuse(408, "request timeout");
-                        break;
-                    case ConnectionStream::Head::TooLarge:
-                        stream.Refuse(431, "request head too large");
-                        break;
-                    case ConnectionStream::Head::Chunked:
-                        stream.Refuse(411, "length required");
-                        break;
-                    case ConnectionStream::Head::BodyTooLarge:
-                        stream.Refuse(413, "body too large");
-                        break;
-                    default:
-                        stream.Refuse(400, "bad content length");
-                        break;
-                }
+                const Refusal refusal = RefusalFor(head);
+                Refuse(stream, refusal.status, refusal.reason);
                 break;
             }
             stream.StartAnswer(_limits.answer);
@@ -61,6 +70,17 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
     return true;
+}
+
+void GuardedServer::Refuse(ConnectionStream& stream, int status, const std::string& reason,
+                           const std::string& extraHeaders) {
+    stream.Refuse(status, reason, extraHeaders);
+    if (_onRefused) {
+        std::string peer;
+        int port = 0;
+        stream.get_remote_ip_and_port(peer, port);
+        _onRefused(peer, stream.RealIp(), stream.Endpoint(), status, reason);
+    }
 }
 
 }  // namespace kolbrisk::services

@@ -7,8 +7,12 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <string>
 
 namespace kolbrisk::services {
+
+class ConnectionStream;
 
 struct ConnectionLimits {
     // A client's first byte of a request must come within this; idle connections then close.
@@ -29,12 +33,23 @@ struct ConnectionLimits {
 
 class GuardedServer final : public httplib::Server {
 public:
+    // Told of every connection refused here, before the library has a request to log: the
+    // peer's address, the X-Real-IP header and "METHOD /path" when the head got that far.
+    using RefusalHandler =
+        std::function<void(const std::string& peer, const std::string& realIp,
+                           const std::string& endpoint, int status, const std::string& reason)>;
+
     explicit GuardedServer(ConnectionLimits limits);
+    // Call before serving.
+    void SetRefusalHandler(RefusalHandler handler) { _onRefused = std::move(handler); }
 
 private:
     bool process_and_close_socket(socket_t sock) override;
+    void Refuse(ConnectionStream& stream, int status, const std::string& reason,
+                const std::string& extraHeaders = "");
 
     ConnectionLimits _limits;
+    RefusalHandler _onRefused;
 };
 
 }  // namespace kolbrisk::services

@@ -28,7 +28,8 @@ void MergeTail(std::vector<T>& sorted, size_t oldSize, Less less) {
 
 }  // namespace
 
-RankIndex::RankIndex(std::vector<int32_t> rangeBounds) : _bounds(std::move(rangeBounds)) {}
+RankIndex::RankIndex(std::vector<int32_t> rangeBounds, size_t tailLimit)
+    : _bounds(std::move(rangeBounds)), _tailLimit(tailLimit) {}
 
 int64_t RankIndex::Size() const {
     std::shared_lock lock(_lock);
@@ -73,8 +74,8 @@ void RankIndex::Count(Totals& totals, int32_t score, int32_t maxNumber) const {
 
 void RankIndex::Add(std::span<const RankRow> rows) {
     std::unique_lock lock(_lock);
-    // Old sizes of the buckets this batch touches, to merge each bucket's new tail once.
-    std::map<int64_t, size_t> minutes, hours, days;
+    // Old sizes of the minutes this batch touches, to merge each minute's new rows once.
+    std::map<int64_t, size_t> minutes;
     for (const RankRow& row : rows) {
         if (row.id <= _lastId) {
             continue;
@@ -87,23 +88,21 @@ void RankIndex::Add(std::span<const RankRow> rows) {
         minute.entries.push_back(
             {row.score, row.maxNumber, static_cast<uint8_t>(row.createdAt - m * MINUTE)});
         Count(minute.totals, row.score, row.maxNumber);
-        for (auto [level, touched, length] :
-             {std::tuple(&_hours, &hours, HOUR), std::tuple(&_days, &days, DAY)}) {
-            const int64_t index = FloorDiv(row.createdAt, length);
-            Span& span = (*level)[index];
-            touched->emplace(index, span.scores.size());
+        for (auto [level, length] : {std::pair(&_hours, HOUR), std::pair(&_days, DAY)}) {
+            Span& span = (*level)[FloorDiv(row.createdAt, length)];
             span.scores.push_back(row.score);
             Count(span.totals, row.score, row.maxNumber);
+            // The tail is merged in only once it is long: a bucket still filling (today, this
+            // hour) would otherwise be merged whole for every row.
+            if (span.scores.size() - span.sorted > _tailLimit) {
+                MergeTail(span.scores, span.sorted, std::less<int32_t>());
+                span.sorted = span.scores.size();
+            }
         }
     }
     for (const auto& [index, oldSize] : minutes) {
         MergeTail(_minutes[index].entries, oldSize,
                   [](const Entry& a, const Entry& b) { return a.score < b.score; });
-    }
-    for (auto [level, touched] : {std::pair(&_hours, &hours), std::pair(&_days, &days)}) {
-        for (const auto& [index, oldSize] : *touched) {
-            MergeTail((*level)[index].scores, oldSize, std::less<int32_t>());
-        }
     }
 }
 
@@ -127,9 +126,15 @@ void RankIndex::AddSpan(PeriodSummary& summary, std::map<int32_t, int64_t>& numb
         return;
     }
     const std::vector<int32_t>& scores = found->second.scores;
-    const auto [low, high] = std::equal_range(scores.begin(), scores.end(), score);
-    AddWhole(summary, numbers, found->second.totals, static_cast<int64_t>(scores.size()),
-             low - scores.begin(), scores.end() - high);
+    const auto sortedEnd = scores.begin() + static_cast<std::ptrdiff_t>(found->second.sorted);
+    const auto [low, high] = std::equal_range(scores.begin(), sortedEnd, score);
+    int64_t below = low - scores.begin(), above = sortedEnd - high;
+    for (auto tail = sortedEnd; tail != scores.end(); ++tail) {
+        below += *tail < score;
+        above += *tail > score;
+    }
+    AddWhole(summary, numbers, found->second.totals, static_cast<int64_t>(scores.size()), below,
+             above);
 }
 
 void RankIndex::AddMinute(PeriodSummary& summary, std::map<int32_t, int64_t>& numbers,

@@ -35,8 +35,9 @@ struct PeriodSummary {
 
 class RankIndex {
 public:
-    // `rangeBounds` in increasing order: the score ranges every summary counts.
-    explicit RankIndex(std::vector<int32_t> rangeBounds);
+    // `rangeBounds` in increasing order: the score ranges every summary counts. An hour's or a
+    // day's newest scores, up to `tailLimit` of them, are kept unsorted and counted one by one.
+    explicit RankIndex(std::vector<int32_t> rangeBounds, size_t tailLimit = 1024);
 
     // Adds the rows stored since the last call; false when the store failed (the index keeps
     // what it holds and the next call tries again). Safe from any thread.
@@ -64,7 +65,8 @@ private:
         Totals totals;
     };
     struct Span {
-        std::vector<int32_t> scores;  // in order
+        std::vector<int32_t> scores;  // in order up to `sorted`, then as they came
+        size_t sorted = 0;
         Totals totals;
     };
 
@@ -77,6 +79,7 @@ private:
                    int64_t fromSecond, int64_t toSecond, int32_t score) const;
 
     const std::vector<int32_t> _bounds;
+    const size_t _tailLimit;
     mutable std::shared_mutex _lock;
     std::map<int64_t, Minute> _minutes;
     std::map<int64_t, Span> _hours, _days;

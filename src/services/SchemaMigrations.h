@@ -20,7 +20,8 @@ public:
     virtual SqlDialect Dialect() const = 0;
     // Statements without parameters, several separated by ';'.
     virtual bool Execute(const std::string& sql, std::string& error) = 0;
-    // A transaction that keeps any other process from migrating at the same time.
+    // A transaction that keeps any other process from migrating at the same time (SQLite: BEGIN
+    // IMMEDIATE; a database server: a transaction-scoped advisory lock taken first).
     virtual bool Begin(std::string& error) = 0;
     virtual bool Commit(std::string& error) = 0;
     virtual void Rollback() = 0;

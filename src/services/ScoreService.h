@@ -17,7 +17,7 @@ namespace kolbrisk::services {
 
 struct ScoreServiceOptions {
     CheckPoolOptions checks;
-    size_t refusedCapacity = 100000;     // refused games remembered, about 100 bytes each
+    size_t refusedCapacity = 100000;     // refused games remembered, under 200 bytes each
     int64_t refusedLifetime = 60 * 60;   // seconds a refused game is remembered
 };
 

@@ -38,68 +38,80 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _options(std::move(options)),
       _scores(store, _options.scores, now),
       _stats(store, _options.stats, now),
-      _refusals(now),
+      _refusals(now, _options.refusalLog),
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<GuardedServer>(_options.limits)) {
-    Route();
-    if (_options.metrics != nullptr) {
-        Count();
-    }
-}
-
-void ServicesServer::Count() {
-    ServiceMetrics& metrics = *_options.metrics;
-    _server->set_logger([&metrics](const httplib::Request& req, const httplib::Response& res) {
-        const std::string endpoint = ServiceMetrics::EndpointOf(req.path);
-        metrics.CountRequest(endpoint, res.status);
-        if (endpoint == "addscore" && req.method == "PUT") {
-            metrics.CountSubmission(res.status, res.body);
+    // Called after every answer, the library's own refusals included: one line per refusal,
+    // and every answer counted when there are metrics.
+    _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        if (response.status >= 400) {
+            LogRefusal(request, response);
+        }
+        if (_options.metrics != nullptr) {
+            Count(request, response);
         }
     });
+    // Refused by the connection's guard, before the library read a request.
+    _server->SetRefusalHandler([this](const std::string& peer, const std::string& realIp,
+                                      const std::string& endpoint, int status,
+                                      const std::string& reason) {
+        _refusals.Refused(ClientAddress(peer, realIp), endpoint.empty() ? "-" : endpoint, status,
+                          reason);
+    });
+    Route();
+}
+
+void ServicesServer::Count(const httplib::Request& request, const httplib::Response& response) {
+    const std::string endpoint = ServiceMetrics::EndpointOf(request.path);
+    _options.metrics->CountRequest(endpoint, response.status);
+    if (endpoint == "addscore" && request.method == "PUT") {
+        _options.metrics->CountSubmission(response.status, response.body);
+    }
 }
 
 ServicesServer::~ServicesServer() {
     Stop();
 }
 
-void ServicesServer::Send(const httplib::Request& request, httplib::Response& response,
-                          const ServiceAnswer& answer, const std::string& client) {
-    WriteAnswer(response, answer);
-    if (answer.status >= 400) {
-        // Plain-text refusals are their reason; a page (a score page not found) is named as one.
-        const bool text = answer.contentType.rfind("text/plain", 0) == 0;
-        _refusals.Refused(client, request.method + " " + request.path, answer.status,
-                          text ? answer.body.substr(0, answer.body.find('\n')) : "page");
+void ServicesServer::LogRefusal(const httplib::Request& request,
+                                const httplib::Response& response) {
+    // Plain-text refusals are their reason; a page (a score page not found) is named as one, and
+    // the HTTP library's own refusals (a body too large, a malformed request) by their status.
+    const std::string type = response.get_header_value("Content-Type");
+    std::string reason = response.body.substr(0, response.body.find('\n'));
+    if (type.rfind("text/html", 0) == 0) {
+        reason = "page";
+    } else if (reason.empty()) {
+        reason = "refused by the HTTP layer";
     }
+    _refusals.Refused(Client(request), request.method + " " + request.path, response.status,
+                      reason);
 }
 
 void ServicesServer::Route() {
     httplib::Server& s = *_server;
     s.Put(scores::ScoreSender::PATH, [this](const httplib::Request& req, httplib::Response& res) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(req.body.data());
-        const std::string client = Client(req);
-        Send(req, res, _scores.Submit(std::span<const uint8_t>(bytes, req.body.size()), client),
-             client);
+        WriteAnswer(res, _scores.Submit(std::span<const uint8_t>(bytes, req.body.size()),
+                                        ClientShare(Client(req))));
     });
     s.Put("/share", [this](const httplib::Request& req, httplib::Response& res) {
-        Send(req, res, _scores.ShareLink(req.body), Client(req));
+        WriteAnswer(res, _scores.ShareLink(req.body));
     });
     s.Get(R"(/s/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
-        Send(req, res, _scores.SharePage(req.matches[1]), Client(req));
+        WriteAnswer(res, _scores.SharePage(req.matches[1]));
     });
     s.Get(std::string(shell::AboutPanel::POLICY_PATH),
           [](const httplib::Request&, httplib::Response& res) {
               WriteAnswer(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
           });
     s.Get("/init", [this](const httplib::Request& req, httplib::Response& res) {
-        const std::string client = Client(req);
-        Send(req, res, _stats.Init(client), client);
+        WriteAnswer(res, _stats.Init(ClientShare(Client(req))));
     });
     for (const std::string action : {"start", "event", "playing"}) {
         s.Get("/" + action, [this, action](const httplib::Request& req, httplib::Response& res) {
-            Send(req, res, _stats.Record(action, req.get_param_value("sk"), RawQuery(req)),
-                 Client(req));
+            WriteAnswer(res, _stats.Record(action, req.get_param_value("sk"), RawQuery(req)));
         });
     }
     s.Get("/isg", [this](const httplib::Request&, httplib::Response& res) {

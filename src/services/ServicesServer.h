@@ -31,6 +31,8 @@ struct ServicesOptions {
     ConnectionLimits limits;
     ScoreServiceOptions scores;
     StatsOptions stats;
+    // Where refusal lines go; empty: the diagnostic log (standard error).
+    RefusalLog::Sink refusalLog;
     // Where requests and submissions are counted; none counts nothing.
     ServiceMetrics* metrics = nullptr;
 };
@@ -62,10 +64,8 @@ public:
 
 private:
     void Route();
-    void Count();
-    // Sends `answer`, and logs it when it refuses the request.
-    void Send(const httplib::Request& request, httplib::Response& response,
-              const ServiceAnswer& answer, const std::string& client);
+    void LogRefusal(const httplib::Request& request, const httplib::Response& response);
+    void Count(const httplib::Request& request, const httplib::Response& response);
 
     ServiceStore& _store;
     ServicesOptions _options;

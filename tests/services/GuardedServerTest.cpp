@@ -11,6 +11,8 @@
 
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -87,6 +89,13 @@ struct GuardedServerFixture {
     GuardedServer server;
     std::thread thread;
     int port = -1;
+    std::mutex mutex;
+    std::vector<std::string> refused;  // "peer status" of each refusal, in order
+
+    std::string LastRefusal() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return refused.empty() ? "" : refused.back();
+    }
 
     explicit GuardedServerFixture(ConnectionLimits limits = SmallLimits()) : server(limits) {
         server.Get("/file", [](const httplib::Request&, httplib::Response& res) {
@@ -94,6 +103,12 @@ struct GuardedServerFixture {
         });
         server.Put("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("got " + req.body, "text/plain");
+        });
+        server.SetRefusalHandler([this](const std::string& peer, const std::string&,
+                                        const std::string& endpoint, int status,
+                                        const std::string&) {
+            std::lock_guard<std::mutex> lock(mutex);
+            refused.push_back(peer + " " + endpoint + " " + std::to_string(status));
         });
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -115,23 +130,25 @@ struct RefusalCase {
     const char* name;
     std::string request;
     const char* statusLine;
+    // As logged: empty when the head was refused before its request line was read.
+    const char* endpoint;
 };
 
 TEST(GuardedServerTest, RefusesWhatNoEndpointTakesBeforeReadingIt) {
     const RefusalCase cases[] = {
         {"chunked body", "PUT /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
-         "HTTP/1.1 411 length required"},
+         "HTTP/1.1 411 length required", "PUT /echo"},
         {"declared body over the cap", "PUT /echo HTTP/1.1\r\nHost: x\r\nContent-Length: 1025\r\n\r\n",
-         "HTTP/1.1 413 body too large"},
+         "HTTP/1.1 413 body too large", "PUT /echo"},
         {"two lengths", "PUT /echo HTTP/1.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd",
-         "HTTP/1.1 400 bad content length"},
-        {"length not a number", "PUT /echo HTTP/1.1\r\nContent-Length: 3x\r\n\r\nabc",
-         "HTTP/1.1 400 bad content length"},
+         "HTTP/1.1 400 bad content length", "PUT /echo"},
+        {"length not a number", "PUT /echo?x=1 HTTP/1.1\r\nContent-Length: 3x\r\n\r\nabc",
+         "HTTP/1.1 400 bad content length", "PUT /echo"},
         {"request line with no end", "GET /" + std::string(4000, 'a'),
-         "HTTP/1.1 431 request head too large"},
+         "HTTP/1.1 431 request head too large", ""},
         {"headers past the cap",
          "GET /file HTTP/1.1\r\nX-Pad: " + std::string(3000, 'p') + "\r\n\r\n",
-         "HTTP/1.1 431 request head too large"},
+         "HTTP/1.1 431 request head too large", ""},
     };
     GuardedServerFixture fixture;
     for (const RefusalCase& c : cases) {
@@ -141,6 +158,10 @@ TEST(GuardedServerTest, RefusesWhatNoEndpointTakesBeforeReadingIt) {
         const std::string answer = client.ReadAll();
         EXPECT_EQ(StatusLine(answer), c.statusLine) << c.name;
         EXPECT_TRUE(client.ClosedByServer()) << c.name;
+        // Refused before the library saw a request, so logged from here.
+        EXPECT_EQ(fixture.LastRefusal(), "127.0.0.1 " + std::string(c.endpoint) + " " +
+                                             std::string(c.statusLine).substr(9, 3))
+            << c.name;
     }
 }
 

@@ -31,13 +31,14 @@ public:
     // The address it reported last for instance `n` (from 1), "http://127.0.0.1:<port>".
     std::string InstanceUrl(int n) const;
     std::filesystem::path RunFolder() const;
+    // What it wrote on standard error so far.
+    std::string Log() const;
 
     TempFolder folder;
     int port;
     std::string listening;  // its first line
 
 private:
-    std::string Log() const;
 
     pid_t _pid = -1;
     int _out = -1;  // the read end of its standard output

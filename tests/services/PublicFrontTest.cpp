@@ -49,7 +49,7 @@ std::string WriteFile(const test::TempFolder& folder, const std::string& name,
 
 TEST(PublicFrontTest, AnswersOverHttpAndHttpsAndStopsEverythingOnSigterm) {
     test::PublicFront front;
-    ASSERT_EQ(front.listening, front.Http().insert(0, "listening on "));
+    ASSERT_EQ(front.listening, front.Http().insert(0, "listening on ")) << front.Log();
     const CurlAnswer plain = Curl(front.Http() + "/isg");
     EXPECT_EQ(plain.status, 200);
     EXPECT_EQ(plain.body, "N");
@@ -75,7 +75,7 @@ TEST(PublicFrontTest, AGameReachesTheServiceWholeEvenWhenSentChunked) {
     const test::PlayedGame& game = test::SelfPlayedGames().front();
     const std::vector<uint8_t> bytes = test::SubmissionBody(game, test::KeyFor(77));
     test::PublicFront front;
-    ASSERT_FALSE(front.listening.empty());
+    ASSERT_FALSE(front.listening.empty()) << front.Log();
     const std::string body = WriteFile(front.folder, "game.bin", std::string(bytes.begin(), bytes.end()));
     // The service alone refuses every chunked body; the front takes one within the cap and
     // hands it on with its length.
@@ -96,7 +96,7 @@ TEST(PublicFrontTest, RefusesWhatNoEndpointTakesBeforeAnInstanceSeesIt) {
         int status;
     };
     test::PublicFront front;
-    ASSERT_FALSE(front.listening.empty());
+    ASSERT_FALSE(front.listening.empty()) << front.Log();
     const std::string longest = WriteFile(front.folder, "longest.bin", std::string(40029, 'x'));
     const std::string tooLong = WriteFile(front.folder, "toolong.bin", std::string(40030, 'x'));
     const std::string share = WriteFile(front.folder, "share.bin", std::string(65, 's'));
@@ -118,9 +118,24 @@ TEST(PublicFrontTest, RefusesWhatNoEndpointTakesBeforeAnInstanceSeesIt) {
     }
 }
 
+TEST(PublicFrontTest, TheServiceSeesTheAddressTheFrontSawNotOneTheClientClaims) {
+    test::PublicFront front;
+    ASSERT_FALSE(front.listening.empty()) << front.Log();
+    const CurlAnswer refused =
+        Curl(front.Http() + "/addscore/2/1",
+             "-X PUT --data-binary garbage -H 'X-Real-IP: 10.9.8.7' -H 'X-Forwarded-For: 10.9.8.7'");
+    ASSERT_EQ(refused.status, 400);
+    // The service's refusal line names the client; read before the front's folder goes.
+    std::ifstream file(front.RunFolder() / "services-1.log");
+    std::stringstream log;
+    log << file.rdbuf();
+    EXPECT_NE(log.str().find(" refused 127.0.0.1 "), std::string::npos) << log.str();
+    EXPECT_EQ(log.str().find("10.9.8.7"), std::string::npos) << log.str();
+}
+
 TEST(PublicFrontTest, RangeGetsTheWholeAnswer) {
     test::PublicFront front;
-    ASSERT_FALSE(front.listening.empty());
+    ASSERT_FALSE(front.listening.empty()) << front.Log();
     const std::string path = "/mobile_privacy_policy/kolbrisk";
     const CurlAnswer whole = Curl(front.Http() + path);
     const CurlAnswer ranged = Curl(front.Http() + path, "-H 'Range: bytes=0-1,4-5,9-10'");

@@ -68,7 +68,8 @@ TEST(RankIndexTest, EveryPeriodCountsExactlyWhatAScanOfTheRowsCounts) {
         periods.emplace_back(until - static_cast<int64_t>(random() % (10 * DAY)), until);
     }
     std::vector<RankRow> rows;
-    RankIndex index(BOUNDS);
+    // A short unsorted tail, so that buckets are counted both ways: merged and still filling.
+    RankIndex index(BOUNDS, 8);
     int64_t id = 0;
     for (int batch = 0; batch < 40; ++batch) {
         std::vector<RankRow> added;

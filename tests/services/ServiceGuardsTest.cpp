@@ -5,8 +5,11 @@
 
 #include <httplib.h>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "ServicesFixture.h"
-#include "engine/Log.h"
 #include "services/ClientAddress.h"
 #include "services/RefusalLog.h"
 
@@ -36,6 +39,19 @@ TEST(ServiceGuardsTest, TheForwardedAddressIsBelievedOnlyFromLoopback) {
     }
 }
 
+TEST(ServiceGuardsTest, AnIPv6ClientIsCountedByItsSlash64) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"203.0.113.9", "203.0.113.9"},
+        {"::ffff:203.0.113.9", "203.0.113.9"},
+        {"2001:db8:1:2:aaaa:bbbb:cccc:dddd", "2001:db8:1:2::/64"},
+        {"2001:db8:1:2::1", "2001:db8:1:2::/64"},
+        {"2001:db8:1:3::1", "2001:db8:1:3::/64"},
+    };
+    for (const auto& [address, share] : cases) {
+        EXPECT_EQ(ClientShare(address), share) << address;
+    }
+}
+
 TEST(ServiceGuardsTest, StatisticsAreCappedPerQuerySessionAndAddress) {
     ServicesOptions options;
     options.stats.maxSessionsPerAddressPerHour = 2;
@@ -54,6 +70,10 @@ TEST(ServiceGuardsTest, StatisticsAreCappedPerQuerySessionAndAddress) {
     EXPECT_EQ(third->status, 429);
     EXPECT_EQ(third->get_header_value("Retry-After"), "60");
     EXPECT_EQ(init("203.0.113.2")->status, 200);  // another address has its own count
+    // Fresh addresses of one /64 are one client.
+    EXPECT_EQ(init("2001:db8::1")->status, 200);
+    EXPECT_EQ(init("2001:db8::2")->status, 200);
+    EXPECT_EQ(init("2001:db8::3")->status, 429);
     services.now += 3600;                          // an hour on, the address may open more
     EXPECT_EQ(init("203.0.113.1")->status, 200);
     services.now -= 3600;
@@ -94,16 +114,49 @@ TEST(ServiceGuardsTest, EachRefusalIsOneLogLineAndAFloodIsSummedUp) {
               "(and 3 refusals not logged before it)");
 }
 
-TEST(ServiceGuardsTest, TheServerLogsARefusalWithTheClientsAddress) {
-    engine::LogCapture capture;
-    test::Services services;
+TEST(ServiceGuardsTest, TheServerLogsEveryRefusalWithTheClientsAddress) {
+    // The library writes a line after the answer has gone out: the test waits for it, bounded.
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    ServicesOptions options;
+    options.refusalLog = [&](const std::string& line) {
+        std::lock_guard lock(mutex);
+        lines.push_back(line);
+    };
+    const auto logged = [&](const std::string& text) {
+        for (int i = 0; i < 2000; ++i) {
+            {
+                std::lock_guard lock(mutex);
+                for (const std::string& line : lines) {
+                    if (line.find(text) != std::string::npos) {
+                        return true;
+                    }
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    test::Services services(options);
     httplib::Client client("127.0.0.1", services.server->Port());
     const auto answer =
         client.Put("/addscore/2/1", {{"X-Real-IP", "203.0.113.77"}}, std::string(33, 'x'),
                    "application/octet-stream");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 400);
-    EXPECT_TRUE(capture.Contains("refused 203.0.113.77 PUT /addscore/2/1 400: bad checksum"));
+    EXPECT_TRUE(logged("refused 203.0.113.77 PUT /addscore/2/1 400: bad checksum"));
+    // The HTTP library's own refusal of a body too large, and a path no route takes.
+    const auto large = client.Put("/addscore/2/1", {{"X-Real-IP", "203.0.113.78"}},
+                                  std::string(ServicesServer::MAX_BODY + 1, 'x'),
+                                  "application/octet-stream");
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->status, 413);
+    // Refused by the connection's guard before the library reads the body.
+    EXPECT_TRUE(logged("refused 203.0.113.78 PUT /addscore/2/1 413: body too large"));
+    ASSERT_EQ(client.Get("/nowhere")->status, 404);
+    EXPECT_TRUE(logged("refused 127.0.0.1 GET /nowhere 404: "));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(lines.size(), 3u);
 }
 
 }  // namespace

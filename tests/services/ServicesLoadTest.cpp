@@ -5,6 +5,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -28,6 +29,12 @@ constexpr int SUBMISSIONS = 2000;
 constexpr int BAD_BODIES = 3000;
 #endif
 constexpr int CLIENTS = 20;
+constexpr int RESENDERS = 16;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int RESENDS = 400;
+#else
+constexpr int RESENDS = 4000;
+#endif
 
 std::string Body(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
@@ -83,6 +90,73 @@ TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmissionAndStoreEachGameOnce) {
     std::cout << SUBMISSIONS << " submissions from " << CLIENTS << " clients in " << seconds
               << " s: " << SUBMISSIONS / seconds << " per second, " << 1000 * seconds / SUBMISSIONS
               << " ms each, " << static_cast<double>(moves) / SUBMISSIONS << " moves on average\n";
+}
+
+TEST(ServicesLoadTest, ClientsResendingOneGameStoreNothingAndAnHonestClientIsServed) {
+    // One game resent under fresh keys by many clients at once, and the same game less its last
+    // move (which stores nothing), while an honest client sends new games one after another.
+    const std::vector<test::PlayedGame>& games = test::SelfPlayedGames(9, 10, 2);
+    const test::PlayedGame& resent = games.back();
+    std::vector<std::string> bodies, cut;
+    for (int i = 0; i < RESENDS; ++i) {
+        const auto body = test::SubmissionBody(resent, test::KeyFor(static_cast<uint32_t>(i)));
+        bodies.push_back(Body(body));
+        auto unfinished = *scores::ScoreSubmission::ReadBody(body);
+        unfinished.turns.pop_back();
+        cut.push_back(Body(unfinished.BuildBody()));
+    }
+    test::Services services;
+    std::atomic<int> next{0}, wrong{0};
+    std::vector<std::thread> resenders;
+    for (int c = 0; c < RESENDERS; ++c) {
+        resenders.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", services.server->Port());
+            client.set_read_timeout(60, 0);
+            const httplib::Headers from = {{"X-Real-IP", "10.1.0." + std::to_string(c + 1)}};
+            for (int i; (i = next++) < RESENDS;) {
+                const bool whole = i % 2 == 0;
+                const auto answer =
+                    client.Put("/addscore/2/1", from, (whole ? bodies : cut)[static_cast<size_t>(i)],
+                               "application/octet-stream");
+                // One request at a time from each address stays inside every share: the whole game
+                // is answered as the stored one, the cut one refused.
+                if (!answer || answer->status != (whole ? 200 : 400)) {
+                    ++wrong;
+                    std::cerr << "resend " << i << ": "
+                              << (answer ? std::to_string(answer->status) + " " + answer->body
+                                         : "no answer: " + httplib::to_string(answer.error()))
+                              << "\n";
+                }
+            }
+        });
+    }
+    std::vector<double> honestMs;
+    int honestAccepted = 0;
+    {
+        httplib::Client honest("127.0.0.1", services.server->Port());
+        honest.set_read_timeout(60, 0);
+        const httplib::Headers from = {{"X-Real-IP", "10.2.0.1"}};
+        for (size_t g = 0; g + 1 < games.size(); ++g) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto answer = honest.Put("/addscore/2/1", from,
+                                           Body(test::SubmissionBody(games[g], test::KeyFor(9000))),
+                                           "application/octet-stream");
+            honestMs.push_back(std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count());
+            honestAccepted += answer && answer->status == 200;
+        }
+    }
+    for (std::thread& t : resenders) {
+        t.join();
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(honestAccepted, static_cast<int>(games.size()) - 1);
+    EXPECT_EQ(services.Scores(), static_cast<int64_t>(games.size()));
+    std::sort(honestMs.begin(), honestMs.end());
+    std::cout << RESENDS << " resends from " << RESENDERS << " clients; honest answers in "
+              << honestMs.front() << " to " << honestMs.back() << " ms, median "
+              << honestMs[honestMs.size() / 2] << " ms\n";
 }
 
 TEST(ServicesLoadTest, RandomAndMalformedBodiesAreRefusedWithoutARow) {

@@ -1,5 +1,5 @@
 // The embedded store's schema: a database from before schema versions (with many copies of one
-// game) upgraded in place, and a newer one refused. What every store must do is in StoreTest.
+// game) upgraded in place, and a newer one refused untouched.
 #include "services/SqliteStore.h"
 
 #include <gtest/gtest.h>

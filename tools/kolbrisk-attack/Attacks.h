@@ -29,8 +29,6 @@ struct AttackOutcome {
 
 struct Attack {
     const char* name;
-    // What must land before its rows and costs are bounded; empty when nothing.
-    const char* waitsFor;
     AttackOutcome (*run)(const AttackContext&);
 };
 

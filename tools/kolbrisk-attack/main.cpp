@@ -16,7 +16,7 @@
 
 #include "Attacks.h"
 #include "HonestClient.h"
-#include "ProcessMemory.h"
+#include "MemoryWatch.h"
 #include "RawHttp.h"
 #include "services/PlayedSubmission.h"
 #include "services/SqliteStore.h"
@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* HELP =
     R"(usage: kolbrisk-attack --port P --data-dir DIR --games DIR --service-pid PID [--service-pid PID...]
-                       --front-pid PID [--seconds S] [--memory-bound-mb M] [--only NAME] [--strict]
+                       --front-pid PID [--seconds S] [--memory-bound-mb M] [--only NAME]
                        [--report-only]
 
 Runs each attack for S seconds (default 10) against the front on 127.0.0.1:P while an honest
@@ -36,10 +36,9 @@ player submits one never-seen game every 0.5 s (the games are kolbrisk-selfplay 
 files in --games; the longest is the attackers'). Rows are counted in DIR/kolbrisk-services.sqlite.
 Prints a table per attack: requests sent, honest answers correct / sent, honest p50 and p99,
 peak resident memory of the services and of the front, score rows the attack stored, and
-statistics rows stored meanwhile. Fails when an honest answer was wrong, a row was stored by
-an attack, the services' memory passed M MiB (default 256), or an attack got an answer no
-front may give. Attacks marked as waiting for other work are reported but only judged on their
-rows with --strict. --front-pid 0 attacks a service with no front; --report-only prints the
+statistics rows it stored. Fails when an honest answer was wrong, a row of either kind was
+stored by an attack, an accepted game went missing, the services' memory passed M MiB (default
+256), or an attack got an answer no front may give. --front-pid 0 attacks a service with no front; --report-only prints the
 table and judges nothing (exit 0).
 )";
 
@@ -52,17 +51,12 @@ struct Options {
     int seconds = 10;
     int64_t memoryBoundMiB = 256;
     std::string only;
-    bool strict = false;
     bool reportOnly = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--strict") {
-            o.strict = true;
-            continue;
-        }
         if (arg == "--report-only") {
             o.reportOnly = true;
             continue;
@@ -156,36 +150,6 @@ Rows CountRows(const std::filesystem::path& dataDir) {
     return rows;
 }
 
-// Peak resident memory of the services and of the front while it runs.
-class MemoryWatch {
-public:
-    MemoryWatch(std::vector<pid_t> services, pid_t front)
-        : _services(std::move(services)), _front(front), _thread([this] { Run(); }) {}
-    ~MemoryWatch() {
-        _stop = true;
-        _thread.join();
-    }
-    int64_t ServicesPeakKiB() const { return _servicesPeak; }
-    int64_t FrontPeakKiB() const { return _frontPeak; }
-
-private:
-    void Run() {
-        while (!_stop) {
-            _servicesPeak = std::max<int64_t>(_servicesPeak, attack::ResidentKiB(_services));
-            if (_front > 0) {
-                _frontPeak =
-                    std::max<int64_t>(_frontPeak, attack::ResidentKiBWithChildren(_front));
-            }
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-    std::vector<pid_t> _services;
-    pid_t _front;
-    std::atomic<int64_t> _servicesPeak{0}, _frontPeak{0};
-    std::atomic<bool> _stop{false};
-    std::thread _thread;
-};
-
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) {
         return 0;
@@ -265,7 +229,6 @@ int main(int argc, char** argv) {
 
     struct Line {
         std::string name;
-        std::string waitsFor;
         attack::AttackOutcome outcome;
         int honestSent = 0, honestCorrect = 0;
         double p50 = 0, p99 = 0;
@@ -278,9 +241,8 @@ int main(int argc, char** argv) {
         const size_t resultsBefore = honest.Results().size();
         Line line;
         line.name = chosen[i].name;
-        line.waitsFor = chosen[i].waitsFor;
         {
-            MemoryWatch memory(options.services, options.front);
+            attack::MemoryWatch memory(options.services, options.front);
             honest.Resume(static_cast<int>(i));
             context.until = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
             line.outcome = chosen[i].run(context);
@@ -309,25 +271,23 @@ int main(int argc, char** argv) {
     honest.Stop();
     const Rows end = CountRows(options.dataDir);
 
-    std::printf("| attack | requests | honest correct | honest p50 ms | honest p99 ms | services peak MiB | front peak MiB | score rows by attack | statistics rows | waits for |\n");
-    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
+    std::printf("| attack | requests | honest correct | honest p50 ms | honest p99 ms | services peak MiB | front peak MiB | score rows by attack | statistics rows |\n");
+    std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     bool held = true;
     int64_t honestAccepted = 0;
     for (const Line& line : lines) {
-        std::printf("| %s | %lld | %d / %d | %.0f | %.0f | %.1f | %.1f | %lld | %lld | %s |\n",
+        std::printf("| %s | %lld | %d / %d | %.0f | %.0f | %.1f | %.1f | %lld | %lld |\n",
                     line.name.c_str(), static_cast<long long>(line.outcome.requests),
                     line.honestCorrect, line.honestSent, line.p50, line.p99,
                     static_cast<double>(line.servicesKiB) / 1024,
                     static_cast<double>(line.frontKiB) / 1024,
-                    static_cast<long long>(line.attackRows), static_cast<long long>(line.statsRows),
-                    line.waitsFor.empty() ? "-" : line.waitsFor.c_str());
+                    static_cast<long long>(line.attackRows), static_cast<long long>(line.statsRows));
         honestAccepted += line.honestCorrect;
-        const bool judged = line.waitsFor.empty() || options.strict;
         std::vector<std::string> failures;
         if (line.honestSent == 0 || line.honestCorrect != line.honestSent) {
             failures.push_back("an honest submission was not answered correctly");
         }
-        if (judged && line.attackRows != 0) {
+        if (line.attackRows != 0 || line.statsRows != 0) {
             failures.push_back("the attack stored rows");
         }
         if (line.servicesKiB > options.memoryBoundMiB * 1024) {
@@ -347,19 +307,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kolbrisk-attack: FAILED: the honest player ran out of games\n");
         held = false;
     }
-    // Every accepted honest game is still there at the end, and nothing else was added, unless
-    // an attack that waits for other work added its own.
-    int64_t waitingRows = 0;
-    for (const Line& line : lines) {
-        if (!line.waitsFor.empty() && !options.strict) {
-            waitingRows += line.attackRows;
-        }
-    }
-    if (end.scores - start.scores - waitingRows != honestAccepted) {
+    // Every accepted honest game is still there at the end, and nothing else was added.
+    if (end.scores - start.scores != honestAccepted) {
         std::fprintf(stderr,
                      "kolbrisk-attack: FAILED: %lld honest games accepted, %lld rows added\n",
                      static_cast<long long>(honestAccepted),
-                     static_cast<long long>(end.scores - start.scores - waitingRows));
+                     static_cast<long long>(end.scores - start.scores));
         held = false;
     }
     std::printf("%s: %lld honest games accepted and stored; services' memory bound %lld MiB\n",
