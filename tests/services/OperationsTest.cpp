@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -46,7 +47,15 @@ TEST(OperationsTest, AdminPortReportsHealthAndCountsWhatWasAnswered) {
     // The main port has no admin paths: the front forwards only the main port.
     EXPECT_EQ(service.Get("/metrics")->status, 404);
 
-    const auto metrics = admin.Get("/metrics");
+    // An answer is counted once it has gone out, so the last one may still be on its way to
+    // the counters: ask again, a bounded number of times, until the last request shows.
+    httplib::Result metrics = admin.Get("/metrics");
+    for (int i = 0; i < 100 && metrics &&
+                    metrics->body.find("endpoint=\"other\",status=\"404\"") == std::string::npos;
+         ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        metrics = admin.Get("/metrics");
+    }
     ASSERT_TRUE(metrics);
     EXPECT_EQ(metrics->status, 200);
     for (const char* line :
