@@ -44,10 +44,14 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<GuardedServer>(_options.limits)) {
-    // Called after every answer, the library's own refusals included: one line per refusal.
+    // Called after every answer, the library's own refusals included: one line per refusal,
+    // and every answer counted when there are metrics.
     _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         if (response.status >= 400) {
             LogRefusal(request, response);
+        }
+        if (_options.metrics != nullptr) {
+            Count(request, response);
         }
     });
     // Refused by the connection's guard, before the library read a request.
@@ -58,6 +62,14 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
                           reason);
     });
     Route();
+}
+
+void ServicesServer::Count(const httplib::Request& request, const httplib::Response& response) {
+    const std::string endpoint = ServiceMetrics::EndpointOf(request.path);
+    _options.metrics->CountRequest(endpoint, response.status);
+    if (endpoint == "addscore" && request.method == "PUT") {
+        _options.metrics->CountSubmission(response.status, response.body);
+    }
 }
 
 ServicesServer::~ServicesServer() {
