@@ -132,7 +132,7 @@ TEST(CheckPoolTest, AFaultOfTheCheckAnswers500AndTheServiceGoesOn) {
     auto store = SqliteStore::Open(folder.Path() / "s.sqlite", error);
     ASSERT_TRUE(store) << error;
     ScoreServiceOptions options;
-    options.checks = {1, 4, 4};
+    options.checks = {1, 4, 4, {}};
     int calls = 0;
     ScoreService service(*store, options, SystemNow, [&calls](std::span<const uint8_t>) {
         if (++calls == 1) {
