@@ -1,6 +1,7 @@
 // The game's sound effects by name: the player's sound volume applied to every source, a global
 // mute while an advert is on screen, and the volumes kept in the preferences. The music volume
-// is held and stored for the settings but no music plays.
+// is held and stored for the settings but no music plays. Merges and game over also buzz the
+// device, when the player leaves vibration on.
 #pragma once
 
 #include <map>
@@ -22,9 +23,11 @@ class AudioController : public engine::Component {
 public:
     static AudioController& Get();
 
-    // Scene values: the volumes used while none is stored.
+    // Scene values: the volumes used while none is stored, and the buzzes' lengths.
     float MusicVolume = 0.5f;
     float SoundsVolume = 0.8f;
+    int MergeVibrationMs = 15;
+    int GameOverVibrationMs = 80;
 
     void Awake() override;
 
@@ -46,7 +49,9 @@ public:
     void SetSoundVolume(float volume);
     float GetMusicVolume() const { return _musicVolume; }
     void SetMusicVolume(float volume);
-    // Stores both volumes in the preferences.
+    bool GetVibration() const { return _vibration; }
+    void SetVibration(bool on) { _vibration = on; }
+    // Stores both volumes and the vibration setting in the preferences.
     void SaveVolumes();
     // Silences every sound while an advert is on screen, and brings them back.
     void Mute();
@@ -63,11 +68,13 @@ private:
     };
     void Play(std::string_view name) const;
     void PlayAfter(std::string_view name, double delay) const;
+    void Buzz(int milliseconds) const;
 
     std::map<std::string, Source, std::less<>> _sources;
     float _musicVolume = 0;
     float _soundsVolume = 0;
     float _muteVolume = 1;
+    bool _vibration = true;
 };
 
 }  // namespace kolbrisk::shell

@@ -30,9 +30,9 @@ const Phone PHONES[] = {
     {{"tablet-landscape", 1180, 820, 2}, {24, 30, 20, 30}},
 };
 
-// The bytes goals for a phone's network.
-constexpr double FIRST_VISIT_BYTES = 600 * 1024;
-constexpr double RETURN_VISIT_BYTES = 50 * 1024;
+// The bytes goals for a phone's network, in decimal kilobytes as the page's sizes are given.
+constexpr double FIRST_VISIT_BYTES = 600 * 1000;
+constexpr double RETURN_VISIT_BYTES = 50 * 1000;
 
 const std::string TUTORIAL_SWAPPED = "n=tutorial_swapped&p1=turn&pv1=1";
 
