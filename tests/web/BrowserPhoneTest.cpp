@@ -12,6 +12,8 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "scenes/HeadlessGame.h"
+#include "services/SqliteStore.h"
 
 namespace kolbrisk::test {
 namespace {
@@ -279,6 +281,80 @@ TEST_F(BrowserPhoneTest, OfflineThePagePlaysSavesAndResumes) {
     LoadUntilFirstFrame(true, false);
     Shot("offline-after-reload");
     EXPECT_EQ(ReadFile(SAVE_FILE), written);
+}
+
+// A game one move from its end, as the save file holds it, and that move.
+struct LastMove {
+    std::string planted;
+    game::TurnData move;
+};
+
+LastMove MakeLastMove() {
+    const PlayedGame& played = SelfPlayedGames(1).front();
+    TempFolder folder;
+    scenes::HeadlessGame game({}, folder.Path(), true);
+    game.NewGame(played.seed);
+    for (size_t i = 0; i + 1 < played.moves.size(); ++i) {
+        if (game.Play(played.moves[i].Tile1Idx, played.moves[i].Tile2Idx)) {
+            throw std::runtime_error("the self-played game does not replay");
+        }
+    }
+    return {folder.Contents("gamesave.json"), played.moves.back()};
+}
+
+// A game finished offline is not lost: its submission waits in the page's storage through a
+// reload and a new game, and reaches the score service, once, when the service is back.
+TEST_F(BrowserPhoneTest, AGameFinishedOfflineReachesTheServiceOnceItIsBack) {
+    const LastMove last = MakeLastMove();
+    Emulate(PHONES[0]);
+    LoadUntilFirstFrame(false);
+    WaitForOfflineCopy();
+    PlantFile(SAVE_FILE, last.planted);
+    const std::string base = services->BaseUrl();
+    const std::string port = base.substr(base.rfind(':') + 1);
+    services->Stop();
+    SetOffline(true);
+    LoadUntilFirstFrame(true, false);
+
+    TempFolder twinData;
+    MirrorPlayerFiles(twinData);
+    const char* const PENDING = "/kolbrisk/pendingscores.json";
+    {
+        HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
+        PressPlay(twin, "offline-last-move", true);
+        Drag(twin.Cell(last.move.Tile1Idx), twin.Cell(last.move.Tile2Idx), true);
+    }
+    browser->WaitUntil([&] { return ReadFile(PENDING).has_value(); }, Seconds(60),
+                       "the unanswered submission in the page's storage");
+    Shot("offline-game-over");
+    const std::optional<std::string> pending = ReadFile(PENDING);
+    LoadUntilFirstFrame(true, false);
+    EXPECT_EQ(ReadFile(PENDING), pending) << "the reload lost the unsent game";
+    MirrorPlayerFiles(twinData);
+    {
+        HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
+        PressPlay(twin, "offline-new-game", true);
+    }
+
+    // The services come back on the same origin, with the same store.
+    services.reset();
+    services.emplace((folder.Path() / "services").string(),
+                     std::vector<std::string>{"--web-dir", PAGE.string(), "--port", port});
+    ASSERT_EQ(services->BaseUrl(), base);
+    SetOffline(false);
+    const auto stored = [&] {
+        std::string error;
+        auto store = services::SqliteStore::Open(
+            folder.Path() / "services" / "kolbrisk-services.sqlite", error);
+        return store ? store->CountScores().value_or(-1) : -1;
+    };
+    browser->WaitUntil([&] { return stored() == 1; }, Seconds(60),
+                       "the offline game stored by the score service");
+    browser->WaitUntil([&] { return !ReadFile(PENDING); }, Seconds(30),
+                       "the sent game gone from the page's storage");
+    // Nothing sends it again.
+    browser->Idle(Seconds(12));
+    EXPECT_EQ(stored(), 1);
 }
 
 // A new build reaches the page whole: once the worker has fetched it and found every file of
