@@ -161,8 +161,9 @@ TEST_F(BrowserPhoneTest, AFingerPlaysTheTutorialsFirstMoveOnEachDevice) {
 }
 
 // A saved game's next move, dragged with a finger on a phone, gives the same save as the game
-// played headless.
-TEST_F(BrowserPhoneTest, AFingerPlaysASavedGamesNextMove) {
+// played headless. Before it, the browser's back gesture reaches the game as its back key, which
+// opens the game's menu, and a second one closes it again.
+TEST_F(BrowserPhoneTest, AFingerPlaysASavedGamesNextMoveAndBackOpensTheMenu) {
     const SavedGame saved = MakeSavedGame();
     ASSERT_TRUE(saved.after[0]);
     Emulate(PHONES[1]);
@@ -173,7 +174,22 @@ TEST_F(BrowserPhoneTest, AFingerPlaysASavedGamesNextMove) {
     MirrorPlayerFiles(twinData);
     HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
     PressPlay(twin, "menu", true);
-    Drag(twin.Cell(saved.next[0].Tile1Idx), twin.Cell(saved.next[0].Tile2Idx), true);
+    const engine::Vec2 from = twin.Cell(saved.next[0].Tile1Idx);
+    const engine::Vec2 to = twin.Cell(saved.next[0].Tile2Idx);
+
+    browser->Evaluate(
+        "window.backKeys = 0; addEventListener('keydown',"
+        " e => { if (e.code === 'Escape') ++window.backKeys; }); true");
+    for (int back = 1; back <= 2; ++back) {
+        browser->Evaluate("history.back(); true");
+        browser->Idle(Seconds(1.5));
+        EXPECT_EQ(browser->Evaluate("window.backKeys"), back);
+        if (back == 1) {
+            Shot("back-menu");
+        }
+    }
+
+    Drag(from, to, true);
     browser->WaitUntil([&] { return MovesSaved() == saved.moves + 1; }, Seconds(30),
                        "the move in the save file");
     EXPECT_EQ(WithoutTime(ReadFile(SAVE_FILE)), saved.after[0]);
