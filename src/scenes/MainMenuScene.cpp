@@ -179,8 +179,8 @@ shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& 
           look::TEXT_DIM)
         .align = engine::TextAlign::Left;
     Node& vibrationButton =
-        MakeButton(vibration, "VibrationButton", "On", {1, 0.5f}, {0, 0}, {260, 110},
-                   look::CONTROL, look::TEXT, [&dialog] { dialog.OnVibrationClick(); });
+        MakeButton(vibration, "VibrationButton", "On", {1, 0.5f}, {0, 0}, {260, 110}, look::CONTROL,
+                   look::TEXT, [&dialog] { dialog.OnVibrationClick(); });
 
     // The advert choice, shown once the player has made one.
     Node& ads = Place(box, "AdSettings", TOP, {0, -640}, {760, 150}).node();

@@ -46,8 +46,7 @@ void ScoreSender::Awake() {
 }
 
 void ScoreSender::StartGame() {
-    if (state == SendState::Prepared || state == SendState::Sending ||
-        state == SendState::Error) {
+    if (state == SendState::Prepared || state == SendState::Sending || state == SendState::Error) {
         // Never attempted yet: its body as it would have gone.
         if (!_currentPending) {
             _pending->Add(Submission().BuildBody());

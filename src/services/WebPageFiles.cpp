@@ -89,7 +89,7 @@ std::string WebPageFiles::PackedByTheBuild(const Route& route, const std::string
 }
 
 std::shared_ptr<const WebPageFiles::Packed> WebPageFiles::Pack(const Route& route,
-                                                              std::string content) const {
+                                                               std::string content) const {
     std::lock_guard lock(_packedLock);
     std::shared_ptr<const Packed>& packed = _packed[route.file];
     if (!packed || packed->content != content) {

@@ -19,7 +19,7 @@ namespace kolbrisk::services {
 class WebPageFiles {
 public:
     enum class Coding {
-        Ours,     // sent br (the build's FILE.br, else packed here) or gzip when the browser takes it
+        Ours,  // sent br (the build's FILE.br, else packed here) or gzip when the browser takes it
         Library,  // a text type, which the HTTP library compresses itself (br, else gzip)
         None,     // compressed already
     };

@@ -145,8 +145,7 @@ TEST(WebPageFilesTest, FilesGoInTheSmallestCodingTheBrowserTakes) {
         EXPECT_EQ(browser.Get("/kolbrisk.wasm", {{"Accept-Encoding", coding}})->body, wasm);
         page.files.Put("kolbrisk.wasm", "rebuilt");
         EXPECT_EQ(browser.Get("/kolbrisk.wasm", {{"Accept-Encoding", coding}})->body, "rebuilt");
-        EXPECT_EQ(browser.Get("/kolbrisk.data", {{"Accept-Encoding", coding}})->body,
-                  "font bytes");
+        EXPECT_EQ(browser.Get("/kolbrisk.data", {{"Accept-Encoding", coding}})->body, "font bytes");
     }
 }
 

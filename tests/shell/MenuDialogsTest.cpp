@@ -182,8 +182,8 @@ TEST(SettingsDialogTest, TheVibrationButtonTurnsItOffAndOnAndClosingStoresIt) {
         run.OpenMenu();
         run.Tap("SettingsButton");
         run.f.StepSeconds(0.5);
-        const engine::Text& label = *run.Find("VibrationButton").FindChild("Label")
-                                         ->GetComponent<engine::Text>();
+        const engine::Text& label =
+            *run.Find("VibrationButton").FindChild("Label")->GetComponent<engine::Text>();
         EXPECT_EQ(label.text, "On");
         run.Tap("VibrationButton");
         EXPECT_EQ(label.text, "Off");

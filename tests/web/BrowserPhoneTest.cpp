@@ -42,12 +42,11 @@ class BrowserPhoneTest : public PageFixture {
 protected:
     void Emulate(const Phone& phone) {
         browser->Emulate(phone.device);
-        browser->Call("Emulation.setSafeAreaInsetsOverride",
-                      {{"insets",
-                        {{"top", phone.insets[0]},
-                         {"right", phone.insets[1]},
-                         {"bottom", phone.insets[2]},
-                         {"left", phone.insets[3]}}}});
+        browser->Call("Emulation.setSafeAreaInsetsOverride", {{"insets",
+                                                               {{"top", phone.insets[0]},
+                                                                {"right", phone.insets[1]},
+                                                                {"bottom", phone.insets[2]},
+                                                                {"left", phone.insets[3]}}}});
     }
 
     // The service worker controls the page and holds the build the page runs.
@@ -100,8 +99,9 @@ TEST_F(BrowserPhoneTest, AFingerPlaysTheTutorialsFirstMoveOnEachDevice) {
         const double bottom = phone.device.height - phone.insets[2];
         const double left = phone.insets[3];
         // The override reached the page's CSS, or the boxes below prove nothing.
-        EXPECT_EQ(browser->Evaluate("getComputedStyle(document.body).paddingTop").get<std::string>(),
-                  std::to_string(static_cast<int>(top)) + "px");
+        EXPECT_EQ(
+            browser->Evaluate("getComputedStyle(document.body).paddingTop").get<std::string>(),
+            std::to_string(static_cast<int>(top)) + "px");
         TempFolder twinData;
         MirrorPlayerFiles(twinData);
         HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
@@ -113,9 +113,8 @@ TEST_F(BrowserPhoneTest, AFingerPlaysTheTutorialsFirstMoveOnEachDevice) {
         const auto [boardRight, boardTop] = canvas.OnPage(upperRight);
         const std::optional<std::array<double, 4>> title = Box("title");
         ASSERT_TRUE(title);
-        const std::array<double, 4> canvasBox = {canvas.left, canvas.top,
-                                                 canvas.left + canvas.cssWidth,
-                                                 canvas.top + canvas.cssHeight};
+        const std::array<double, 4> canvasBox = {
+            canvas.left, canvas.top, canvas.left + canvas.cssWidth, canvas.top + canvas.cssHeight};
         const std::array<double, 4> boardBox = {boardLeft, boardTop, boardRight, boardBottom};
         for (const auto& [what, box] : {std::pair{"title", *title}, std::pair{"canvas", canvasBox},
                                         std::pair{"board", boardBox}}) {
@@ -386,10 +385,12 @@ TEST_F(BrowserPhoneTest, ANewBuildIsTakenWholeOrNotAtAll) {
     const auto rebuild = [&](const std::string& marker) {
         std::ifstream in(PAGE / "index.html");
         std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        html.replace(html.find("<title>"), 7, "<meta name=\"build\" content=\"" + marker + "\"><title>");
+        html.replace(html.find("<title>"), 7,
+                     "<meta name=\"build\" content=\"" + marker + "\"><title>");
         std::ofstream(page / "index.html") << html;
         const std::string stamp = "cmake -DPAGE=" + page.string() +
-                                  " -DTEMPLATE=" KOLBRISK_SOURCE_DIR "/web/sw.js -P " KOLBRISK_SOURCE_DIR
+                                  " -DTEMPLATE=" KOLBRISK_SOURCE_DIR
+                                  "/web/sw.js -P " KOLBRISK_SOURCE_DIR
                                   "/cmake/WebPageVersion.cmake";
         ASSERT_EQ(std::system(stamp.c_str()), 0);
     };
@@ -434,8 +435,9 @@ TEST_F(BrowserPhoneTest, AHiddenPageRunsNoFrames) {
     const auto visibility = [&](const char* state) {
         browser->Evaluate(std::string("Object.defineProperty(document, 'visibilityState',"
                                       " {value: '") +
-                          state + "', configurable: true});"
-                                  " document.dispatchEvent(new Event('visibilitychange')); true");
+                          state +
+                          "', configurable: true});"
+                          " document.dispatchEvent(new Event('visibilitychange')); true");
     };
     const auto clocks = [&] {
         return browser->Evaluate(

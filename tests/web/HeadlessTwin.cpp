@@ -150,10 +150,9 @@ engine::Vec2 HeadlessTwin::Cell(int index) {
 std::pair<engine::Vec2, engine::Vec2> HeadlessTwin::Board() {
     const rules::Grid& grid = *scenes::FindGameScene(_h.world)->grid;
     const auto centre = [&](int x, int y) {
-        const std::string name =
-            "Tile backgrounds " + std::to_string(x) + "x" + std::to_string(y);
-        engine::Node* node = _h.world.GetScene("Game") ? _h.world.GetScene("Game")->Find(name)
-                                                      : nullptr;
+        const std::string name = "Tile backgrounds " + std::to_string(x) + "x" + std::to_string(y);
+        engine::Node* node =
+            _h.world.GetScene("Game") ? _h.world.GetScene("Game")->Find(name) : nullptr;
         if (!node) {
             throw std::runtime_error("The headless twin's board has no " + name);
         }

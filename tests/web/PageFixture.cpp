@@ -13,8 +13,8 @@ namespace {
 
 using Seconds = DevToolsClient::Seconds;
 
-const char* const PAGE_FILES[] = {"index.html",           "kolbrisk.js",  "kolbrisk.wasm",
-                                  "kolbrisk.data",        "sw.js",        "icon-192.png",
+const char* const PAGE_FILES[] = {"index.html",           "kolbrisk.js", "kolbrisk.wasm",
+                                  "kolbrisk.data",        "sw.js",       "icon-192.png",
                                   "manifest.webmanifest", "icon-512.png"};
 // The wasm start under the software WebGL renderer takes seconds; a minute or more is a fault.
 constexpr Seconds START_LIMIT{120};
@@ -135,10 +135,10 @@ Canvas PageFixture::ReadCanvas() {
 }
 
 std::optional<std::array<double, 4>> PageFixture::Box(const std::string& id) {
-    const nlohmann::json r = browser->Evaluate(
-        "(() => { const e = document.getElementById('" + id +
-        "'); if (!e) return null; const r = e.getBoundingClientRect();"
-        " return [r.left, r.top, r.right, r.bottom]; })()");
+    const nlohmann::json r =
+        browser->Evaluate("(() => { const e = document.getElementById('" + id +
+                          "'); if (!e) return null; const r = e.getBoundingClientRect();"
+                          " return [r.left, r.top, r.right, r.bottom]; })()");
     if (r.is_null()) {
         return std::nullopt;
     }
@@ -230,7 +230,8 @@ double PageFixture::PageTransferredBytes() {
 double PageFixture::WorkerTransferredBytes() {
     return browser
         ->Evaluate(
-            "(async () => { const c = navigator.serviceWorker && navigator.serviceWorker.controller;"
+            "(async () => { const c = navigator.serviceWorker && "
+            "navigator.serviceWorker.controller;"
             " if (!c) return 0; return await new Promise(done => {"
             " navigator.serviceWorker.addEventListener('message',"
             " e => done(e.data.transferred), {once: true});"
