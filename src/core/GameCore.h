@@ -86,6 +86,7 @@ private:
     void StartNewTurn();
     void CreateNextTiles();
     void CountNextTilesPerColumn();
+    void PrepareDropCheck();
     bool NextTilesMatchAfterDrop();
     void RedrawNextTiles();
 
@@ -143,13 +144,15 @@ private:
     std::vector<int> _numbers;
     std::vector<int> _heights;
     std::vector<int> _landing;  // column heights while the next tiles are drawn
-    std::vector<int> _counts;
-    struct Candidate {
-        int column;
-        int height;
-        int32_t key;
+    // The redraw check's drop: where each waiting tile lands, and whether the rest of the board
+    // holds a line whatever they are.
+    struct DropStep {
+        int from;
+        int to;
     };
-    std::vector<Candidate> _candidates;
+    std::vector<DropStep> _dropSteps;
+    bool _restHasLine = false;
+    std::vector<int> _counts;
     std::vector<Cell> _groupCells;
     std::vector<Cell> _preferredCells;
     std::vector<Cell> _fallenCells;

@@ -55,6 +55,31 @@ bool LineFinder::AnyLine(std::span<const int> numbers, int width, int height) {
     return false;
 }
 
+bool LineFinder::AnyLineThrough(std::span<const int> numbers, int width, int height, int cell) {
+    const int x = cell % width;
+    const int y = cell / width;
+    const int* n = numbers.data();
+    const int v = n[cell];
+    if (y >= height || v == 0) {
+        return false;
+    }
+    int row = 1;
+    for (int i = x - 1; i >= 0 && n[cell - (x - i)] == v; --i) {
+        ++row;
+    }
+    for (int i = x + 1; i < width && n[cell + (i - x)] == v; ++i) {
+        ++row;
+    }
+    int column = 1;
+    for (int j = y - 1; j >= 0 && n[cell - (y - j) * width] == v; --j) {
+        ++column;
+    }
+    for (int j = y + 1; j < height && n[cell + (j - y) * width] == v; ++j) {
+        ++column;
+    }
+    return row >= 3 || column >= 3;
+}
+
 void LineFinder::MarkLines() {
     const auto cells = static_cast<size_t>(_width * _height);
     if (_inLine.size() < cells) {

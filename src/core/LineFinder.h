@@ -35,6 +35,8 @@ public:
     const std::vector<LineGroup>& Find(std::span<const int> numbers, int width, int height);
     // Whether Find would find any group, without building them.
     static bool AnyLine(std::span<const int> numbers, int width, int height);
+    // Whether three equal numbers in a line pass through `cell` (none outside the searched rows).
+    static bool AnyLineThrough(std::span<const int> numbers, int width, int height, int cell);
 
 private:
     void MarkLines();
