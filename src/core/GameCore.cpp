@@ -29,6 +29,7 @@ GameCore::GameCore(const CoreRules& rules)
     }
     const auto cells = static_cast<size_t>(_board.Cells());
     _numbers.resize(cells);
+    _lineMarks.resize(static_cast<size_t>(rules.height));
     _heights.resize(static_cast<size_t>(rules.width));
     _landing.resize(static_cast<size_t>(rules.width));
     _dropSteps.reserve(cells);
