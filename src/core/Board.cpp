@@ -52,7 +52,7 @@ void SetBit(uint64_t& mask, int bit, bool on) {
 }
 }  // namespace
 
-// The four pairs the cell is part of: with its left, right, lower and upper neighbour.
+// The four pairs a playing cell is part of: with its left, right, lower and upper neighbour.
 void Board::UpdateSame(size_t i) {
     const int x = _column[i];
     const int y = _row[i];
@@ -68,7 +68,7 @@ void Board::UpdateSame(size_t i) {
     if (y > 0) {
         SetBit(_sameAbove[at - 1], x, v != 0 && _numbers[i - w] == v);
     }
-    if (y + 1 < Rows()) {
+    if (y + 1 < height) {
         SetBit(_sameAbove[at], x, v != 0 && _numbers[i + w] == v);
     }
 }

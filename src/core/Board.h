@@ -4,10 +4,10 @@
 //
 // Layout: one array of tiles and one of their numbers, both x + y × width with row 0 at the
 // bottom, and tables of each cell's column and row so that no query divides. Beside them, per
-// row, two bit masks (bit x for column x, so a row holds at most 64 cells) kept up to date by
+// playing row, two bit masks (bit x for column x, so a row holds at most 64 cells) kept up to date by
 // every change of a number:
 //   same right  bit x: the cell holds a number and the cell to its right the same one
-//   same above  bit x: the cell holds a number and the cell above it the same one
+//   same above  bit x: the cell holds a number and the cell above it, a playing one, the same
 // so that the lines of three are a few operations per row instead of a search of every cell.
 // And per column the lowest hole: the lowest row since the last ForgetHoles() that a tile left,
 // or below a tile put on an empty cell; a tile can only fall above it.
@@ -95,7 +95,9 @@ private:
     void PutNumber(size_t i, int number) {
         if (_numbers[i] != number) {
             _numbers[i] = number;
-            UpdateSame(i);
+            if (_row[i] < height) {
+                UpdateSame(i);  // the waiting rows make no line
+            }
         }
     }
     void UpdateSame(size_t i);

@@ -53,6 +53,7 @@ void GameCore::CreateNextTiles() {
 // room in the stable order of (height, key), so one pass finds it without sorting.
 void GameCore::CountNextTilesPerColumn() {
     _board.ColumnHeights(_heights);
+    std::copy(_heights.begin(), _heights.end(), _landing.begin());  // the board stands still
     std::fill(_counts.begin(), _counts.end(), 0);
     for (int i = 0; i < _newTiles; ++i) {
         int best = -1;
@@ -93,9 +94,8 @@ void GameCore::RedrawNextTiles() {
 // The board as it would be after the drop, in _numbers: each column's waiting tiles stacked from
 // its height up, in their order. A tile landing at the top row or above stays outside the
 // searched rows and plays no part. Only the landing cells change between redraws, so a line
-// elsewhere is looked for once, with those cells left empty.
+// elsewhere is looked for once: on the board itself, where those cells are still empty.
 void GameCore::PrepareDropCheck() {
-    _board.ColumnHeights(_landing);
     std::copy(_board.Numbers().begin(), _board.Numbers().end(), _numbers.begin());
     _dropSteps.clear();
     for (int x = 0; x < _rules.width; ++x) {
@@ -112,7 +112,7 @@ void GameCore::PrepareDropCheck() {
             }
         }
     }
-    _restHasLine = LineFinder::AnyLine(_numbers, _rules.width, _rules.height);
+    _restHasLine = _board.LineMarks(_rules.height, _lineMarks);
 }
 
 bool GameCore::NextTilesMatchAfterDrop() {
