@@ -45,34 +45,6 @@ void Board::Clear() {
     std::fill(_lowestHole.begin(), _lowestHole.end(), 0);
 }
 
-namespace {
-void SetBit(uint64_t& mask, int bit, bool on) {
-    const uint64_t b = uint64_t{1} << bit;
-    mask = on ? mask | b : mask & ~b;
-}
-}  // namespace
-
-// The four pairs a playing cell is part of: with its left, right, lower and upper neighbour.
-void Board::UpdateSame(size_t i) {
-    const int x = _column[i];
-    const int y = _row[i];
-    const auto at = static_cast<size_t>(y);
-    const int v = _numbers[i];
-    const auto w = static_cast<size_t>(width);
-    if (x > 0) {
-        SetBit(_sameRight[at], x - 1, v != 0 && _numbers[i - 1] == v);
-    }
-    if (x + 1 < width) {
-        SetBit(_sameRight[at], x, v != 0 && _numbers[i + 1] == v);
-    }
-    if (y > 0) {
-        SetBit(_sameAbove[at - 1], x, v != 0 && _numbers[i - w] == v);
-    }
-    if (y + 1 < height) {
-        SetBit(_sameAbove[at], x, v != 0 && _numbers[i + w] == v);
-    }
-}
-
 // A row line starts where a pair to the right is followed by another; a column line where a
 // pair above is followed by the pair above that. Each start marks its three cells.
 bool Board::LineMarks(int rows, std::span<uint64_t> marks) const {

@@ -100,7 +100,29 @@ private:
             }
         }
     }
-    void UpdateSame(size_t i);
+    // The four pairs a playing cell is part of: with its left, right, lower and upper neighbour.
+    void UpdateSame(size_t i) {
+        const int x = _column[i];
+        const auto y = static_cast<size_t>(_row[i]);
+        const int v = _numbers[i];
+        const auto w = static_cast<size_t>(width);
+        if (x > 0) {
+            SetBit(_sameRight[y], x - 1, v != 0 && _numbers[i - 1] == v);
+        }
+        if (x + 1 < width) {
+            SetBit(_sameRight[y], x, v != 0 && _numbers[i + 1] == v);
+        }
+        if (y > 0) {
+            SetBit(_sameAbove[y - 1], x, v != 0 && _numbers[i - w] == v);
+        }
+        if (static_cast<int>(y) + 1 < height) {
+            SetBit(_sameAbove[y], x, v != 0 && _numbers[i + w] == v);
+        }
+    }
+    static void SetBit(uint64_t& mask, int bit, bool on) {
+        const uint64_t b = uint64_t{1} << bit;
+        mask = on ? mask | b : mask & ~b;
+    }
     void NoteHole(size_t x, int y) { _lowestHole[x] = std::min(_lowestHole[x], y); }
 
     std::vector<CoreTile> _cells;
