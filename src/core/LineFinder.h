@@ -30,8 +30,9 @@ public:
         _inLine.resize(64);  // boards of up to 64 rows search without allocating
     }
 
-    // `numbers` holds every cell (0 empty), rows from the bottom, `width` wide; only the first
-    // `height` rows are searched. The list is replaced by the next search.
+    // `numbers` holds every cell (0 empty), rows from the bottom, `width` wide (at most 64, a row
+    // of marks is one word); only the first `height` rows are searched. The list is replaced by
+    // the next search.
     const std::vector<LineGroup>& Find(std::span<const int> numbers, int width, int height);
     // The same groups from the cells of the lines of three, given per row as bits (bit x for
     // column x), as a board that keeps its pairs of equal numbers works them out.
