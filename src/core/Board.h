@@ -1,8 +1,19 @@
 // The cells of one game: the board's rows and above them the rows of waiting next tiles, each
 // cell empty or holding one tile with its identity, number and flags. Tiles are values: moving
 // a tile copies it to another cell, and its id follows it.
+//
+// Layout: one array of tiles and one of their numbers, both x + y × width with row 0 at the
+// bottom, and tables of each cell's column and row so that no query divides. Beside them, per
+// playing row, two bit masks (bit x for column x, so a row holds at most 64 cells) kept up to date by
+// every change of a number:
+//   same right  bit x: the cell holds a number and the cell to its right the same one
+//   same above  bit x: the cell holds a number and the cell above it, a playing one, the same
+// so that the lines of three are a few operations per row instead of a search of every cell.
+// And per column the lowest hole: the lowest row since the last ForgetHoles() that a tile left,
+// or below a tile put on an empty cell; a tile can only fall above it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,19 +41,29 @@ public:
     int Rows() const { return height + nextHeight; }
     int Cells() const { return width * Rows(); }
     int Index(int x, int y) const { return x + y * width; }
-    int X(int index) const { return index % width; }
-    int Y(int index) const { return index / width; }
+
+    int X(int index) const { return _column[static_cast<size_t>(index)]; }
+    int Y(int index) const { return _row[static_cast<size_t>(index)]; }
 
     const CoreTile& operator[](int index) const { return _cells[static_cast<size_t>(index)]; }
-    // Every change goes through these, which keep the numbers beside the tiles.
+    // Every change goes through these, which keep the numbers beside the tiles and note what
+    // changed.
     void Set(int index, const CoreTile& tile) {
-        _cells[static_cast<size_t>(index)] = tile;
-        _numbers[static_cast<size_t>(index)] = tile ? tile.number : 0;
+        const auto i = static_cast<size_t>(index);
+        if (!tile) {
+            if (_cells[i]) {
+                NoteHole(_column[i], _row[i]);
+            }
+        } else if (!tile.waiting && index >= width && !_cells[i - static_cast<size_t>(width)]) {
+            NoteHole(_column[i], _row[i] - 1);
+        }
+        _cells[i] = tile;
+        PutNumber(i, tile ? tile.number : 0);
     }
     void Clear(int index) { Set(index, {}); }
     void SetNumber(int index, int number) {
         _cells[static_cast<size_t>(index)].number = number;
-        _numbers[static_cast<size_t>(index)] = number;
+        PutNumber(static_cast<size_t>(index), number);
     }
     void Move(int from, int to) {
         Set(to, (*this)[from]);
@@ -59,12 +80,58 @@ public:
     void ColumnHeights(std::span<int> heights) const;
     // Every cell's number, 0 for empty: what the group search reads.
     std::span<const int> Numbers() const { return _numbers; }
+    // Per row of the first `height`, the cells of every line of three equal numbers as bits;
+    // whether there is any.
+    bool LineMarks(int height, std::span<uint64_t> rows) const;
+    // Per column, the lowest hole; Rows() when there is none.
+    std::span<const int> LowestHoles() const { return _lowestHole; }
+    // After the board has fallen: every tile stands on another, a waiting one or the floor.
+    void ForgetHoles();
+
     // One line per row from the top, "." for an empty cell, every line ending in "\n".
     std::string Dump() const;
 
 private:
+    void PutNumber(size_t i, int number) {
+        if (_numbers[i] != number) {
+            _numbers[i] = number;
+            if (_row[i] < height) {
+                UpdateSame(i);  // the waiting rows make no line
+            }
+        }
+    }
+    // The four pairs a playing cell is part of: with its left, right, lower and upper neighbour.
+    void UpdateSame(size_t i) {
+        const int x = _column[i];
+        const auto y = static_cast<size_t>(_row[i]);
+        const int v = _numbers[i];
+        const auto w = static_cast<size_t>(width);
+        if (x > 0) {
+            SetBit(_sameRight[y], x - 1, v != 0 && _numbers[i - 1] == v);
+        }
+        if (x + 1 < width) {
+            SetBit(_sameRight[y], x, v != 0 && _numbers[i + 1] == v);
+        }
+        if (y > 0) {
+            SetBit(_sameAbove[y - 1], x, v != 0 && _numbers[i - w] == v);
+        }
+        if (static_cast<int>(y) + 1 < height) {
+            SetBit(_sameAbove[y], x, v != 0 && _numbers[i + w] == v);
+        }
+    }
+    static void SetBit(uint64_t& mask, int bit, bool on) {
+        const uint64_t b = uint64_t{1} << bit;
+        mask = on ? mask | b : mask & ~b;
+    }
+    void NoteHole(size_t x, int y) { _lowestHole[x] = std::min(_lowestHole[x], y); }
+
     std::vector<CoreTile> _cells;
     std::vector<int> _numbers;
+    std::vector<int16_t> _column;
+    std::vector<int16_t> _row;
+    std::vector<uint64_t> _sameRight;
+    std::vector<uint64_t> _sameAbove;
+    std::vector<int> _lowestHole;
 };
 
 }  // namespace kolbrisk::core

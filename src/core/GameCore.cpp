@@ -1,5 +1,5 @@
-// A game's start, restore and save, the legality of a move, and the drawing of tiles: the start
-// block and each turn's next tiles. The turn itself is in GameCoreTurn.cpp.
+// A game's start, restore and save, the legality of a move, and the start block. The turn itself
+// is in GameCoreTurn.cpp, each turn's next tiles in GameCoreNextTiles.cpp.
 #include "core/GameCore.h"
 
 #include <algorithm>
@@ -10,8 +10,6 @@
 namespace kolbrisk::core {
 
 namespace {
-// Redraws of a turn's next tiles while their drop would make a line, before they are kept.
-constexpr int MAX_REDRAWS = 101;
 // Start blocks drawn before a new game gives up. Every live state of the random source finds a
 // block without a line within 263 draws, so only a broken random source reaches this.
 constexpr int MAX_START_DRAWS = 1000;
@@ -31,10 +29,11 @@ GameCore::GameCore(const CoreRules& rules)
     }
     const auto cells = static_cast<size_t>(_board.Cells());
     _numbers.resize(cells);
+    _lineMarks.resize(static_cast<size_t>(rules.height));
     _heights.resize(static_cast<size_t>(rules.width));
     _landing.resize(static_cast<size_t>(rules.width));
+    _dropSteps.reserve(cells);
     _counts.resize(static_cast<size_t>(rules.width));
-    _candidates.resize(static_cast<size_t>(rules.width));
     _dropped.reserve(cells);
     _groupCells.reserve(32);
     _preferredCells.reserve(4);
@@ -239,102 +238,6 @@ void GameCore::StartNewTurn() {
         CreateNextTiles();
     }
     _scoreAtTurnStart = _score;
-}
-
-void GameCore::CreateNextTiles() {
-    for (int i = 0; i < _board.Cells(); ++i) {
-        if (_board[i].waiting) {
-            return;  // a barrier kept the last ones waiting
-        }
-    }
-    CountNextTilesPerColumn();
-    for (int x = 0; x < _rules.width; ++x) {
-        for (int y = _rules.height; y < _board.Rows(); ++y) {
-            _board.Clear(_board.Index(x, y));
-        }
-    }
-    const size_t first = _events.tiles.size();
-    for (int x = 0; x < _rules.width; ++x) {
-        for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
-            MakeTile(_board.Index(x, _rules.height + i), _random.Range(_minValue, _maxValue), true);
-        }
-    }
-    // The board stands still while the waiting tiles are redrawn: one count of its columns.
-    _board.ColumnHeights(_landing);
-    for (int redraw = 0; redraw < MAX_REDRAWS && NextTilesMatchAfterDrop(); ++redraw) {
-        RedrawNextTiles();
-    }
-    for (int x = 0; x < _rules.width; ++x) {
-        for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
-            const int cell = _board.Index(x, _rules.height + i);
-            EmitTile(_board[cell].id, cell, _board[cell].number);
-        }
-    }
-    TurnEvent& e = Emit(TurnEventType::NextTiles);
-    e.first = static_cast<uint16_t>(first);
-    e.count = static_cast<uint16_t>(_events.tiles.size() - first);
-}
-
-// Each tile goes to the lowest column that still has room, ties broken by a fresh key per
-// column for every tile, even when the first column takes it.
-void GameCore::CountNextTilesPerColumn() {
-    _board.ColumnHeights(_heights);
-    std::fill(_counts.begin(), _counts.end(), 0);
-    const auto less = [](const Candidate& a, const Candidate& b) {
-        return a.height != b.height ? a.height < b.height : a.key < b.key;
-    };
-    for (int i = 0; i < _newTiles; ++i) {
-        for (int c = 0; c < _rules.width; ++c) {
-            _candidates[static_cast<size_t>(c)] = {c, _heights[static_cast<size_t>(c)],
-                                                   _random.Next()};
-        }
-        // A stable insertion sort: std::stable_sort may take a buffer from the heap.
-        for (size_t k = 1; k < _candidates.size(); ++k) {
-            for (size_t j = k; j > 0 && less(_candidates[j], _candidates[j - 1]); --j) {
-                std::swap(_candidates[j], _candidates[j - 1]);
-            }
-        }
-        for (const Candidate& candidate : _candidates) {
-            const auto c = static_cast<size_t>(candidate.column);
-            if (_counts[c] < _rules.nextTilesHeight) {
-                _counts[c] += 1;
-                _heights[c] += 1;
-                break;
-            }
-        }
-    }
-    if (std::accumulate(_counts.begin(), _counts.end(), 0) != _newTiles) {
-        throw std::logic_error("Not enough new tiles created");
-    }
-}
-
-// A redraw gives the waiting tiles new numbers in the order the first draw made them.
-void GameCore::RedrawNextTiles() {
-    for (int x = 0; x < _rules.width; ++x) {
-        for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
-            _board.SetNumber(_board.Index(x, _rules.height + i), _random.Range(_minValue, _maxValue));
-        }
-    }
-}
-
-// Tiles that would land at the top row or above are outside the searched rows and play no part.
-bool GameCore::NextTilesMatchAfterDrop() {
-    std::copy(_board.Numbers().begin(), _board.Numbers().end(), _numbers.begin());
-    for (int x = 0; x < _rules.width; ++x) {
-        for (int i = 0; i < _rules.nextTilesHeight; ++i) {
-            const auto from = static_cast<size_t>(_board.Index(x, _rules.height + i));
-            const int number = _numbers[from];
-            if (number == 0) {
-                break;
-            }
-            _numbers[from] = 0;
-            const int row = _landing[static_cast<size_t>(x)] + i;
-            if (row < _board.Rows()) {
-                _numbers[static_cast<size_t>(_board.Index(x, row))] = number;
-            }
-        }
-    }
-    return LineFinder::AnyLine(_numbers, _rules.width, _rules.height);
 }
 
 TurnEvent& GameCore::Emit(TurnEventType type) {

@@ -86,6 +86,7 @@ private:
     void StartNewTurn();
     void CreateNextTiles();
     void CountNextTilesPerColumn();
+    void PrepareDropCheck();
     bool NextTilesMatchAfterDrop();
     void RedrawNextTiles();
 
@@ -94,6 +95,7 @@ private:
     int RaisedCell(const LineGroup& group);
     void Advance(int32_t raised, int reached);
     void DropBoardTiles();
+    int LandingCell(int from) const;
     void DropNextTiles();
     void FinishSequence();
     void ApplySequenceScore();
@@ -133,7 +135,11 @@ private:
     int32_t _swapped2 = 0;
     int32_t _lastRaised = 0;
     bool _preferSwapped = false;
-    std::vector<int32_t> _dropped;
+    struct DroppedTile {
+        int32_t id;
+        int cell;
+    };
+    std::vector<DroppedTile> _dropped;
     int _mergeScore = 0;
     int _groups = 0;
     int _advanceScore = 0;
@@ -141,15 +147,18 @@ private:
 
     // Working space, kept so that a turn allocates nothing.
     std::vector<int> _numbers;
+    std::vector<uint64_t> _lineMarks;  // per playing row
     std::vector<int> _heights;
     std::vector<int> _landing;  // column heights while the next tiles are drawn
-    std::vector<int> _counts;
-    struct Candidate {
-        int column;
-        int height;
-        int32_t key;
+    // The redraw check's drop: where each waiting tile lands, and whether the rest of the board
+    // holds a line whatever they are.
+    struct DropStep {
+        int from;
+        int to;
     };
-    std::vector<Candidate> _candidates;
+    std::vector<DropStep> _dropSteps;
+    bool _restHasLine = false;
+    std::vector<int> _counts;
     std::vector<Cell> _groupCells;
     std::vector<Cell> _preferredCells;
     std::vector<Cell> _fallenCells;

@@ -51,7 +51,11 @@ void GameCore::PlaySequence() {
         bool merged = false;
         // Only the first group merges before the board is searched again: a merge changes it.
         for (;;) {
-            const std::vector<LineGroup>& groups = _finder.Find(_board.Numbers(), _rules.width, _rules.height);
+            if (!_board.LineMarks(_rules.height, _lineMarks)) {
+                break;
+            }
+            const std::vector<LineGroup>& groups =
+                _finder.FindMarked(_board.Numbers(), _rules.width, _rules.height, _lineMarks);
             if (groups.empty()) {
                 break;
             }
@@ -118,9 +122,10 @@ int GameCore::RaisedCell(const LineGroup& group) {
         prefer(_swapped1);
         prefer(_swapped2);
     }
-    for (const int32_t id : _dropped) {
-        if (const int cell = _board.Find(id); cell >= 0) {
-            _fallenCells.push_back(cellOf(cell));
+    // A fallen tile stays where it fell until the next fall, or leaves the board.
+    for (const DroppedTile& dropped : _dropped) {
+        if (_board[dropped.cell].id == dropped.id) {
+            _fallenCells.push_back(cellOf(dropped.cell));
         }
     }
     const Cell chosen = _designator.Designate(_groupCells, _preferredCells, _fallenCells);
@@ -159,30 +164,43 @@ void GameCore::Advance(int32_t raised, int reached) {
     UpdateNumbers(reached);
 }
 
-// Per column, every board tile falls into the gaps below it, found bottom to top.
+// Per column, every board tile falls into the gaps below it, found bottom to top. Only the
+// columns with a hole can move, and only above it; the rest of the board already stands.
 void GameCore::DropBoardTiles() {
     _dropped.clear();
-    for (int y = 0; y < _board.Rows(); ++y) {
+    const std::span<const int> holes = _board.LowestHoles();
+    const int lowest = *std::min_element(holes.begin(), holes.end());
+    for (int y = lowest; y < _board.Rows(); ++y) {
         for (int x = 0; x < _rules.width; ++x) {
+            if (holes[static_cast<size_t>(x)] > y) {
+                continue;
+            }
             const int from = _board.Index(x, y);
             if (!_board[from] || _board[from].waiting) {
                 continue;  // waiting tiles still block the cells they stand on
             }
-            int to = from;
-            while (_board.Y(to) > 0 && !_board[to - _rules.width]) {
-                to -= _rules.width;
-            }
+            const int to = LandingCell(from);
             if (to == from) {
                 continue;
             }
             _board.Move(from, to);
-            _dropped.push_back(_board[to].id);
+            _dropped.push_back({_board[to].id, to});
             TurnEvent& e = Emit(TurnEventType::Fall);
             e.tile = _board[to].id;
             e.from = static_cast<int16_t>(from);
             e.to = static_cast<int16_t>(to);
         }
     }
+    _board.ForgetHoles();
+}
+
+// The lowest cell a tile at `from` can fall to through empty cells.
+int GameCore::LandingCell(int from) const {
+    int to = from;
+    while (to >= _rules.width && !_board[to - _rules.width]) {
+        to -= _rules.width;
+    }
+    return to;
 }
 
 // A standing barrier keeps the waiting tiles where they are and is used up; otherwise they all
@@ -194,22 +212,20 @@ void GameCore::DropNextTiles() {
         Emit(TurnEventType::Blocked).value = _barriers;
         return;
     }
-    for (int y = 0; y < _board.Rows(); ++y) {
+    // Waiting tiles only ever stand above the board.
+    for (int y = _rules.height; y < _board.Rows(); ++y) {
         for (int x = 0; x < _rules.width; ++x) {
             const int from = _board.Index(x, y);
             if (!_board[from] || !_board[from].waiting) {
                 continue;
             }
-            int to = from;
-            while (_board.Y(to) > 0 && !_board[to - _rules.width]) {
-                to -= _rules.width;
-            }
+            const int to = LandingCell(from);
             CoreTile tile = _board[from];
             _board.Clear(from);
             tile.waiting = false;
             tile.lost = _board.Y(to) >= _rules.height;
             _board.Set(to, tile);
-            _dropped.push_back(tile.id);
+            _dropped.push_back({tile.id, to});
             TurnEvent& e = Emit(TurnEventType::NextTileFall);
             e.tile = tile.id;
             e.from = static_cast<int16_t>(from);

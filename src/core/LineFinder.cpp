@@ -3,6 +3,7 @@
 #include "core/LineFinder.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kolbrisk::core {
 
@@ -16,21 +17,35 @@ const std::vector<LineGroup>& LineFinder::Find(std::span<const int> numbers, int
     _numbers = numbers;
     _width = width;
     _height = height;
-    _groups.clear();
-    // A group can only start at a cell of three equal numbers in a line; most boards searched
-    // (the last round of every sequence) have none, and the others only a few such cells.
     MarkLines();
-    if (_marked == 0) {
-        return _groups;
-    }
-    for (int cell = 0; cell < width * height; ++cell) {
-        if (_inLine[static_cast<size_t>(cell)]) {
-            FindGroup(cell % width, cell / width);
+    Search(_inLine);
+    return _groups;
+}
+
+const std::vector<LineGroup>& LineFinder::FindMarked(std::span<const int> numbers, int width,
+                                                     int height, std::span<const uint64_t> marks) {
+    _numbers = numbers;
+    _width = width;
+    _height = height;
+    Search(marks);
+    return _groups;
+}
+
+// A group can only start at a cell of three equal numbers in a line; most boards searched (the
+// last round of every sequence) have none, and the others only a few such cells. They are taken
+// in cell order.
+void LineFinder::Search(std::span<const uint64_t> marks) {
+    _groups.clear();
+    for (int y = 0; y < _height; ++y) {
+        for (uint64_t bits = marks[static_cast<size_t>(y)]; bits != 0; bits &= bits - 1) {
+            FindGroup(std::countr_zero(bits), y);
         }
+    }
+    if (_groups.empty()) {
+        return;
     }
     RemoveOverlappingGroups();
     SortByNumber();
-    return _groups;
 }
 
 // A group exists exactly when three equal numbers stand in a row or a column.
@@ -55,22 +70,43 @@ bool LineFinder::AnyLine(std::span<const int> numbers, int width, int height) {
     return false;
 }
 
-void LineFinder::MarkLines() {
-    const auto cells = static_cast<size_t>(_width * _height);
-    if (_inLine.size() < cells) {
-        _inLine.resize(cells);
+bool LineFinder::AnyLineThrough(std::span<const int> numbers, int width, int height, int cell) {
+    const int x = cell % width;
+    const int y = cell / width;
+    const int* n = numbers.data();
+    const int v = n[cell];
+    if (y >= height || v == 0) {
+        return false;
     }
-    std::fill(_inLine.begin(), _inLine.begin() + static_cast<std::ptrdiff_t>(cells), 0);
-    _marked = 0;
+    int row = 1;
+    for (int i = x - 1; i >= 0 && n[cell - (x - i)] == v; --i) {
+        ++row;
+    }
+    for (int i = x + 1; i < width && n[cell + (i - x)] == v; ++i) {
+        ++row;
+    }
+    int column = 1;
+    for (int j = y - 1; j >= 0 && n[cell - (y - j) * width] == v; --j) {
+        ++column;
+    }
+    for (int j = y + 1; j < height && n[cell + (j - y) * width] == v; ++j) {
+        ++column;
+    }
+    return row >= 3 || column >= 3;
+}
+
+void LineFinder::MarkLines() {
+    if (_inLine.size() < static_cast<size_t>(_height)) {
+        _inLine.resize(static_cast<size_t>(_height));
+    }
+    std::fill(_inLine.begin(), _inLine.begin() + _height, 0);
     const int* n = _numbers.data();
-    uint8_t* mark = _inLine.data();
     for (int y = 0; y < _height; ++y) {
         const int at = y * _width;
         for (int x = 0; x + 2 < _width; ++x) {
             const int v = n[at + x];
             if (v != 0 && n[at + x + 1] == v && n[at + x + 2] == v) {
-                mark[at + x] = mark[at + x + 1] = mark[at + x + 2] = 1;
-                ++_marked;
+                _inLine[static_cast<size_t>(y)] |= uint64_t{7} << x;
             }
         }
     }
@@ -79,8 +115,9 @@ void LineFinder::MarkLines() {
         for (int x = 0; x < _width; ++x) {
             const int v = n[at + x];
             if (v != 0 && n[at + x + _width] == v && n[at + x + 2 * _width] == v) {
-                mark[at + x] = mark[at + x + _width] = mark[at + x + 2 * _width] = 1;
-                ++_marked;
+                for (int k = 0; k < 3; ++k) {
+                    _inLine[static_cast<size_t>(y + k)] |= uint64_t{1} << x;
+                }
             }
         }
     }

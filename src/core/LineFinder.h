@@ -27,16 +27,24 @@ class LineFinder {
 public:
     LineFinder() {
         _groups.reserve(64);
-        _inLine.resize(1024);  // boards of up to 31 by 31 cells search without allocating
+        _inLine.resize(64);  // boards of up to 64 rows search without allocating
     }
 
-    // `numbers` holds every cell (0 empty), rows from the bottom, `width` wide; only the first
-    // `height` rows are searched. The list is replaced by the next search.
+    // `numbers` holds every cell (0 empty), rows from the bottom, `width` wide (at most 64, a row
+    // of marks is one word); only the first `height` rows are searched. The list is replaced by
+    // the next search.
     const std::vector<LineGroup>& Find(std::span<const int> numbers, int width, int height);
+    // The same groups from the cells of the lines of three, given per row as bits (bit x for
+    // column x), as a board that keeps its pairs of equal numbers works them out.
+    const std::vector<LineGroup>& FindMarked(std::span<const int> numbers, int width, int height,
+                                             std::span<const uint64_t> marks);
     // Whether Find would find any group, without building them.
     static bool AnyLine(std::span<const int> numbers, int width, int height);
+    // Whether three equal numbers in a line pass through `cell` (none outside the searched rows).
+    static bool AnyLineThrough(std::span<const int> numbers, int width, int height, int cell);
 
 private:
+    void Search(std::span<const uint64_t> marks);
     void MarkLines();
     int At(int x, int y) const;
     void FindGroup(int x, int y);
@@ -49,8 +57,7 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<LineGroup> _groups;
-    std::vector<uint8_t> _inLine;  // per searched cell: part of three equal numbers in a line
-    int _marked = 0;               // lines of three found by MarkLines
+    std::vector<uint64_t> _inLine;  // per searched row, bit x: part of three equal numbers in a line
 };
 
 }  // namespace kolbrisk::core

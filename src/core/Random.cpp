@@ -29,18 +29,12 @@ void Random::SetState(int64_t state) {
     _state = state;
 }
 
-int32_t Random::Next() {
+int32_t Random::WideNext() {
     // The product wraps in two's complement like the 64-bit multiplication the games were
     // recorded with; doing it unsigned keeps that wrap well defined.
     const auto product = static_cast<int64_t>(static_cast<uint64_t>(_state) * MINSTD);
     _state = product % MAX_INT32;
     return static_cast<int32_t>(_state);
-}
-
-int32_t Random::Range(int32_t min, int32_t max) {
-    // Widened so that no range can overflow.
-    const int64_t range = static_cast<int64_t>(max) - min + 1;
-    return static_cast<int32_t>(min + Next() % range);
 }
 
 }  // namespace kolbrisk::core

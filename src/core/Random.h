@@ -31,9 +31,33 @@ public:
     // Throws std::invalid_argument for a dead seed: such a state could never start a game.
     void SetSeed(int32_t seed);
     // Advances the state one step and returns its low 32 bits.
-    int32_t Next();
+    int32_t Next() {
+        if (_state < 0 || _state >= MAX_INT32) {
+            return WideNext();  // only a restored state can be out here
+        }
+        // The product stays below 2^46, and as the modulus is 2^31 - 1, 2^31 is 1 modulo it:
+        // the high bits fold onto the low ones, with at most one subtraction after. The
+        // division this replaces cost more than the rest of a turn's draw.
+        const auto product = static_cast<uint64_t>(_state) * MINSTD;
+        uint64_t folded = (product & MAX_INT32) + (product >> 31);
+        if (folded >= static_cast<uint64_t>(MAX_INT32)) {
+            folded -= MAX_INT32;
+        }
+        _state = static_cast<int64_t>(folded);
+        return static_cast<int32_t>(_state);
+    }
     // One draw from min to max, both included.
-    int32_t Range(int32_t min, int32_t max);
+    int32_t Range(int32_t min, int32_t max) {
+        // Widened so that no range can overflow.
+        const int64_t range = static_cast<int64_t>(max) - min + 1;
+        const int32_t draw = Next();
+        if (draw >= 0 && range > 0 && range <= MAX_INT32) {
+            // The same remainder in 32 bits, which divide several times faster.
+            return static_cast<int32_t>(
+                min + static_cast<int64_t>(static_cast<uint32_t>(draw) % static_cast<uint32_t>(range)));
+        }
+        return static_cast<int32_t>(min + draw % range);
+    }
 
     int64_t State() const { return _state; }
     // Restores a state exactly as State() gave it, without reduction; throws
@@ -41,6 +65,8 @@ public:
     void SetState(int64_t state);
 
 private:
+    int32_t WideNext();
+
     int64_t _state = 1;
 };
 

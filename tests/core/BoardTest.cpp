@@ -1,0 +1,88 @@
+// The board's kept pairs of equal numbers against a plain search of its cells, after every kind
+// of change a game makes, on the playing board's edges and with waiting rows above it.
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "core/Board.h"
+#include "core/LineFinder.h"
+#include "core/Random.h"
+
+namespace kolbrisk::core {
+namespace {
+
+// Few numbers on a small board, so that lines, crossings and their undoing are frequent.
+TEST(BoardTest, KeptLinesMatchAPlainSearchAfterEveryChange) {
+    struct Size {
+        int width;
+        int height;
+        int nextHeight;
+    };
+    for (const Size size : {Size{6, 7, 2}, Size{3, 3, 1}, Size{9, 5, 3}}) {
+        Board board(size.width, size.height, size.nextHeight);
+        Random random;
+        random.SetSeed(size.width * 100 + size.height);
+        LineFinder plain;
+        LineFinder kept;
+        std::vector<uint64_t> marks(static_cast<size_t>(size.height));
+        int32_t id = 1;
+        for (int step = 0; step < 20000; ++step) {
+            const int cell = random.Range(0, board.Cells() - 1);
+            switch (random.Range(0, 3)) {
+                case 0:
+                    board.Set(cell, {id++, random.Range(1, 3), board.Y(cell) >= size.height, false});
+                    break;
+                case 1:
+                    board.Clear(cell);
+                    break;
+                case 2:
+                    if (board[cell]) {
+                        board.SetNumber(cell, random.Range(1, 3));
+                    }
+                    break;
+                default:
+                    if (const int to = random.Range(0, board.Cells() - 1); to != cell && board[cell]) {
+                        board.Move(cell, to);
+                    }
+            }
+            const std::vector<LineGroup> want = plain.Find(board.Numbers(), size.width, size.height);
+            const bool any = board.LineMarks(size.height, marks);
+            ASSERT_EQ(any, LineFinder::AnyLine(board.Numbers(), size.width, size.height))
+                << "step " << step << "\n" << board.Dump();
+            const std::vector<LineGroup>& got =
+                kept.FindMarked(board.Numbers(), size.width, size.height, marks);
+            ASSERT_EQ(got.size(), want.size()) << "step " << step << "\n" << board.Dump();
+            for (size_t g = 0; g < want.size(); ++g) {
+                ASSERT_EQ(got[g].number, want[g].number) << "step " << step;
+                ASSERT_EQ(got[g].size, want[g].size) << "step " << step;
+                ASSERT_EQ(got[g].cells, want[g].cells) << "step " << step;
+            }
+        }
+    }
+}
+
+// A tile can only fall above a hole the board has noted since it last settled.
+TEST(BoardTest, HolesAreNotedWhereATileLeavesOrStandsOnNothing) {
+    Board board(3, 4, 1);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(board.LowestHoles()[static_cast<size_t>(x)], 0) << "a new board may hold anything";
+    }
+    board.Set(board.Index(0, 0), {1, 1, false, false});
+    board.Set(board.Index(0, 1), {2, 2, false, false});
+    board.Set(board.Index(2, 3), {3, 2, false, false});  // above three empty cells
+    board.Set(board.Index(1, 4), {4, 1, true, false});   // a waiting tile rests where it is
+    board.ForgetHoles();
+    EXPECT_EQ(board.LowestHoles()[0], board.Rows());
+    board.Set(board.Index(2, 3), {3, 2, false, false});
+    board.Set(board.Index(1, 4), {4, 1, true, false});
+    EXPECT_EQ(board.LowestHoles()[1], board.Rows());
+    EXPECT_EQ(board.LowestHoles()[2], 2);
+    board.Clear(board.Index(0, 1));
+    board.Clear(board.Index(0, 2));  // already empty: no tile left it
+    EXPECT_EQ(board.LowestHoles()[0], 1);
+    board.Clear(board.Index(0, 0));
+    EXPECT_EQ(board.LowestHoles()[0], 0);
+}
+
+}  // namespace
+}  // namespace kolbrisk::core
