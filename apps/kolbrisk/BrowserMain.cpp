@@ -97,18 +97,18 @@ struct BrowserGame {
     }
 };
 
-BrowserGame* game = nullptr;
+BrowserGame* theGame = nullptr;
 
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_page_hidden(int hidden) {
-    if (!game) {
+    if (!theGame) {
         return;
     }
     if (hidden) {
         emscripten_pause_main_loop();
     } else {
-        game->sdl.Resume();
+        theGame->sdl.Resume();
         emscripten_resume_main_loop();
     }
 }
@@ -116,9 +116,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_page_hidden(int hidden) {
 int main() {
     // The saved game and preferences must be readable before the preferences are first read.
     engine::BrowserStorage::Mount(DATA_FOLDER, [] {
-        game = new BrowserGame();
+        theGame = new BrowserGame();
         emscripten_set_main_loop_arg([](void* user) { static_cast<BrowserGame*>(user)->Frame(); },
-                                     game, 0, false);
+                                     theGame, 0, false);
         kolbrisk_watch_visibility();
     });
     return 0;
