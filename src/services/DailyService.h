@@ -5,6 +5,7 @@
 #include <string>
 
 #include "services/DailySeed.h"
+#include "services/DailyTable.h"
 #include "services/ServiceAnswer.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceStore.h"
@@ -13,9 +14,10 @@ namespace kolbrisk::services {
 
 class DailyService {
 public:
-    DailyService(ServiceStore& store, DailySeed seed, ServiceClock now);
+    // `table` counts the days' games for their summaries; it outlives the service.
+    DailyService(ServiceStore& store, DailySeed seed, DailyTable& table, ServiceClock now);
 
-    // GET /daily/<YYYYMMDD>: {"day": D, "seed": S}; 400 for no calendar date, 404 for a day that
+    // GET /daily/<YYYYMMDD>: {"day": D, "seed": S, "games": N, "best": B or null}; 400 for no calendar date, 404 for a day that
     // has not begun in UTC (its board must not be searchable before then).
     ServiceAnswer Day(const std::string& day) const;
 
@@ -25,6 +27,7 @@ public:
 private:
     ServiceStore& _store;
     DailySeed _seed;
+    DailyTable& _table;
     ServiceClock _now;
 };
 

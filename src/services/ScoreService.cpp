@@ -46,7 +46,8 @@ ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, Ser
       _checks(options.checks, std::move(check)),
       _ranks(std::vector<int32_t>(GlobalRankAnswer::SCORE_RANGES.begin(),
                                   GlobalRankAnswer::SCORE_RANGES.end())),
-      _refused(options.refusedCapacity, options.refusedLifetime) {}
+      _refused(options.refusedCapacity, options.refusedLifetime),
+      _daily(options.daily) {}
 
 bool ScoreService::IsShareId(const std::string& text) {
     if (text.empty() || text.size() > 64) {
@@ -175,11 +176,16 @@ ServiceAnswer ScoreService::AgainstStored(const scores::ScoreSubmission& s,
 }
 
 ServiceAnswer ScoreService::Rank(const StoredScore& stored) {
-    if (!_ranks.CatchUp(_store)) {
+    if (!_ranks.CatchUp(_store) || (_daily && !_daily->CatchUp(_store))) {
         return Error(500, "the rank could not be read");
     }
-    const nlohmann::json answer =
-        GlobalRankAnswer::Build(_ranks, stored.score, stored.shareId, _now());
+    nlohmann::json answer = GlobalRankAnswer::Build(_ranks, stored.score, stored.shareId, _now());
+    if (const std::optional<DailyStanding> standing =
+            _daily ? _daily->Standing(stored.seed, stored.score) : std::nullopt) {
+        answer["daily"] = {{"day", standing->day},
+                           {"position", standing->position},
+                           {"count", standing->count}};
+    }
     return {200, answer.dump(), JSON_TYPE};
 }
 
