@@ -1,7 +1,8 @@
 // The whole app on the SDL backend with the software renderer offscreen: the CPU cost of one
 // frame of the game screen while a move settles (merges, drops, the score's count-up and the
-// combo banner), and the time from start to the first drawn frame of the main menu. Run them
-// pinned to one core (taskset -c 0): the goals are 4 ms a frame and 500 ms to the menu.
+// combo banner), the time from start to the first drawn frame of the main menu, and the cost of
+// a frame of the main menu at rest, drawn every frame or only when it changes. Run them pinned
+// to one core (taskset -c 0): the goals are 4 ms a frame and 500 ms to the menu.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 #include <span>
 #include <stdexcept>
 
+#include "engine/IdleRenderer.h"
 #include "engine/Prefs.h"
 #include "engine/Storage.h"
 #include "engine/World.h"
@@ -62,9 +64,14 @@ struct OffscreenApp {
         scenes::StartApp(world, {});
     }
 
+    // Frames that look like the last are neither drawn nor shown, as the game's loop does.
+    void SkipStillFrames() { world.renderer = &idle; }
+
     void Frame() {
         world.Step(FRAME);
-        SDL_RenderPresent(platform.Renderer());
+        if (world.renderer != &idle || idle.Drew()) {
+            SDL_RenderPresent(platform.Renderer());
+        }
     }
 
     template <class Done>
@@ -82,6 +89,7 @@ struct OffscreenApp {
     engine::Prefs prefs;
     engine::World world;
     engine::SdlRenderer renderer;
+    engine::IdleRenderer idle{renderer};
 };
 
 double ThreadCpuSeconds() {
@@ -186,5 +194,34 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_StartToFirstMenuFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// The main menu once its entrance is over: only the play button's pulse still moves, slower
+// than a pixel a frame for most of its loop. Whole pulse loops are timed, so the share of drawn
+// frames is the menu's own.
+void BM_MenuAtRestFrame(benchmark::State& state) {
+    OffscreenDrivers();
+    OffscreenApp app;
+    if (state.range(0) != 0) {
+        app.SkipStillFrames();
+    }
+    app.FrameUntil([&] { return app.world.GetScene("MainMenu") != nullptr; });
+    for (int i = 0; i < 5 * 60; ++i) {
+        app.Frame();  // the logo's and the buttons' entrance
+    }
+    int drawn = 0;
+    int frames = 0;
+    for (auto _ : state) {
+        app.Frame();
+        ++frames;
+        drawn += state.range(0) == 0 || app.idle.Drew() ? 1 : 0;
+    }
+    state.counters["drawnShare"] = static_cast<double>(drawn) / frames;
+}
+BENCHMARK(BM_MenuAtRestFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("skipStillFrames")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(35 * 60);
 
 }  // namespace

@@ -36,7 +36,8 @@ void AdProvider::Awake() {
     _admobAppProvider = std::make_unique<AdmobAppProvider>(sdk);
     _admobInterstitialAdProvider = std::make_unique<AdmobInterstitialAdProvider>(
         *this, *_gdpr, executor, sdk, interstitialUnitId);
-    _admobRewardedAdProvider = std::make_unique<AdmobRewardedAdProvider>(*this, *_gdpr, executor);
+    _admobRewardedAdProvider = std::make_unique<AdmobRewardedAdProvider>(*this, *_gdpr, executor,
+                                                                        sdk, rewardedUnitId);
 }
 
 void AdProvider::Update() {

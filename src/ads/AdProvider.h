@@ -36,6 +36,7 @@ public:
 
     // Scene value: the advertising network's interstitial unit (publisher id "/" unit number).
     std::string interstitialUnitId;
+    std::string rewardedUnitId;
 
     AdProvider();
     ~AdProvider() override;

@@ -2,6 +2,7 @@
 
 #include "ads/HouseInterstitial.h"
 #include "ads/InterstitialUnit.h"
+#include "ads/RewardedUnit.h"
 #include "engine/Service.h"
 
 namespace kolbrisk::ads {
@@ -19,6 +20,10 @@ void AdSdk::Initialize(std::function<void()> onInitialized) {
 
 std::shared_ptr<InterstitialUnit> AdSdk::CreateInterstitial(const std::string& unitId) {
     return std::make_shared<InterstitialUnit>(*this, unitId);
+}
+
+std::shared_ptr<RewardedUnit> AdSdk::CreateRewarded(const std::string& unitId) {
+    return std::make_shared<RewardedUnit>(*this, unitId);
 }
 
 void AdSdk::Load(std::shared_ptr<InterstitialUnit> unit, const AdRequest& request) {
@@ -42,6 +47,18 @@ void AdSdk::Show(std::shared_ptr<InterstitialUnit> unit) {
     if (houseInterstitial) {
         houseInterstitial->Show(std::move(close));
     } else {
+        close();
+    }
+}
+
+// Both reports go through the one worker, so the reward always arrives before the close.
+void AdSdk::ShowRewarded(std::shared_ptr<RewardedUnit> unit) {
+    auto earned = [this, unit] { _worker.Post([unit] { unit->ReportEarnedReward(); }); };
+    auto close = [this, unit] { _worker.Post([unit] { unit->ReportClosed(); }); };
+    if (houseRewarded) {
+        houseRewarded->Show(std::move(close), std::move(earned));
+    } else {
+        earned();
         close();
     }
 }

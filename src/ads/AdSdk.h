@@ -19,6 +19,7 @@ namespace kolbrisk::ads {
 
 class HouseInterstitial;
 class InterstitialUnit;
+class RewardedUnit;
 
 enum class AdLoadOutcome {
     Succeed,  // loaded after `loadSeconds`
@@ -37,10 +38,12 @@ public:
     double loadSeconds = 0;  // real seconds a load takes
     double delayedLoadSeconds = 4;
     engine::Ref<HouseInterstitial> houseInterstitial;
+    engine::Ref<HouseInterstitial> houseRewarded;
 
     // `onInitialized` is called on the SDK's thread.
     void Initialize(std::function<void()> onInitialized);
     std::shared_ptr<InterstitialUnit> CreateInterstitial(const std::string& unitId);
+    std::shared_ptr<RewardedUnit> CreateRewarded(const std::string& unitId);
 
     bool Initialized() const { return _initializeCalls > 0; }
     int InitializeCalls() const { return _initializeCalls; }
@@ -54,8 +57,10 @@ public:
 
 private:
     friend class InterstitialUnit;
+    friend class RewardedUnit;
     void Load(std::shared_ptr<InterstitialUnit> unit, const AdRequest& request);
     void Show(std::shared_ptr<InterstitialUnit> unit);
+    void ShowRewarded(std::shared_ptr<RewardedUnit> unit);
 
     int _initializeCalls = 0;
     std::vector<AdRequest> _requests;

@@ -1,6 +1,7 @@
-// The rewarded unit's side of the advert facade. No rewarded unit is configured in this game,
-// so a load only marks itself loading and nothing ever becomes loaded; the handlers are what a
-// configured unit would call, from any thread, and they only queue for the main thread.
+// The rewarded unit's side of the advert facade: a fresh SDK unit for every load, whose events
+// (loaded, failed, closed, reward earned; on the SDK's thread) are only queued for the main
+// thread, where they change the flags, back off after a failure, close the current show and
+// hand the reward to the listener of that show.
 #pragma once
 
 #include <memory>
@@ -17,22 +18,26 @@ class MainThreadExecutor;
 namespace kolbrisk::ads {
 
 class AdProvider;
+class AdSdk;
 class RewardedListener;
+class RewardedUnit;
 
 class AdmobRewardedAdProvider {
 public:
     AdmobRewardedAdProvider(AdProvider& adProvider, const shell::Gdpr& gdpr,
-                            shell::MainThreadExecutor& executor);
+                            shell::MainThreadExecutor& executor, AdSdk& sdk, std::string unitId);
+    ~AdmobRewardedAdProvider();
 
     bool IsLoaded = false;
     bool IsLoading = false;
 
+    // Asks for an advert unless consent forbids it or one is loading, loaded or on screen.
     void Load();
     // Keeps `listener` until the close. With nothing loaded the show closes on the next frame,
     // unrewarded.
     std::shared_ptr<RewardedAdStatus> Show(RewardedListener* listener);
 
-    // The unit's events; callable from any thread.
+    // The current unit's events; callable from any thread.
     void HandleAdLoaded();
     void HandleAdFailedToLoad();
     void HandleAdClosed();
@@ -46,10 +51,12 @@ private:
     AdProvider* _adProvider;
     const shell::Gdpr* _gdpr;
     shell::MainThreadExecutor* _mainThreadExecutor;
+    AdSdk* _sdk;
     AdRequestBuilder _adRequestBuilder;
+    std::shared_ptr<RewardedUnit> _unit;
     std::shared_ptr<RewardedAdStatus> _currentAdStatus;
     RewardedListener* _rewardedListener = nullptr;
-    std::string _unitId;  // none configured
+    std::string _unitId;
 };
 
 }  // namespace kolbrisk::ads

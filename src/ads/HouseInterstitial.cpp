@@ -9,8 +9,9 @@
 
 namespace kolbrisk::ads {
 
-void HouseInterstitial::Show(std::function<void()> onClosed) {
+void HouseInterstitial::Show(std::function<void()> onClosed, std::function<void()> onWatched) {
     _onClosed = std::move(onClosed);
+    _onWatched = std::move(onWatched);
     _shownAt = world().time().realtimeSinceStartup;
     _showing = true;
     node().SetActive(true);
@@ -22,6 +23,7 @@ void HouseInterstitial::Close() {
         return;
     }
     _showing = false;
+    _onWatched = nullptr;
     node().SetActive(false);
     if (std::function<void()> closed = std::move(_onClosed)) {
         closed();
@@ -33,6 +35,9 @@ void HouseInterstitial::Update() {
         return;
     }
     if (world().time().realtimeSinceStartup - _shownAt >= closeAfterSeconds) {
+        if (std::function<void()> watched = std::move(_onWatched)) {
+            watched();
+        }
         Close();
         return;
     }
@@ -45,7 +50,7 @@ void HouseInterstitial::ShowCountdown() {
     }
     const double left = closeAfterSeconds - (world().time().realtimeSinceStartup - _shownAt);
     const int seconds = static_cast<int>(std::ceil(std::max(0.0, left)));
-    const std::string text = "Tap to continue \xC2\xB7 " + std::to_string(seconds);
+    const std::string text = countdownCaption + " \xC2\xB7 " + std::to_string(seconds);
     if (countdownText->text != text) {
         countdownText->text = text;
     }

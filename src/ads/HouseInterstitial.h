@@ -1,8 +1,10 @@
 // The stand-in SDK's advert: a full-screen card for the game itself over everything else. It
-// closes on a tap or by itself after a few seconds, and then tells the SDK.
+// closes on a tap or by itself after a few seconds, and then tells the SDK. As a rewarded
+// advert it earns its reward only when it runs to the end; a tap skips it, unrewarded.
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -19,9 +21,11 @@ public:
     // Scene values.
     double closeAfterSeconds = 5;  // real seconds
     engine::Ref<engine::Text> countdownText;
+    std::string countdownCaption = "Tap to continue";  // before the seconds left
 
-    // `onClosed` runs on the main thread when the card goes.
-    void Show(std::function<void()> onClosed);
+    // `onClosed` runs on the main thread when the card goes; `onWatched` before it, only when
+    // the card stayed its whole time.
+    void Show(std::function<void()> onClosed, std::function<void()> onWatched = {});
     // A tap on the card.
     void Close();
     bool IsShowing() const { return _showing; }
@@ -32,6 +36,7 @@ private:
     void ShowCountdown();
 
     std::function<void()> _onClosed;
+    std::function<void()> _onWatched;
     double _shownAt = 0;
     bool _showing = false;
 };

@@ -26,7 +26,11 @@ void InterstitialUnit::Show() {
     if (_destroyed || !_loaded) {
         return;
     }
-    _loaded = false;  // an interstitial is shown once
+    _loaded = false;  // an advert is shown once
+    Present();
+}
+
+void InterstitialUnit::Present() {
     _sdk->Show(shared_from_this());
 }
 

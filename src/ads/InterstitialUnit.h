@@ -21,6 +21,7 @@ public:
     using FailHandler = std::function<void(const std::string& error)>;
 
     InterstitialUnit(AdSdk& sdk, std::string unitId);
+    virtual ~InterstitialUnit() = default;
 
     const std::string& UnitId() const { return _unitId; }
     // Handlers run on the SDK's thread; set them before loading.
@@ -38,6 +39,11 @@ public:
     void ReportLoaded();
     void ReportFailedToLoad(const std::string& error);
     void ReportClosed();
+
+protected:
+    // Puts the loaded advert on screen; a rewarded unit shows its own card.
+    virtual void Present();
+    AdSdk& Sdk() const { return *_sdk; }
 
 private:
     AdSdk* _sdk;

@@ -60,6 +60,11 @@ void AudioMixer::SetPitch(int voice, float pitch) {
     At(voice).pitch = std::clamp(pitch, 0.01f, 16.0f);
 }
 
+void AudioMixer::SetLoop(int voice, bool loop) {
+    std::lock_guard lock(_mutex);
+    At(voice).loop = loop;
+}
+
 void AudioMixer::Play(int voice, double at) {
     std::lock_guard lock(_mutex);
     Voice& v = At(voice);
@@ -99,25 +104,36 @@ void AudioMixer::Render(Voice& v, float* out, int64_t frames) const {
     }
     const std::vector<float>& s = v.clip->samples;
     const double length = static_cast<double>(s.size());
+    if (length == 0) {
+        v.playing = false;
+        return;
+    }
     if (!out) {
         v.position += static_cast<double>(frames - offset) * v.pitch;
+        if (v.loop) {
+            v.position = std::fmod(v.position, length);
+        }
         v.playing = v.position < length;
         return;
     }
     double position = v.position;
     for (int64_t i = offset; i < frames; ++i) {
         if (position >= length) {
-            break;
+            if (!v.loop) {
+                break;
+            }
+            position -= length;
         }
         const auto index = static_cast<size_t>(position);
         const float fraction = static_cast<float>(position - static_cast<double>(index));
         const float a = s[index];
-        const float b = index + 1 < s.size() ? s[index + 1] : 0.0f;
+        // A loop runs on into its own start, so the seam has no step.
+        const float b = index + 1 < s.size() ? s[index + 1] : (v.loop ? s[0] : 0.0f);
         out[i] += v.volume * (a + (b - a) * fraction);
         position += v.pitch;
     }
-    v.position = position;
-    v.playing = position < length;
+    v.position = v.loop && position >= length ? position - length : position;
+    v.playing = v.position < length;
 }
 
 float AudioMixer::Limit(float sample) {

@@ -24,6 +24,8 @@ public:
     void SetClip(int voice, std::shared_ptr<const AudioClip> clip);
     void SetVolume(int voice, float volume);
     void SetPitch(int voice, float pitch);
+    // A looping voice starts its clip again where it ends, until it is stopped.
+    void SetLoop(int voice, bool loop);
     // Starts the voice's clip from its beginning at audio time `at`, or at once when that has
     // passed.
     void Play(int voice, double at);
@@ -55,6 +57,7 @@ private:
         float pitch = 1;
         bool inUse = false;
         bool playing = false;
+        bool loop = false;
         int64_t startFrame = 0;
         double position = 0;  // in clip samples
     };

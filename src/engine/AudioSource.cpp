@@ -16,6 +16,7 @@ AudioMixer& AudioSource::Mixer() {
         _mixer->SetClip(_voice, _clip);
         _mixer->SetVolume(_voice, _volume);
         _mixer->SetPitch(_voice, _pitch);
+        _mixer->SetLoop(_voice, _loop);
     }
     return *_mixer;
 }
@@ -39,6 +40,11 @@ void AudioSource::SetVolume(float volume) {
 void AudioSource::SetPitch(float pitch) {
     _pitch = pitch;
     Mixer().SetPitch(_voice, pitch);
+}
+
+void AudioSource::SetLoop(bool loop) {
+    _loop = loop;
+    Mixer().SetLoop(_voice, loop);
 }
 
 void AudioSource::Play() {

@@ -24,6 +24,9 @@ public:
     // Playback speed: 2 plays an octave higher and in half the time.
     void SetPitch(float pitch);
     float Pitch() const { return _pitch; }
+    // A looping source plays its clip over and over until stopped.
+    void SetLoop(bool loop);
+    bool Loop() const { return _loop; }
 
     // Starts the clip from its beginning, restarting it when it plays.
     void Play();
@@ -43,6 +46,7 @@ private:
     std::shared_ptr<const AudioClip> _clip;
     float _volume = 1;
     float _pitch = 1;
+    bool _loop = false;
 };
 
 }  // namespace kolbrisk::engine

@@ -56,7 +56,9 @@ void Add(AudioClip& clip, const Tone& tone, double at) {
     double filtered = 0;
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / RATE;
-        double frequency = tone.frequency * std::exp(sweep * t / length);
+        // Most tones hold their pitch: no exponential to take for them.
+        double frequency =
+            sweep != 0 ? tone.frequency * std::exp(sweep * t / length) : tone.frequency;
         if (tone.vibratoDepth > 0) {
             frequency *= 1 + tone.vibratoDepth * std::sin(2 * PI * tone.vibratoRate * t);
         }
@@ -252,6 +254,53 @@ AudioClip GameOver() {
          .vibratoDepth = 0.012},
         0.6);
     Normalize(clip, 0.7f);
+    return clip;
+}
+
+AudioClip MusicLoop() {
+    constexpr double CHORD_SECONDS = 4;
+    // C, A minor, F, G: root, third and fifth around middle C, in semitones from A4.
+    const double chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
+    const Envelope pad{.attack = 1.2, .decay = 0.8, .sustain = 0.7f, .release = 1.4};
+    const Envelope pluck{.attack = 0.004, .decay = 0.25, .sustain = 0, .release = 0.3};
+    AudioClip clip;
+    for (int c = 0; c < 4; ++c) {
+        const double at = CHORD_SECONDS * c;
+        for (const double note : chords[c]) {
+            Add(clip,
+                {.frequency = Note(note),
+                 .duration = CHORD_SECONDS - 0.6,
+                 .envelope = pad,
+                 .gain = 0.16f},
+                at);
+        }
+        Add(clip,
+            {.frequency = Note(chords[c][0] - 12),
+             .duration = CHORD_SECONDS - 0.8,
+             .envelope = {.attack = 0.3, .decay = 1.0, .sustain = 0.5f, .release = 1.0},
+             .gain = 0.2f},
+            at);
+        // Up and down the chord an octave higher, a note every half second.
+        const int order[] = {0, 1, 2, 1, 0, 2, 1, 2};
+        for (int i = 0; i < 8; ++i) {
+            Add(clip,
+                {.wave = Wave::Triangle,
+                 .frequency = Note(chords[c][order[i]] + 12),
+                 .duration = 0.08,
+                 .envelope = pluck,
+                 .gain = 0.07f,
+                 .lowPass = 2200},
+                at + 0.5 * i);
+        }
+    }
+    // The last chord's release sounds on over the start of the loop, as it would when played
+    // again: fold what runs past the end onto the beginning.
+    const size_t length = static_cast<size_t>(4 * CHORD_SECONDS * AudioClip::SAMPLE_RATE);
+    for (size_t i = length; i < clip.samples.size(); ++i) {
+        clip.samples[i - length] += clip.samples[i];
+    }
+    clip.samples.resize(length);
+    Normalize(clip, 0.35f);
     return clip;
 }
 

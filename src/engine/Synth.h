@@ -1,6 +1,6 @@
 // Sound synthesis in code: oscillators (sine, triangle, noise), pitch sweeps and vibrato, an ADSR
 // envelope, a gentle low-pass, and mixing tones into a clip; plus the game's eight sound effects
-// made with them. Every clip is the same on every run (the noise is seeded).
+// and its music loop made with them. Every clip is the same on every run (the noise is seeded).
 #pragma once
 
 #include <cstdint>
@@ -42,5 +42,9 @@ AudioClip Advance();   // a bright bell arpeggio when the numbers move up
 AudioClip Combo();     // a quick rising run and sparkle for a combo
 AudioClip Spin();      // a tiny high tick, repeated while percentages count
 AudioClip GameOver();  // a falling line of notes sliding down at the end
+
+// Sixteen seconds of calm background music (four chords of soft pads, a low bass and a sparse
+// plucked arpeggio) whose end runs seamlessly into its start, for a looping source.
+AudioClip MusicLoop();
 
 }  // namespace kolbrisk::engine::Synth

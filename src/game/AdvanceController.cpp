@@ -62,6 +62,7 @@ engine::Routine AdvanceController::TileRaised(rules::Tile* raised) {
     }
     tile->AdvanceAnimation();
     const int reached = tile->number;
+    const int removed = nextRemoveNumber;
     co_await engine::WaitForSeconds{1 / s};
     co_await RemoveTiles();
     if (advanceBackground) {
@@ -72,6 +73,9 @@ engine::Routine AdvanceController::TileRaised(rules::Tile* raised) {
     }
     tile->node().localPosition = p;
     UpdateNumbers(reached);
+    if (onAdvanced) {
+        onAdvanced(removed, nextAdvanceAt);
+    }
 }
 
 engine::Routine AdvanceController::RemoveTiles() {

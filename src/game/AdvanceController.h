@@ -33,6 +33,8 @@ public:
     AdvanceBackground* advanceBackground = nullptr;
     // Called with the delay in seconds when the advance sound is due.
     std::function<void(float)> playAdvance;
+    // Told after each advance: the number whose tiles left and the number the next one needs.
+    std::function<void(int removedNumber, int nextAdvanceAt)> onAdvanced;
 
     // The threshold number (scene setting).
     int advanceFrom = 6;

@@ -34,6 +34,9 @@ void Barrier::CreateBarrier() {
     } else {
         barriers += 1;
     }
+    if (onRaised) {
+        onRaised();
+    }
 }
 
 void Barrier::UseBarrier() {

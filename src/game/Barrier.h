@@ -2,6 +2,8 @@
 // and uses it up; a band behind the next-tile rows shows that a barrier is up.
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 #include "engine/Tween.h"
 
@@ -20,6 +22,8 @@ public:
     engine::Sprite* backgroundSprite = nullptr;
     // The band's full width in world units.
     float backgroundWidth = 6;
+    // Told each time a combo raises a barrier (not when a saved game brings one back).
+    std::function<void()> onRaised;
 
     void Awake() override;
     // A restored game's barriers. With none, a barrier still shown from before goes at once.

@@ -43,6 +43,9 @@ void BarrierPoints::LoadGame(int savedScore, int boardMaxNumber, int savedFilled
 }
 
 void BarrierPoints::FillNextPoint(float delay) {
+    if (onPointFilling) {
+        onPointFilling();
+    }
     CreatePoints();
     auto free = std::find_if(_points.begin(), _points.end(),
                              [](const BarrierPoint* p) { return !p->filled && !p->filling; });

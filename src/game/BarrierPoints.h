@@ -32,6 +32,8 @@ public:
     // Called at the end of every settled sequence, once the check values are up to date; the
     // score client derives the integrity tag here.
     std::function<void(const BarrierPoints&)> onChecksUpdated;
+    // Told when a combo starts filling a point.
+    std::function<void()> onPointFilling;
 
     void Start() override;
 

@@ -159,7 +159,10 @@ void ScoreController::UpdatePlayerStats() {
 
 void ScoreController::UpdateScore(int newScore) {
     score = newScore;
-    bestScore = std::max(bestScore, newScore);
+    // The tutorial's points are no record: its best stays the stored one.
+    if (!(tutorialEnabled && *tutorialEnabled)) {
+        bestScore = std::max(bestScore, newScore);
+    }
     SetText(scoreText, score);
     SetText(bestScoreText, bestScore);
 }

@@ -32,11 +32,16 @@ void Grid::CreateTileBackground(Vec2 position) {
     const int y = static_cast<int>(position.y);
     engine::Node& background =
         parent.CreateChild("Tile backgrounds " + std::to_string(x) + "x" + std::to_string(y));
-    background.localScale = {0.95f, 0.95f, 1};
-    const float gap = y >= height ? nextTilesGap : 0;
+    const bool waiting = y >= height;
+    const float scale = waiting ? nextTileBackgroundScale : 0.95f;
+    background.localScale = {scale, scale, 1};
+    const float gap = waiting ? nextTilesGap : 0;
     background.localPosition = {position.x, position.y + gap, 0.5f};  // behind the tiles
     auto& sprite = background.AddComponent<engine::Sprite>();
-    sprite.color = tileBackgroundColor;
+    sprite.color = waiting ? nextTileBackgroundColor : tileBackgroundColor;
+    if (waiting) {
+        sprite.cornerRadius = nextTileBackgroundCorner;
+    }
     sprite.sortingOrder = -1;
     _tileBackgroundSprites.push_back(&sprite);
 }
@@ -160,8 +165,10 @@ void Grid::FadeInTileBackgrounds() {
     if (_tileBackgroundSprites.empty()) {
         return;
     }
-    const engine::Color target = _tileBackgroundSprites.front()->color;
     for (engine::Sprite* sprite : _tileBackgroundSprites) {
+        // Each cell fades to its own row's colour (a fade still running is no guide).
+        const bool waiting = sprite->node().localPosition.y >= static_cast<float>(height);
+        const engine::Color target = waiting ? nextTileBackgroundColor : tileBackgroundColor;
         sprite->color = fadeInStartColor;
         engine::DOColor(*sprite, target, 1).SetEase(Ease::OutCubic);
     }

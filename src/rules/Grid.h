@@ -28,6 +28,11 @@ public:
     float nextTilesGap = 0.5f;
     engine::Color fadeInStartColor{0, 0, 0, 0};
     engine::Color tileBackgroundColor{0.2f, 0.22f, 0.27f, 1};
+    // The next-tile rows are waiting places, not board: their cells are drawn apart from the
+    // board's, in their own colour, size (fraction of a cell) and roundness.
+    engine::Color nextTileBackgroundColor{0.2f, 0.22f, 0.27f, 1};
+    float nextTileBackgroundScale = 0.95f;
+    float nextTileBackgroundCorner = 0.12f;
     TileLook tileLook;
     engine::Node* tileBackgroundsRoot = nullptr;
     engine::Node* tilesRoot = nullptr;

@@ -17,6 +17,7 @@ engine::Scene& StartApp(engine::World& world, const AppSettings& settings) {
         root.locationUrl = addresses.location;
     }
     MainMenuSettings menu = settings.menu;
+    menu.savedGameBoard = SaveFileBoard(settings.game);
     if (!addresses.site.empty()) {
         menu.siteUrl = addresses.site;
     }

@@ -15,6 +15,7 @@
 #include "game/ScreenPositioner.h"
 #include "game/TopHeader.h"
 #include "game/TutorialController.h"
+#include "game/TutorialFinger.h"
 #include "game/WaitIndicator.h"
 #include "hints/HintButton.h"
 #include "hints/HintController.h"
@@ -244,6 +245,16 @@ void LinkGameDialogs(GameScene& s, const GameServices& services) {
     hints.hintRewardDialog = s.hintRewardDialog;
     hints.moveController = s.moveController;
     hints.sceneController = s.sceneController;
+    hints.gameController = s.gameController;
+    hints.tutorialController = s.tutorialController;
+    hints.grid = s.grid;
+    hints.raisedTileDesignator = s.raisedTileDesignator;
+    hints.barrier = s.barrier;
+    hints.barrierPoints = s.barrierPoints;
+    hints.advanceController = s.advanceController;
+    hints.tileMarker1 = s.tutorialController->tutorialTile1;
+    hints.tileMarker2 = s.tutorialController->tutorialTile2;
+    hints.finger = s.tutorialFinger;
 
     // The board ignores touches while a dialog or an advert covers it.
     shell::GameEngine* gameEngine = services.gameEngine;

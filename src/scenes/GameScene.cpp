@@ -25,6 +25,7 @@
 #include "rules/SpawnController.h"
 #include "scenes/GameSceneSolver.h"
 #include "scenes/GameScreen.h"
+#include "scenes/ScreenLook.h"
 #include "scores/IntegrityTag.h"
 #include "scores/ScoreSender.h"
 #include "scores/ShareScoreClient.h"
@@ -59,6 +60,9 @@ void BuildBoard(engine::Node& root, const GameSettings& settings, GameScene& s) 
     grid.nextTilesHeight = settings.nextTilesHeight;
     grid.nextTilesGap = settings.nextTilesGap;
     grid.fadeInStartColor = {0.09f, 0.1f, 0.13f, 1};
+    grid.nextTileBackgroundColor = look::NEXT_TILE_SLOT;
+    grid.nextTileBackgroundScale = 0.78f;
+    grid.nextTileBackgroundCorner = 0.5f;
     grid.tileLook.colors = TilePalette();
     grid.tileBackgroundsRoot = &gridNode.CreateChild("Tile backgrounds");
     grid.tilesRoot = &gridNode.CreateChild("Tiles");

@@ -28,6 +28,9 @@ class AdvanceBackground;
 class AdvanceController;
 class AdvanceParticles;
 class Barrier;
+class BoardCaption;
+class EventCaptions;
+class LostTileMarker;
 class BarrierPoints;
 class ComboIndicator;
 class GameController;
@@ -119,6 +122,9 @@ struct GameScene {
     game::WaitIndicator* waitIndicator = nullptr;
     game::TutorialController* tutorialController = nullptr;
     game::TutorialFinger* tutorialFinger = nullptr;
+    game::BoardCaption* boardCaption = nullptr;
+    game::EventCaptions* eventCaptions = nullptr;
+    game::LostTileMarker* lostTileMarker = nullptr;
     scores::GameOverPanel* gameOverPanel = nullptr;
     scores::GlobalStatsPanel* globalStatsPanel = nullptr;
     // Only with the app's root services.

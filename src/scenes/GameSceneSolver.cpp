@@ -4,6 +4,7 @@
 #include "engine/Holder.h"
 #include "engine/Node.h"
 #include "game/GameController.h"
+#include "hints/HintController.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameSettings.h"
 #include "solver/ScreenshotsCreator.h"
@@ -18,6 +19,10 @@ void BuildSolver(engine::Node& root, GameScene& s, const SolverSettings& setting
     engine::Node& node = root.CreateChild("Solver");
     s.swapsFinder =
         &node.AddComponent<engine::Holder<solver::SwapsFinder>>(*s.raisedTileDesignator).value;
+    // Hints evaluate the board with the solver's own search.
+    if (s.hintController) {
+        s.hintController->swapsFinder = s.swapsFinder;
+    }
     solver::Solver& solver = node.AddComponent<solver::Solver>();
     solver.grid = s.grid;
     solver.swapsFinder = s.swapsFinder;

@@ -9,7 +9,12 @@
 #include "engine/Text.h"
 #include "game/AdvanceBackground.h"
 #include "game/AdvanceController.h"
+#include "game/Barrier.h"
+#include "game/BarrierPoints.h"
+#include "game/BoardCaption.h"
+#include "game/EventCaptions.h"
 #include "game/GameController.h"
+#include "game/LostTileMarker.h"
 #include "game/SceneLayer.h"
 #include "game/ScoreController.h"
 #include "game/ScreenPositioner.h"
@@ -18,6 +23,7 @@
 #include "game/TutorialFinger.h"
 #include "game/WaitIndicator.h"
 #include "rules/Grid.h"
+#include "rules/MergeController.h"
 #include "rules/MoveController.h"
 #include "scenes/GameDialogs.h"
 #include "scenes/GameOverScreen.h"
@@ -115,6 +121,44 @@ void BuildTutorialWorld(GameScene& s, engine::Node*& tile1, engine::Node*& tile2
     s.tutorialFinger = &finger.AddComponent<game::TutorialFinger>();
 }
 
+// Over the board's two top rows, which a game seldom fills, in front of every tile: it moves
+// and scales with the board in every layout and never covers the tiles waiting above.
+game::BoardCaption& BuildBoardCaption(GameScene& s) {
+    const rules::Grid& grid = *s.grid;
+    engine::Node& node = s.grid->node().CreateChild("BoardCaption");
+    node.localPosition = {(grid.width - 1) / 2.0f, grid.height - 1.5f, -6};
+    engine::Node& card = node.CreateChild("Card");
+    auto& panel = card.AddComponent<engine::Sprite>();
+    panel.size = {grid.width - 0.1f, 1.0f};
+    panel.cornerRadius = 0.14f;
+    panel.color = look::PANEL_OVER_BOARD;
+    panel.sortingOrder = 30;
+    engine::Node& line = card.CreateChild("Text");
+    line.localPosition = {0, 0, -0.01f};
+    auto& text = line.AddComponent<engine::Text>();
+    text.fontSize = 0.3f;
+    text.color = look::TEXT;
+    text.sortingOrder = 31;
+    auto& caption = node.AddComponent<game::BoardCaption>();
+    caption.card = &card;
+    caption.text = &text;
+    return caption;
+}
+
+// A red frame behind the tile that found no room, drawn like the hint's frames.
+void BuildLostTileMarker(engine::Node& root, GameScene& s) {
+    engine::Node& frame = s.grid->node().CreateChild("LostTileFrame");
+    auto& sprite = frame.AddComponent<engine::Sprite>();
+    sprite.size = {1.14f, 1.14f};
+    sprite.color = look::LOST_TILE;
+    sprite.cornerRadius = 0.16f;
+    sprite.sortingOrder = -1;
+    auto& marker = root.CreateChild("LostTileMarker").AddComponent<game::LostTileMarker>();
+    marker.grid = s.grid;
+    marker.frame = &frame;
+    s.lostTileMarker = &marker;
+}
+
 void BuildWorldParts(engine::Node& root, GameScene& s) {
     engine::Node& spinner = root.CreateChild("WaitIndicator");
     spinner.localPosition = {0, 0, -8};
@@ -156,6 +200,10 @@ void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& servi
         BuildHeader(canvasNode, s, scoreText, bestScoreText, menuButton);
     s.scoreController->scoreText = scoreText;
     s.scoreController->bestScoreText = bestScoreText;
+    s.boardCaption = &BuildBoardCaption(s);
+    s.eventCaptions = &root.CreateChild("EventCaptions").AddComponent<game::EventCaptions>();
+    s.eventCaptions->caption = s.boardCaption;
+    BuildLostTileMarker(root, s);
 
     engine::Text* tutorialText = nullptr;
     engine::Button* tutorialPlay = nullptr;
@@ -206,6 +254,19 @@ void LinkGameScreen(GameScene& s, const GameServices& services) {
     s.scoreController->tutorialEnabled = &tutorial.tutorialEnabled;
 
     s.advanceController->advanceBackground = s.advanceBackground;
+    game::EventCaptions* captions = s.eventCaptions;
+    s.advanceController->onAdvanced = [captions](int removed, int next) {
+        captions->Advanced(removed, next);
+    };
+    s.barrierPoints->onPointFilling = [captions] { captions->PointFilling(); };
+    s.barrier->onRaised = [captions] { captions->BarrierRaised(); };
+    s.lostTileMarker->gameController = s.gameController;
+    // The whole move, from the swap to the next turn, is the merge routine's.
+    rules::MergeController* merge = s.mergeController;
+    game::GameController* controller = s.gameController;
+    s.boardCaption->boardAtRest = [merge, controller] {
+        return !merge->IsMerging() && !controller->isGameOver;
+    };
     if (stats::StatsSender* found = stats::StatsSender::Find()) {
         const engine::Ref<stats::StatsSender> statsSender(found);
         const game::UsageEventSink send = [statsSender](const std::string& name,

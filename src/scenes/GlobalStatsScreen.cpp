@@ -37,12 +37,12 @@ void BuildScores(scores::GlobalStatsPanel& panel, engine::Node& root) {
     using namespace look;
     engine::Node& card =
         ui::Panel(root, "ScorePanel", FromTop(150, 160), PANEL, CARD_RADIUS).node();
-    ui::Label(card, "ScoreCaption", Stretch({0, 0.62f}, {0.5f, 0.95f}), "SCORE", CAPTION_SIZE,
-              TEXT_DIM);
+    ui::Label(card, "ScoreCaption", Stretch({0, 0.62f}, {0.5f, 0.95f}), "SCORE",
+              statsLook::CAPTION_SIZE, TEXT_DIM);
     panel.scoreText =
         &ui::Label(card, "ScoreValue", Stretch({0, 0.05f}, {0.5f, 0.66f}), "0", 64, TEXT, true);
     ui::Label(card, "NumberCaption", Stretch({0.5f, 0.62f}, {1, 0.95f}), "HIGHEST NUMBER",
-              CAPTION_SIZE, TEXT_DIM);
+              statsLook::CAPTION_SIZE, TEXT_DIM);
     panel.numberText =
         &ui::Label(card, "NumberValue", Stretch({0.5f, 0.05f}, {1, 0.66f}), "0", 64, ACCENT, true);
 }
@@ -90,13 +90,14 @@ void BuildComparison(scores::GlobalStatsPanel& panel, engine::Node& root) {
         const float left = static_cast<float>(i) / 2;
         const float right = left + 0.5f;
         ui::Label(card, std::string("Caption ") + captions[i],
-                  Stretch({left, 0.8f}, {right, 0.96f}), captions[i], CAPTION_SIZE, TEXT_DIM);
+                  Stretch({left, 0.8f}, {right, 0.96f}), captions[i], statsLook::CAPTION_SIZE,
+                  TEXT_DIM);
         *percents[i] = &ui::Label(card, std::string("Percent ") + captions[i],
                                   Stretch({left, 0.44f}, {right, 0.8f}), "", 64, ACCENT, true);
         *counts[i] = &ui::Label(card, std::string("Count ") + captions[i],
                                 Stretch({left, 0.2f}, {right, 0.44f}), "", 40, TEXT);
         ui::Label(card, std::string("Unit ") + captions[i], Stretch({left, 0.04f}, {right, 0.2f}),
-                  "SCORES", CAPTION_SIZE, TEXT_DIM);
+                  "SCORES", statsLook::CAPTION_SIZE, TEXT_DIM);
     }
     panel.comparePanel = &compare;
 }
@@ -109,10 +110,11 @@ scores::DistributionValue& BuildEntry(engine::Node& parent) {
             .node();
     engine::Node& face = ui::Panel(cell, "Face", Stretch({0, 0}, {1, 1}, 4), BUTTON, 14).node();
     auto& value = cell.AddComponent<scores::DistributionValue>();
-    value.labelText = &ui::Label(face, "Label", Stretch({0.04f, 0}, {0.62f, 1}), "", 28, TEXT_DIM);
+    value.labelText =
+        &ui::Label(face, "Label", Stretch({0.04f, 0}, {0.62f, 1}), "", 34, TEXT_ON_BUTTON);
     value.labelText->align = engine::TextAlign::Left;
     value.valueText =
-        &ui::Label(face, "Percent", Stretch({0.6f, 0}, {0.96f, 1}), "", 30, TEXT, true);
+        &ui::Label(face, "Percent", Stretch({0.6f, 0}, {0.96f, 1}), "", 34, TEXT, true);
     value.valueText->align = engine::TextAlign::Right;
     return value;
 }
@@ -122,7 +124,7 @@ scores::DistributionPanel& BuildDistribution(engine::Node& root, const char* nam
     using namespace look;
     engine::Node& n = ui::Rect(root, name, FromTop(top, statsLook::BASE_HEIGHT)).node();
     ui::Label(n, "Caption", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, statsLook::CAPTION_HEIGHT}},
-              caption, CAPTION_SIZE, TEXT_DIM);
+              caption, statsLook::CAPTION_SIZE, TEXT_DIM);
     auto& panel = n.AddComponent<scores::DistributionPanel>();
     panel.valuesRoot =
         &ui::Rect(n, "Values", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -statsLook::CAPTION_HEIGHT}, {0, 0}})

@@ -19,6 +19,8 @@ inline constexpr float NUMBER_COLUMNS = 3;
 inline constexpr float ENTRY_HEIGHT = 76;
 inline constexpr float ROW_GAP = 8;
 inline constexpr float CAPTION_HEIGHT = 50;
+// The panel is read, not glanced at: its captions are larger than the game screen's.
+inline constexpr float CAPTION_SIZE = 34;
 // The caption and the room of one row with its margin.
 inline constexpr float BASE_HEIGHT = CAPTION_HEIGHT + ENTRY_HEIGHT + 14;
 }  // namespace statsLook

@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "shell/ButtonColorToTextColor.h"
 
 namespace kolbrisk::scenes::ui {
 
@@ -45,7 +46,9 @@ engine::Text& Label(engine::Node& parent, const std::string& name, const Place& 
 engine::Button& Button(engine::Node& parent, const std::string& name, const Place& place,
                        const std::string& caption, const ButtonLook& look) {
     engine::Image& image = Panel(parent, name, place, look.color, look.cornerRadius);
-    Label(image.node(), "Text", Stretch(), caption, look.textSize, look.textColor, true);
+    engine::Text& label =
+        Label(image.node(), "Text", Stretch(), caption, look.textSize, look.textColor, true);
+    label.node().AddComponent<shell::ButtonColorToTextColor>().buttonImage = &image;
     return image.node().AddComponent<engine::Button>();
 }
 

@@ -15,6 +15,7 @@
 #include "shell/DialogBackdrop.h"
 #include "shell/Logo.h"
 #include "shell/MainMenuController.h"
+#include "shell/MenuRecords.h"
 #include "shell/PlayButton.h"
 #include "shell/SafeAreaAdjuster.h"
 #include "shell/SettingsDialog.h"
@@ -80,7 +81,19 @@ shell::PlayButton& BuildPlayButton(Node& area, MainMenuController& controller) {
     return play;
 }
 
-shell::Buttons& BuildButtons(Node& area, MainMenuController& controller) {
+// Above the button row, with which they come and go: the best score, and a saved game waiting.
+void BuildRecords(Node& row, const MainMenuSettings& settings) {
+    Node& records = Place(row, "Records", TOP, {0, 230}, {1000, 160}).node();
+    auto& lines = records.AddComponent<shell::MenuRecords>();
+    lines.board = settings.savedGameBoard;
+    lines.bestText =
+        &Label(Place(records, "Best", TOP, {0, 0}, {1000, 70}).node(), "", 52, look::TEXT, true);
+    lines.savedGameText = &Label(Place(records, "SavedGame", TOP, {0, -80}, {1000, 70}).node(), "",
+                                 44, look::TEXT_DIM);
+}
+
+shell::Buttons& BuildButtons(Node& area, MainMenuController& controller,
+                             const MainMenuSettings& settings) {
     Node& row = Stretch(area, "Buttons", {0, 0.06f}, {1, 0.15f}).node();
     MakeButton(row, "SettingsButton", "Settings", MIDDLE, {-245, 0}, {440, 150}, look::CONTROL,
                look::TEXT, [&controller] { controller.OnSettingsClick(); })
@@ -90,6 +103,7 @@ shell::Buttons& BuildButtons(Node& area, MainMenuController& controller) {
                [&controller] { controller.OnAboutClick(); })
         .GetComponent<engine::RectTransform>()
         ->pivot = MIDDLE;
+    BuildRecords(row, settings);
     auto& buttons = row.AddComponent<shell::Buttons>();
     buttons.slideYBy = 0.3f;
     row.SetActive(false);
@@ -258,6 +272,13 @@ shell::AdConsentDialog& BuildAdConsentDialog(Node& canvas, shell::DialogBackdrop
 
 }  // namespace
 
+game::GameSaveFileManager::BoardSettings SaveFileBoard(const GameSettings& game) {
+    return {.width = game.width,
+            .height = game.height,
+            .nextTilesHeight = game.nextTilesHeight,
+            .points = game.points};
+}
+
 void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings) {
     auto& controller = scene.CreateRoot("MainMenuController").AddComponent<MainMenuController>();
 
@@ -269,7 +290,7 @@ void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings) 
 
     controller.logo = &BuildLogo(area);
     controller.playButton = &BuildPlayButton(area, controller);
-    controller.buttons = &BuildButtons(area, controller);
+    controller.buttons = &BuildButtons(area, controller, settings);
     controller.aboutPanel = &BuildAboutPanel(area, controller, settings);
 
     shell::DialogBackdrop& backdrop = BuildBackdrop(canvas);

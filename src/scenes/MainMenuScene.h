@@ -5,11 +5,17 @@
 
 #include <string>
 
+#include "game/GameSaveFileManager.h"
+#include "scenes/GameSettings.h"
+
 namespace kolbrisk::engine {
 class Scene;
 }
 
 namespace kolbrisk::scenes {
+
+// The board settings a saved game of `game` must fit.
+game::GameSaveFileManager::BoardSettings SaveFileBoard(const GameSettings& game);
 
 // The outside addresses the menu hands to the phone; the defaults sit under the reserved
 // example domain until the real ones are known.
@@ -20,6 +26,8 @@ struct MainMenuSettings {
     std::string contactAddress = "hello@example.com";
     // The advertising partner's page on how it uses data from partner sites.
     std::string adPartnerPolicyUrl = "https://policies.example.com/technologies/partner-sites";
+    // The game's board: the menu tells of a saved game only when the game would resume it.
+    game::GameSaveFileManager::BoardSettings savedGameBoard = SaveFileBoard(GameSettings{});
 };
 
 void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings);

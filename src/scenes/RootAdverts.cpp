@@ -58,8 +58,9 @@ void BuildMergeRow(Node& card) {
           look::TEXT, true);
 }
 
-void BuildHouseCard(engine::Scene& scene, const AdSettings& settings, ads::AdSdk& sdk) {
-    Node& canvas = MakeCanvas(scene, "HouseInterstitial", ADVERT_ORDER);
+ads::HouseInterstitial& BuildHouseCard(engine::Scene& scene, const AdSettings& settings,
+                                       const char* name, const char* countdownCaption) {
+    Node& canvas = MakeCanvas(scene, name, ADVERT_ORDER);
     Node& screen = Stretch(canvas, "Screen").node();
     Fill(screen, look::BACKGROUND);
     auto& house = canvas.AddComponent<ads::HouseInterstitial>();
@@ -86,8 +87,9 @@ void BuildHouseCard(engine::Scene& scene, const AdSettings& settings, ads::AdSdk
     house.countdownText = &Label(Place(screen, "Countdown", BOTTOM, {0, 120}, {900, 80}).node(), "",
                                  44, look::TEXT_DIM);
     house.closeAfterSeconds = settings.houseCardSeconds;
-    sdk.houseInterstitial = &house;
+    house.countdownCaption = countdownCaption;
     canvas.SetActive(false);
+    return house;
 }
 
 ads::InterstitialBackground& BuildBackdrop(engine::Scene& scene) {
@@ -111,10 +113,15 @@ void BuildRootAdverts(engine::Scene& scene, const AdSettings& settings) {
     sdk.loadOutcome = settings.loadOutcome;
     sdk.loadSeconds = settings.loadSeconds;
     sdk.delayedLoadSeconds = settings.delayedLoadSeconds;
-    BuildHouseCard(scene, settings, sdk);
+    sdk.houseInterstitial =
+        &BuildHouseCard(scene, settings, "HouseInterstitial", "Tap to continue");
+    // A tap skips the rewarded card, and the reward with it: the caption says so.
+    sdk.houseRewarded =
+        &BuildHouseCard(scene, settings, "HouseRewarded", "Hints at the end, tap to skip");
 
     auto& provider = scene.CreateRoot(ads::AdProvider::NODE_NAME).AddComponent<ads::AdProvider>();
     provider.interstitialUnitId = settings.interstitialUnitId;
+    provider.rewardedUnitId = settings.rewardedUnitId;
     auto& displayer = scene.CreateRoot(ads::InterstitialAdDisplayer::NODE_NAME)
                           .AddComponent<ads::InterstitialAdDisplayer>();
     displayer.AdProvider = &provider;

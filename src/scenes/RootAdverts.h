@@ -1,6 +1,6 @@
-// The root scene's advert objects: the stand-in advertising SDK with its house card, the advert
-// facade "AdProvider" and the interstitial rules "InterstitialAdDisplayer" with their backdrop,
-// both drawn above every content scene.
+// The root scene's advert objects: the stand-in advertising SDK with its two house cards (the
+// interstitial and the rewarded advert), the advert facade "AdProvider" and the interstitial
+// rules "InterstitialAdDisplayer" with their backdrop, all drawn above every content scene.
 #pragma once
 
 #include <string>
@@ -18,11 +18,12 @@ struct AdSettings {
     ads::AdLoadOutcome loadOutcome = ads::AdLoadOutcome::Succeed;
     double loadSeconds = 0;
     double delayedLoadSeconds = 4;
-    // Real seconds the house card stays unless tapped away.
+    // Real seconds a house card stays unless tapped away; a rewarded one must stay them all.
     double houseCardSeconds = 5;
     // Game seconds from the end of one interstitial until the next may come.
     int requiredSecondsBetweenAds = 120;
     const char* interstitialUnitId = "ca-app-pub-0000000000000000/1000000000";
+    const char* rewardedUnitId = "ca-app-pub-0000000000000000/2000000000";
 };
 
 void BuildRootAdverts(engine::Scene& scene, const AdSettings& settings);

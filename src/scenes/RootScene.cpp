@@ -48,6 +48,13 @@ std::shared_ptr<const engine::AudioClip> ClipOf(size_t index) {
     return clips[index];
 }
 
+// Made once per process, like the effects: sixteen seconds of synthesis (some 80 ms) is too
+// long to repeat at every start of a test's world.
+std::shared_ptr<const engine::AudioClip> MusicClip() {
+    static const auto clip = std::make_shared<const engine::AudioClip>(engine::Synth::MusicLoop());
+    return clip;
+}
+
 void BuildAudio(engine::Scene& scene) {
     engine::Node& node = scene.CreateRoot("AudioController");
     for (size_t i = 0; i < std::size(SOUNDS); ++i) {
@@ -55,9 +62,15 @@ void BuildAudio(engine::Scene& scene) {
         source.SetClip(ClipOf(i));
         source.SetVolume(SOUNDS[i].volume);
     }
+    auto& music = node.CreateChild(std::string(shell::AudioController::MUSIC))
+                      .AddComponent<engine::AudioSource>();
+    // The loop sits under the effects; the player's music volume scales it from there.
+    music.SetVolume(0.6f);
     auto& audio = node.AddComponent<shell::AudioController>();
+    audio.makeMusic = MusicClip;
     audio.SoundsVolume = 0.8f;
-    audio.MusicVolume = 0.5f;
+    // Low by default: background music in a puzzle is wanted quiet, and 0 turns it off.
+    audio.MusicVolume = 0.3f;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/AudioClip.h"
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/Node.h"
@@ -19,13 +20,35 @@ void AudioController::Awake() {
     _muteVolume = 1;
     for (const auto& child : node().Children()) {
         if (auto* source = child->GetComponent<engine::AudioSource>()) {
-            _sources.insert_or_assign(child->name, Source{source, source->Volume()});
+            if (child->name == MUSIC) {
+                _music = {source, source->Volume()};
+            } else {
+                _sources.insert_or_assign(child->name, Source{source, source->Volume()});
+            }
         }
     }
     const PrefsManager prefs(world().prefs());
     _soundsVolume = prefs.GetSoundVolume(SoundsVolume);
     _musicVolume = prefs.GetMusicVolume(MusicVolume);
     UpdateSourceVolumes();
+}
+
+void AudioController::Start() {
+    if (_music.AudioSource) {
+        StartRoutine(StartMusic());
+    }
+}
+
+engine::Routine AudioController::StartMusic() {
+    co_await engine::NextFrame{};
+    engine::AudioSource& music = *_music.AudioSource;
+    if (!music.Clip() && makeMusic) {
+        music.SetClip(makeMusic());
+    }
+    if (music.Clip()) {
+        music.SetLoop(true);
+        music.Play();
+    }
 }
 
 engine::AudioSource& AudioController::SourceOf(std::string_view name) const {
@@ -81,6 +104,7 @@ void AudioController::SetSoundVolume(float volume) {
 
 void AudioController::SetMusicVolume(float volume) {
     _musicVolume = volume;
+    UpdateSourceVolumes();
 }
 
 void AudioController::SaveVolumes() {
@@ -102,6 +126,9 @@ void AudioController::UnMute() {
 void AudioController::UpdateSourceVolumes() {
     for (const auto& [name, source] : _sources) {
         source.AudioSource->SetVolume(source.InitialVolume * _soundsVolume * _muteVolume);
+    }
+    if (_music.AudioSource) {
+        _music.AudioSource->SetVolume(_music.InitialVolume * _musicVolume * _muteVolume);
     }
 }
 

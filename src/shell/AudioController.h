@@ -1,32 +1,43 @@
-// The game's sound effects by name: the player's sound volume applied to every source, a global
-// mute while an advert is on screen, and the volumes kept in the preferences. The music volume
-// is held and stored for the settings but no music plays.
+// The game's sound effects by name and its music: the player's sound volume applied to every
+// effect, the music volume to the music loop (silent at 0), a global mute while an advert is on
+// screen, and the volumes kept in the preferences.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Routine.h"
 
 namespace kolbrisk::engine {
+struct AudioClip;
 class AudioSource;
-}
+}  // namespace kolbrisk::engine
 
 namespace kolbrisk::shell {
 
 // Lives on the root object "AudioController"; its sounds are audio sources on child objects
 // named after them ("ClickUi", "MergeTiles", "DropTiles", "Block", "Advance", "Combo", "Spin",
-// "GameOver"), found when the controller is created.
+// "GameOver"), found when the controller is created; the child "Music", when there is one, loops
+// from the controller's start for the whole run.
 class AudioController : public engine::Component {
 public:
     static AudioController& Get();
 
+    // Scene value: makes the music's clip, a frame after the start, so its synthesis never
+    // delays the first picture.
+    std::function<std::shared_ptr<const engine::AudioClip>()> makeMusic;
     // Scene values: the volumes used while none is stored.
     float MusicVolume = 0.5f;
     float SoundsVolume = 0.8f;
 
+    static constexpr std::string_view MUSIC = "Music";
+
     void Awake() override;
+    void Start() override;
 
     void PlayClickUi();
     // Higher for each merge of a settling: pitch min(2, 1 + 0.1 × mergeCount), kept until the
@@ -61,10 +72,12 @@ private:
         engine::AudioSource* AudioSource;
         float InitialVolume;  // the source's own volume in the scene
     };
+    engine::Routine StartMusic();
     void Play(std::string_view name) const;
     void PlayAfter(std::string_view name, double delay) const;
 
     std::map<std::string, Source, std::less<>> _sources;
+    Source _music{nullptr, 0};
     float _musicVolume = 0;
     float _soundsVolume = 0;
     float _muteVolume = 1;

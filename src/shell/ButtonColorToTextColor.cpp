@@ -13,19 +13,20 @@ void ButtonColorToTextColor::Start() {
         throw std::logic_error("ButtonColorToTextColor needs a Text and its button's Image");
     }
     _baseColor = _text->color;
-    _color = buttonImage->tint;
+    _written = _text->color;
 }
 
 // The tint is what the button's state changes; the image's own colour is the face, which the
-// label must not take.
+// label must not take. A colour someone else gives the label (a selected tab's) becomes its own
+// colour, still dimmed while the button is.
 void ButtonColorToTextColor::Update() {
-    const engine::Color tint = buttonImage->tint;
-    if (tint == _color) {
-        return;
+    if (!(_text->color == _written)) {
+        _baseColor = _text->color;
     }
-    _color = tint;
-    _text->color = {_baseColor.r * tint.r, _baseColor.g * tint.g, _baseColor.b * tint.b,
-                    _baseColor.a * tint.a};
+    const engine::Color tint = buttonImage->tint;
+    _written = {_baseColor.r * tint.r, _baseColor.g * tint.g, _baseColor.b * tint.b,
+                _baseColor.a * tint.a};
+    _text->color = _written;
 }
 
 }  // namespace kolbrisk::shell

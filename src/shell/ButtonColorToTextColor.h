@@ -1,5 +1,5 @@
 // Makes a button's label take the button's tint, so that a pressed or disabled button dims its
-// label together with its face.
+// label together with its face: a control that cannot be pressed looks it.
 #pragma once
 
 #include "engine/Component.h"
@@ -25,7 +25,7 @@ public:
 private:
     engine::Text* _text = nullptr;
     engine::Color _baseColor;  // the label's own colour, which the tint multiplies
-    engine::Color _color;      // the tint seen last
+    engine::Color _written;    // what this component last gave the label
 };
 
 }  // namespace kolbrisk::shell

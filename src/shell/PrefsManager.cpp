@@ -67,7 +67,7 @@ void PrefsManager::SetAdsStatus(int status) {
 }
 
 int PrefsManager::GetHintCount() const {
-    return _prefs.GetInt(HINT_COUNT, 0);
+    return _prefs.GetInt(HINT_COUNT, NEW_PLAYER_HINTS);
 }
 
 void PrefsManager::SetHintCount(int count) {

@@ -30,8 +30,12 @@ public:
     static constexpr std::string_view VOLUME_MUSIC = "volume_music";
     // Advert-consent status (AdsStatus as int); default 0, UNKNOWN; owned by the consent flow.
     static constexpr std::string_view ADS_STATUS = "ads_status";
-    // Hints left; int, default 0; owned by the hint counter.
+    // Hints left; int, default NEW_PLAYER_HINTS; owned by the hint counter. A new player gets
+    // a few, so the button does something before the first advert is ever offered.
     static constexpr std::string_view HINT_COUNT = "hint_count";
+    static constexpr int NEW_PLAYER_HINTS = 3;
+    // "seen.combo_points" and "seen.barrier": how many times the game screen has explained the
+    // combo-point row and the barrier; int, default 0; owned and named by game::EventCaptions.
     // Session counters of the usage statistics: strings (default empty), then ints (default 0).
     static constexpr std::string_view STATS_FIRST_TIME = "stats.first-time";
     static constexpr std::string_view STATS_CURRENT_DAY = "stats.current-day";

@@ -14,6 +14,7 @@
 #include "rules/MoveController.h"
 #include "rules/RaisedTileDesignator.h"
 #include "solver/LiveBoard.h"
+#include "solver/StatisticsOff.h"
 #include "solver/SwapsFinder.h"
 
 namespace kolbrisk::solver {
@@ -25,23 +26,6 @@ std::mt19937 TimeSeeded() {
     const auto now = std::chrono::system_clock::now().time_since_epoch().count();
     return std::mt19937(static_cast<std::mt19937::result_type>(now));
 }
-
-// Switches the designator's statistics off for as long as it lives, so simulated merges are not
-// counted, and back to what they were after, also when the search throws.
-class StatisticsOff {
-public:
-    explicit StatisticsOff(rules::RaisedTileDesignator& designator)
-        : _designator(designator), _counting(designator.countStats) {
-        _designator.countStats = false;
-    }
-    ~StatisticsOff() { _designator.countStats = _counting; }
-    StatisticsOff(const StatisticsOff&) = delete;
-    StatisticsOff& operator=(const StatisticsOff&) = delete;
-
-private:
-    rules::RaisedTileDesignator& _designator;
-    bool _counting;
-};
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // The advert facade on the root: no SDK and no request without consent, the first load half a
 // second after the SDK starts, requests with and without "npa", the 60/300/600-second back-off
-// reset by a show, showing with and without a loaded advert, and the SDK's answers arriving on
-// its own thread and applied only by the main loop.
+// reset by a show, showing with and without a loaded advert, the SDK's answers arriving on its
+// own thread and applied only by the main loop, and the rewarded unit's reward before its close.
 #include "ads/AdProvider.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 
 #include "AdsFixture.h"
 #include "ads/AdRequestBuilder.h"
-#include "ads/AdmobRewardedAdProvider.h"
 #include "ads/HouseInterstitial.h"
 #include "ads/InterstitialUnit.h"
+#include "ads/RewardedListener.h"
 #include "engine/AudioSource.h"
 #include "engine/Node.h"
 #include "shell/AudioController.h"
@@ -177,25 +177,51 @@ TEST(AdProviderTest, AnswersOfADestroyedUnitOrOneStillDelayedNeverArrive) {
     // The fixture goes now: the delayed load is dropped and the SDK's thread joined.
 }
 
-TEST(AdProviderTest, RewardedLoadOnlyMarksItselfLoadingAndItsFailuresBackOffOnTheirOwn) {
-    AdsFixture ads;
+TEST(AdProviderTest, RewardedLoadsAskTheSdkAndTheirFailuresBackOffOnTheirOwn) {
+    AdsFixture ads({.ads = {.loadOutcome = AdLoadOutcome::Fail}});
+    ads.f.h.frameDuration = 0.25;
     ads.f.StepSeconds(1);
-    ads.provider.LoadRewardedAd();
-    EXPECT_TRUE(ads.provider.RewardedAdIsLoading());
-    EXPECT_FALSE(ads.provider.RewardedAdIsLoaded());
-    const size_t requests = ads.sdk.Requests().size();
-
-    // Failures reported from another thread, as a configured unit would.
     std::vector<float> delays;
     for (int i = 0; i < 3; ++i) {
-        std::thread([&] { ads.provider.RewardedProvider().HandleAdFailedToLoad(); }).join();
+        ads.f.StepUntil(
+            [&] { return ads.provider.TimeSinceStart() >= ads.provider.RewardedRetryAfter(); },
+            700);
+        const size_t requests = ads.sdk.Requests().size();
+        ads.provider.LoadRewardedAd();
+        EXPECT_TRUE(ads.provider.RewardedAdIsLoading());
+        EXPECT_EQ(ads.sdk.Requests().size(), requests + 1);
         const float failedAt = ads.provider.TimeSinceStart();
-        ads.f.h.Step();
+        ads.Answered();
+        EXPECT_FALSE(ads.provider.RewardedAdIsLoading());
         delays.push_back(ads.provider.RewardedRetryAfter() - failedAt);
+        // No new request while the back-off runs.
+        ads.provider.LoadRewardedAd();
+        EXPECT_FALSE(ads.provider.RewardedAdIsLoading());
     }
     EXPECT_EQ(delays, (std::vector<float>{60, 300, 600}));
-    EXPECT_EQ(ads.provider.InterstitialRetryAfter(), 0);
-    EXPECT_EQ(ads.sdk.Requests().size(), requests);
+}
+
+TEST(AdProviderTest, ARewardedAdvertWatchedToItsEndRewardsItsListenerBeforeItCloses) {
+    struct Listener : RewardedListener {
+        std::shared_ptr<RewardedAdStatus> status;
+        std::vector<RewardedAdStatusEnum> statusWhenRewarded;
+        void OnRewarded() override { statusWhenRewarded.push_back(status->Status); }
+    };
+    AdsFixture ads({.ads = {.houseCardSeconds = 2}});
+    ads.f.StepSeconds(1);
+    ads.provider.LoadRewardedAd();
+    ads.Answered();
+    ASSERT_TRUE(ads.provider.RewardedAdIsLoaded());
+    Listener listener;
+    listener.status = ads.provider.ShowRewardedAd(&listener);
+    EXPECT_FALSE(ads.provider.RewardedAdIsLoaded());
+    ASSERT_TRUE(ads.sdk.houseRewarded->IsShowing());
+    EXPECT_FALSE(ads.sdk.houseInterstitial->IsShowing());
+    ads.f.StepSeconds(2.1);
+    ads.Answered();
+    EXPECT_EQ(listener.statusWhenRewarded, (std::vector{RewardedAdStatusEnum::SHOWING}));
+    EXPECT_EQ(listener.status->Status, RewardedAdStatusEnum::CLOSED);
+    EXPECT_FALSE(ads.f.gameEngine.GamePlayBlocked);
 }
 
 }  // namespace

@@ -42,14 +42,17 @@ namespace {
 // past the drag threshold, as a finger would.
 constexpr int DRAG_STEPS = 6;
 
-// A node below `parent`, at any depth; throws when there is none.
-engine::Node& Within(engine::Node& parent, const char* name) {
+}  // namespace
+
+engine::Node& AppPlayer::Within(engine::Node& parent, const char* name) {
     engine::Node* node = parent.FindInTree(name);
     if (!node) {
         throw std::runtime_error(parent.name + " has no " + name);
     }
     return *node;
 }
+
+namespace {
 
 shell::ScenesManager& Scenes() {
     return *shell::GameEngine::Get().scenesManager;
@@ -136,6 +139,7 @@ engine::Routine AppPlayer::PlayTutorial() {
         }
         // The highlights mark the tile to drag and the one to drop it on.
         co_await Drag(ScreenOf(*tutorial.tutorialTile1), ScreenOf(*tutorial.tutorialTile2));
+        co_await ShotOfCaption();
     }
     const std::function<bool()> closing = [&tutorial] {
         return tutorial.Turn() == 4 && tutorial.playButton->node().ActiveInHierarchy();
@@ -166,14 +170,15 @@ engine::Routine AppPlayer::PlayToGameOver() {
         if (movesPlayed == MAX_MOVES) {
             throw std::runtime_error("No game over after " + std::to_string(MAX_MOVES) + " moves");
         }
-        const auto [tile1, tile2] = ChooseMove(movesPlayed < SCORING_MOVES);
-        const int turn = game.turn;
-        co_await Drag(ScreenOf(tile1->node()), ScreenOf(tile2->node()));
-        const std::function<bool()> played = [&game, turn] {
-            return game.turn > turn || game.isGameOver;
-        };
-        co_await Until(played, 30, "the dragged move to be played");
-        ++movesPlayed;
+        if (movesPlayed < SCORING_MOVES) {
+            co_await PlayHintedMove();
+            continue;
+        }
+        if (movesPlayed == SCORING_MOVES) {
+            co_await EarnHintsWithAVideo();
+        }
+        const auto [tile1, tile2] = ChooseMove();
+        co_await PlayMove(tile1, tile2);
     }
     scores::GameOverPanel& panel = *Game().gameOverPanel;
     // The rank buttons become pressable once the score service has answered.
@@ -191,6 +196,17 @@ engine::Routine AppPlayer::PlayToGameOver() {
     shownShares = {panel.higherPercentageValue24h->text, panel.higherPercentageValue7d->text,
                    panel.higherPercentageValue28d->text};
     TakeShot("game-over");
+}
+
+engine::Routine AppPlayer::PlayMove(rules::Tile* tile1, rules::Tile* tile2) {
+    game::GameController& game = *Game().gameController;
+    const int turn = game.turn;
+    co_await Drag(ScreenOf(tile1->node()), ScreenOf(tile2->node()));
+    const std::function<bool()> played = [&game, turn] {
+        return game.turn > turn || game.isGameOver;
+    };
+    co_await Until(played, 30, "the dragged move to be played");
+    ++movesPlayed;
 }
 
 engine::Routine AppPlayer::VisitMenuDialogs() {
@@ -387,7 +403,7 @@ engine::Vec2 AppPlayer::ScreenOf(const engine::Node& node) const {
     return world().camera().WorldToScreen({p.x, p.y});
 }
 
-std::pair<rules::Tile*, rules::Tile*> AppPlayer::ChooseMove(bool scoring) const {
+std::pair<rules::Tile*, rules::Tile*> AppPlayer::ChooseMove() const {
     scenes::GameScene& s = Game();
     const solver::SolverBoard board = solver::ReadBoard(*s.grid);
     const solver::TurnState state =
@@ -400,9 +416,8 @@ std::pair<rules::Tile*, rules::Tile*> AppPlayer::ChooseMove(bool scoring) const 
         }
         const int score = r.Score1 + r.Score2;
         const int chosenScore = chosen->Score1 + chosen->Score2;
-        const bool better = scoring ? score > chosenScore
-                                    : score < chosenScore ||
-                                          (score == chosenScore && r.MaxHeight > chosen->MaxHeight);
+        const bool better =
+            score < chosenScore || (score == chosenScore && r.MaxHeight > chosen->MaxHeight);
         if (better) {
             chosen = &r;
         }

@@ -1,5 +1,6 @@
 // A scripted player of the whole app: the consent question on the main menu, the tutorial, a
-// game played to its game over, the global rankings (closed past an advert) and sharing from the
+// game played to its game over (its first moves the hints', then three more hints earned with
+// a video once none are left), the global rankings (closed past an advert) and sharing from the
 // game-over panel, a new game from it, back to the menu and out with the back key. It plays through
 // SDL's event queue as a person would, finding where to press from what the screen shows, and asks
 // for a screenshot at each stage.
@@ -38,9 +39,14 @@ class AppPlayer : public engine::Component {
 public:
     // Real games end sooner or later; a run that needs more moves than this has lost its way.
     static constexpr int MAX_MOVES = 300;
-    // Moves chosen for the most points before the player turns to filling the board, so that
-    // the game shows merges and then reaches its game over in few turns.
+    // Moves the hints choose before the player turns to filling the board, so that the game
+    // shows merges and then reaches its game over in few turns; as many as a new player's
+    // hints, so the next press finds none left.
     static constexpr int SCORING_MOVES = 3;
+    // The board's captions, in the order they were first seen.
+    std::vector<std::string> captionsShown;
+    // Hints held after the video's reward.
+    int hintsAfterVideo = -1;
 
     struct Shot {
         std::string stage;
@@ -73,6 +79,10 @@ private:
     engine::Routine VisitMenuDialogs();
     engine::Routine PlayTutorial();
     engine::Routine PlayToGameOver();
+    engine::Routine PlayHintedMove();
+    engine::Routine ShotOfCaption();
+    engine::Routine EarnHintsWithAVideo();
+    engine::Routine PlayMove(rules::Tile* tile1, rules::Tile* tile2);
     engine::Routine VisitRankings();
     engine::Routine ShareScore();
     engine::Routine RestartFromPanel();
@@ -88,17 +98,20 @@ private:
     engine::Routine Drag(engine::Vec2 from, engine::Vec2 to);
     engine::Routine PressBack();
     void TakeShot(const char* stage);
+    // A node below `parent`, at any depth; throws when there is none.
+    static engine::Node& Within(engine::Node& parent, const char* name);
 
     scenes::GameScene& Game() const;
     engine::Node& MenuNode(const char* name) const;
     bool WaitingForMove() const;
     engine::Vec2 ScreenOf(const engine::Node& node) const;
-    // The swap chosen by the game's swap evaluation: the most points, or when `scoring` is
-    // false the fewest, with the highest board after it.
-    std::pair<rules::Tile*, rules::Tile*> ChooseMove(bool scoring) const;
+    // The swap chosen by the game's swap evaluation that fills the board fastest: the fewest
+    // points, with the highest board after it.
+    std::pair<rules::Tile*, rules::Tile*> ChooseMove() const;
 
     std::optional<SdlEvents> _events;
     std::optional<std::string> _pendingShot;
+    std::string _lastCaption;
 };
 
 }  // namespace kolbrisk::test

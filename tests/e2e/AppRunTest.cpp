@@ -1,5 +1,6 @@
 // The whole app in an offscreen window, played through SDL's event queue: the consent question
-// on the main menu, the tutorial, a game to its game over against loopback services, the global
+// on the main menu, the tutorial, a game to its game over against loopback services (its first
+// moves shown by hints, three more hints earned with a video once none are left), the global
 // rankings closed past an advert, sharing, a new game from the game-over panel, and out through
 // the main menu's back key. The run must end by itself, cleanly, with
 // nothing in the log, and leave a real picture of every stage.
@@ -151,6 +152,7 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
     EXPECT_EQ(player.failure, "");
     EXPECT_TRUE(player.finished) << "the run ended before the script did";
     EXPECT_GT(player.movesPlayed, AppPlayer::SCORING_MOVES);
+    EXPECT_EQ(player.hintsAfterVideo, 3);
     EXPECT_EQ(player.shownShares, (std::vector<std::string>{"40.2 %", "12 %", "3.5 %"}));
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
 
@@ -167,9 +169,10 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
         EXPECT_NE(picture.rgba, previous.rgba) << shot.stage << " looks like the stage before";
         previous = picture;
     }
-    EXPECT_EQ(stages, (std::vector<std::string>{"consent", "menu", "settings", "about", "tutorial",
-                                                "game", "game-over", "rankings", "advert", "shared",
-                                                "new-game", "game-menu", "restart-dialog"}));
+    EXPECT_EQ(stages, (std::vector<std::string>{
+                          "consent", "menu", "settings", "about", "tutorial", "caption-1", "hint",
+                          "game", "no-hints", "video", "hint-reward", "game-over", "rankings",
+                          "advert", "shared", "new-game", "game-menu", "restart-dialog"}));
 
     // The finished game reached the score service, and the play reached the statistics.
     const std::vector<ReceivedRequest> requests = server.Requests();
@@ -186,11 +189,12 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
             e = "game_over";
         }
     }
-    EXPECT_EQ(events, (std::vector<std::string>{
-                          "start:" + sdl.platform().Version(), "ad_consent", "ad_consent_p", "ad_p",
-                          "tutorial_swapped:1", "tutorial_swapped:2", "tutorial_swapped:3",
-                          "tutorial_finished", "game_over", "show_global_rankings",
-                          "ad_interstitial:global", "share_start", "share"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{
+                  "start:" + sdl.platform().Version(), "ad_consent", "ad_consent_p", "ad_p",
+                  "tutorial_swapped:1", "tutorial_swapped:2", "tutorial_swapped:3",
+                  "tutorial_finished", "ad_rewarded", "rewarded_hints", "game_over",
+                  "show_global_rankings", "ad_interstitial:global", "share_start", "share"}));
 }
 
 }  // namespace

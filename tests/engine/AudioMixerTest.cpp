@@ -54,6 +54,27 @@ TEST(AudioMixerTest, PlaysTheClipAtItsVolumeThenFallsSilent) {
     EXPECT_DOUBLE_EQ(mixer.Time(), 150.0 / RATE);
 }
 
+TEST(AudioMixerTest, ALoopingVoicePlaysOnPastItsEndUntilStopped) {
+    AudioMixer mixer;
+    const int voice = mixer.AddVoice();
+    mixer.SetClip(voice, Ramp(100));
+    mixer.SetLoop(voice, true);
+    mixer.Play(voice, 0);
+    // Blocks that do not divide the clip, and a skipped stretch, keep its place.
+    std::vector<float> out = MixFrames(mixer, 130);
+    for (int i = 0; i < 130; ++i) {
+        ASSERT_FLOAT_EQ(out[i], static_cast<float>(i % 100) / 1000) << "sample " << i;
+    }
+    mixer.Skip(1000);
+    out = MixFrames(mixer, 10);
+    EXPECT_FLOAT_EQ(out[0], 0.03f);  // 1130 samples in
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    mixer.SetLoop(voice, false);
+    out = MixFrames(mixer, 100);
+    EXPECT_FLOAT_EQ(out[89], 0);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+}
+
 TEST(AudioMixerTest, PitchResamplesTheClipAndChangesItsLength) {
     struct Case {
         float pitch;

@@ -108,5 +108,18 @@ TEST(SynthTest, GameSoundsAreShortCleanAndRepeatable) {
     }
 }
 
+TEST(SynthTest, TheMusicLoopIsQuietAndRunsIntoItsStartWithoutAClick) {
+    const AudioClip clip = Synth::MusicLoop();
+    EXPECT_EQ(clip.samples.size(), size_t{16} * AudioClip::SAMPLE_RATE);
+    EXPECT_NEAR(Synth::Peak(clip), 0.35f, 1e-6f);
+    // The seam is one more step between neighbouring samples, no larger than the loop's own.
+    float largestStep = 0;
+    for (size_t i = 1; i < clip.samples.size(); ++i) {
+        largestStep = std::max(largestStep, std::fabs(clip.samples[i] - clip.samples[i - 1]));
+    }
+    EXPECT_LE(std::fabs(clip.samples.front() - clip.samples.back()), largestStep);
+    EXPECT_EQ(Synth::MusicLoop().samples, clip.samples);
+}
+
 }  // namespace
 }  // namespace kolbrisk::engine

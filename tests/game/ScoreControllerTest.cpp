@@ -128,12 +128,15 @@ TEST_F(ScoreControllerTest, TutorialTurnsRecordNothing) {
     s.ApplySequence({{3, 2}});
     s.score.EndTurn();
     EXPECT_EQ(s.score.turnScore, 6);
+    EXPECT_EQ(s.scoreText.text, "6");
+    EXPECT_EQ(s.bestScoreText.text, "0") << "the tutorial's points are not shown as the best";
     EXPECT_EQ(s.stats.GetBestScore(), 0);
     EXPECT_EQ(s.stats.GetMaxNumber(), 0);
 
+    // A turn after the tutorial records its board, never the tutorial's points.
     tutorial = false;
     s.score.EndTurn();
-    EXPECT_EQ(s.stats.GetBestScore(), 6);
+    EXPECT_EQ(s.stats.GetBestScore(), 0);
     EXPECT_EQ(s.stats.GetMaxNumber(), 9);
 }
 

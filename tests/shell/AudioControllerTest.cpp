@@ -1,5 +1,6 @@
-// The sound effects: every named sound has its source, volumes scale the sources' own levels
-// and mute during adverts, the merge pop rises with the merge count, delayed sounds start on the
+// The sound effects and the music: every named sound has its source, volumes scale the
+// sources' own levels and mute during adverts, the music loops from the start, quiet by default
+// and silent at 0, the merge pop rises with the merge count, delayed sounds start on the
 // audio clock, and the volumes are kept for the next start.
 #include "shell/AudioController.h"
 
@@ -51,6 +52,29 @@ TEST_F(AudioControllerTest, EveryOperationPlaysItsOwnSource) {
         EXPECT_GT(audio.SourceOf(c.source).Clip()->Duration(), 0);
     }
     EXPECT_THROW(audio.SourceOf("Music"), std::logic_error);
+}
+
+TEST_F(AudioControllerTest, MusicLoopsAtTheMusicVolumeSilentAtZeroAndMutedForAdverts) {
+    engine::AudioSource& music =
+        *audio.node().FindChild("Music")->GetComponent<engine::AudioSource>();
+    f.StepSeconds(0.1);
+    ASSERT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(music.Loop());
+    const float level = music.Volume() / audio.GetMusicVolume();  // the source's own level
+    EXPECT_LE(audio.GetMusicVolume(), 0.3f) << "quiet by default";
+    f.StepSeconds(music.Clip()->Duration() + 1);
+    EXPECT_TRUE(music.IsPlaying()) << "past the end of its clip";
+
+    audio.SetMusicVolume(0);
+    EXPECT_EQ(music.Volume(), 0);
+    audio.SetMusicVolume(1);
+    EXPECT_FLOAT_EQ(music.Volume(), level);
+    audio.SetSoundVolume(0);
+    EXPECT_FLOAT_EQ(music.Volume(), level) << "the sound volume is the effects'";
+    audio.Mute();
+    EXPECT_EQ(music.Volume(), 0);
+    audio.UnMute();
+    EXPECT_FLOAT_EQ(music.Volume(), level);
 }
 
 TEST_F(AudioControllerTest, SoundVolumeScalesEachSourcesOwnLevelAndMuteSilencesAll) {

@@ -92,6 +92,17 @@ TEST_F(InterfaceHelpersTest, LabelTakesTheButtonsTint) {
     button.interactable = true;
     h.Step();
     EXPECT_EQ(text.color, (engine::Color{1, 1, 1, 1}));
+
+    // A colour the label is given while its button is disabled is its own, dimmed until the
+    // button can be pressed again.
+    button.interactable = false;
+    h.Step();
+    text.color = {0, 0, 0, 1};
+    h.Step();
+    EXPECT_EQ(text.color, (engine::Color{0, 0, 0, button.disabledColor.a}));
+    button.interactable = true;
+    h.Step();
+    EXPECT_EQ(text.color, (engine::Color{0, 0, 0, 1}));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(PrefsManagerTest, AbsentKeysReadAsTheirDefaults) {
     EXPECT_EQ(manager.GetSoundVolume(0.7f), 0.7f);
     EXPECT_EQ(manager.GetMusicVolume(0.4f), 0.4f);
     EXPECT_EQ(manager.GetAdsStatus(), 0);
-    EXPECT_EQ(manager.GetHintCount(), 0);
+    EXPECT_EQ(manager.GetHintCount(), 3) << "a new player's hints";
     EXPECT_EQ(manager.GetStatsFirstTime(), "");
     EXPECT_EQ(manager.GetStatsCurrentDay(), "");
     EXPECT_EQ(manager.GetStatsSessionNumberToday(), 0);

@@ -1,6 +1,7 @@
-// The frame: events, one world step (which draws), an optional screenshot, present, then a wait
-// for the rest of the frame's time when vsync has not already spent it. The desktop loops over
-// it; the browser calls it once per display frame.
+// The frame: events, one world step (which draws unless the frame looks like the last), an
+// optional screenshot, present, then a wait for the rest of the frame's time when vsync has not
+// already spent it; a still screen waits for an event, at most a tenth of a second. The desktop
+// loops over it; the browser calls it once per display frame.
 #include "engine/sdl/SdlApp.h"
 
 #include <SDL.h>
@@ -40,13 +41,21 @@ void SdlApp::Pace(Uint64 frameStart) const {
     // The browser calls each frame when the display wants one; a wait here would only block it.
     (void)frameStart;
 #else
-    const int fps = _platform.TargetFrameRate();
+    const bool idle = _skipStillFrames && _idleRenderer.Idle();
+    const int fps = idle ? IDLE_FRAME_RATE : _platform.TargetFrameRate();
     if (fps <= 0) {
         return;
     }
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
                          static_cast<double>(SDL_GetPerformanceFrequency());
     const double left = 1.0 / fps - spent;
+    if (idle) {
+        // Any event ends the wait at once: a touch on a still screen is answered without delay.
+        if (left > 0.001) {
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(left * 1000));
+        }
+        return;
+    }
     // SDL_Delay sleeps in whole milliseconds and may oversleep; leave the last one to vsync or
     // to the next frame's measured time.
     if (left > 0.002) {
@@ -57,11 +66,53 @@ void SdlApp::Pace(Uint64 frameStart) const {
 
 SdlApp::~SdlApp() = default;
 
+int SdlApp::WatchEvent(void* app, SDL_Event* event) {
+    auto& self = *static_cast<SdlApp*>(app);
+    switch (event->type) {
+        case SDL_WINDOWEVENT:
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            self._windowChanged = true;
+            break;
+        default:
+            break;
+    }
+    self._eventSeen = true;
+    return 1;
+}
+
 void SdlApp::Begin(World& world) {
     _audio = std::make_unique<SdlAudioDevice>(world.audio());
     _input = std::make_unique<SdlInput>(_platform.Window(), world.input(), _platform);
-    world.renderer = &_renderer;
+#ifdef __EMSCRIPTEN__
+    _skipStillFrames = false;  // the browser paces the frames itself
+#else
+    // A scripted run draws every frame: it reads the pixels of frames it chooses.
+    _skipStillFrames = !_steppedFrameSeconds;
+#endif
+    world.renderer = _skipStillFrames ? static_cast<Renderer*>(&_idleRenderer) : &_renderer;
+    if (_skipStillFrames) {
+        SDL_AddEventWatch(&SdlApp::WatchEvent, this);
+    }
     _last = SDL_GetPerformanceCounter();
+}
+
+void SdlApp::NoteOutsideChanges(const World& world) {
+    if (_eventSeen.exchange(false)) {
+        _idleRenderer.Wake();
+    }
+    if (_windowChanged.exchange(false)) {
+        _idleRenderer.ForceRedraw();
+    }
+    // The notice and a screenshot are drawn over the world, which the signature does not see.
+    std::optional<std::string> notice = _platform.Notice();
+    if (notice != _lastNotice) {
+        _idleRenderer.ForceRedraw();
+        _lastNotice = std::move(notice);
+    }
+    if (_screenshot && world.time().realtimeSinceStartup >= _screenshot->afterSeconds) {
+        _idleRenderer.ForceRedraw();
+    }
 }
 
 bool SdlApp::Frame(World& world) {
@@ -74,6 +125,9 @@ bool SdlApp::Frame(World& world) {
     const double realDt =
         static_cast<double>(now - _last) / static_cast<double>(SDL_GetPerformanceFrequency());
     _last = now;
+    if (_skipStillFrames) {
+        NoteOutsideChanges(world);
+    }
     if (_steppedFrameSeconds) {
         world.Step(*_steppedFrameSeconds);
     } else {
@@ -81,6 +135,16 @@ bool SdlApp::Frame(World& world) {
         // huge game step.
         world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
     }
+    if (!_skipStillFrames || _idleRenderer.Drew()) {
+        Show(world);
+    }
+    if (!_steppedFrameSeconds) {
+        Pace(frameStart);
+    }
+    return !_platform.QuitRequested();
+}
+
+void SdlApp::Show(const World& world) {
     if (const std::optional<std::string> notice = _platform.Notice()) {
         _renderer.DrawNotice(*notice);
     }
@@ -93,13 +157,12 @@ bool SdlApp::Frame(World& world) {
         _platform.Quit();
     }
     SDL_RenderPresent(_platform.Renderer());
-    if (!_steppedFrameSeconds) {
-        Pace(frameStart);
-    }
-    return !_platform.QuitRequested();
 }
 
 int SdlApp::End(World& world) {
+    if (_skipStillFrames) {
+        SDL_DelEventWatch(&SdlApp::WatchEvent, this);
+    }
     world.renderer = nullptr;
     _input.reset();
     _audio.reset();

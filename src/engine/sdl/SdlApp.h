@@ -1,14 +1,18 @@
 // The game's loop on SDL: owns the window and the renderer, opens the sound device for the
 // run, and steps the world with the real frame time, paced to the platform's target frame rate,
-// until the platform is asked to quit. Can write a screenshot after a while and then quit. A
+// until the platform is asked to quit. On the desktop a frame that looks like the last one is
+// neither drawn nor shown, and a still screen slows the loop to IDLE_FRAME_RATE until an event
+// arrives or something moves. Can write a screenshot after a while and then quit. A
 // scripted run steps its own clock instead and is told when each frame has been drawn.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "engine/IdleRenderer.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -20,6 +24,10 @@ class SdlInput;
 
 class SdlApp {
 public:
+    // World steps a second while the screen is still: time-driven changes (a countdown, an
+    // answer from the network) still show within a tenth of a second.
+    static constexpr int IDLE_FRAME_RATE = 10;
+
     struct Options {
         SdlPlatform::Options window;
         SdlRenderer::Settings drawing;
@@ -55,12 +63,23 @@ public:
 
 private:
     void Pace(Uint64 frameStart) const;
+    // Before the step: what makes the next frame need drawing or the loop need full speed.
+    void NoteOutsideChanges(const World& world);
+    static int WatchEvent(void* app, SDL_Event* event);
     bool TakeScreenshot() const;
+    // Draws what goes over the world, takes a due screenshot and presents.
+    void Show(const World& world);
 
     std::optional<double> _steppedFrameSeconds;
     std::function<void()> _frameDrawn;
     SdlPlatform _platform;
     SdlRenderer _renderer;
+    IdleRenderer _idleRenderer{_renderer};
+    bool _skipStillFrames = false;
+    // Set by SDL's event watch, which may run on whichever thread pushes an event.
+    std::atomic<bool> _eventSeen = false;
+    std::atomic<bool> _windowChanged = false;
+    std::optional<std::string> _lastNotice;
     struct ScreenshotRequest {
         std::string path;
         double afterSeconds;

@@ -1,0 +1,40 @@
+// The swap a hint shows: every candidate of the turn evaluated as the solver evaluates them,
+// and the one the chosen strategy would play. A fresh strategy for every hint keeps its
+// tie-breaks the same, so one board always gets the same hint.
+#pragma once
+
+#include <optional>
+#include <utility>
+
+namespace kolbrisk::rules {
+class Grid;
+class RaisedTileDesignator;
+class Tile;
+}  // namespace kolbrisk::rules
+
+namespace kolbrisk::game {
+class AdvanceController;
+class Barrier;
+class BarrierPoints;
+}  // namespace kolbrisk::game
+
+namespace kolbrisk::solver {
+
+class SwapsFinder;
+
+// What a search reads of the live game; it changes none of it.
+struct LiveGame {
+    const rules::Grid& grid;
+    const game::Barrier& barrier;
+    const game::BarrierPoints& barrierPoints;
+    const game::AdvanceController& advanceController;
+    rules::RaisedTileDesignator& raisedTileDesignator;
+};
+
+// The tile to drag and the tile to drop it on, or none when the board has no swap. Call it at
+// rest, after the turn's next tiles were created. Throws "Unknown strategy" for a strategy
+// outside 1 to 7.
+std::optional<std::pair<rules::Tile*, rules::Tile*>> FindHint(SwapsFinder& swapsFinder,
+                                                              const LiveGame& game, int strategy);
+
+}  // namespace kolbrisk::solver
