@@ -43,6 +43,24 @@ bool ReadDistribution(const json& answer, const char* key, GlobalRankDistributio
     return true;
 }
 
+bool ReadDaily(const json& answer, std::optional<DailyPosition>& out) {
+    auto it = answer.find("daily");
+    if (it == answer.end() || it->is_null()) {
+        return true;
+    }
+    DailyPosition daily;
+    if (!it->is_object() || !engine::ReadField(*it, "day", daily.Day) ||
+        !engine::ReadField(*it, "position", daily.Position) ||
+        !engine::ReadField(*it, "count", daily.Count)) {
+        return false;
+    }
+    // A place the panel could not show sensibly is no place at all.
+    if (daily.Position >= 1 && daily.Count >= daily.Position) {
+        out = daily;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<GlobalRank> GlobalRankSerializer::Deserialize(std::string_view text) {
@@ -60,7 +78,8 @@ std::optional<GlobalRank> GlobalRankSerializer::Deserialize(std::string_view tex
                 ReadDistribution(*answer, "numberDistribution24h", rank.NumberDistribution24h) &&
                 ReadDistribution(*answer, "numberDistribution7d", rank.NumberDistribution7d) &&
                 ReadDistribution(*answer, "numberDistribution28d", rank.NumberDistribution28d) &&
-                engine::ReadField(*answer, "shareId", rank.ShareId);
+                engine::ReadField(*answer, "shareId", rank.ShareId) &&
+                ReadDaily(*answer, rank.Daily);
     if (!read) {
         return std::nullopt;
     }
