@@ -16,6 +16,9 @@ engine::Scene& StartApp(engine::World& world, const AppSettings& settings) {
     if (!addresses.location.empty()) {
         root.locationUrl = addresses.location;
     }
+    if (!addresses.score.empty()) {
+        root.scoreUrl = addresses.score;
+    }
     MainMenuSettings menu = settings.menu;
     menu.savedGameBoard = SaveFileBoard(settings.game);
     if (!addresses.site.empty()) {
