@@ -92,6 +92,11 @@ public:
     void Update() override;
 
     void StartGame();
+    // Makes this scene's games daily games on `seed`: saved in the daily slot, resumed from it
+    // when it holds a game of that seed, and every new game (restarts too) on that seed. Called
+    // before StartGame.
+    void PlayDaily(int32_t seed);
+    std::optional<int32_t> DailySeed() const { return _dailySeed; }
     void StartNewGame(std::optional<int32_t> seed = std::nullopt);
     void LoadSavedGame(const GameSave& gameSave);
     void InitSeed(std::optional<int32_t> seed);
@@ -127,6 +132,8 @@ private:
     float _playTimeSeconds = 0;
     float _totalPlayTimeSeconds = 0;
     std::unique_ptr<GameSaveFileManager> _gameSaveFileManager;
+    GameSaveFileManager::BoardSettings _board;
+    std::optional<int32_t> _dailySeed;
     // The usage statistics, when the program has them.
     engine::Ref<stats::StatsSender> _statsSender;
 };

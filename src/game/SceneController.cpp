@@ -71,6 +71,9 @@ engine::Routine SceneController::ShowSequence() {
     screenPositioner->Position();
     topHeader->Hide();
     barrierPoints->Show();
+    if (const std::optional<int32_t> daily = _gameEngine->DailySeed()) {
+        gameController->PlayDaily(*daily);
+    }
     gameController->StartGame();
     _sceneIsReady = true;
     topHeader->ShowAnimation(1);

@@ -48,7 +48,8 @@ void GameEngine::OpenMainMenu() {
     scenesManager->Transition(SceneName::MainMenu);
 }
 
-void GameEngine::StartGame() {
+void GameEngine::StartGame(std::optional<int32_t> dailySeed) {
+    _dailySeed = dailySeed;
     scenesManager->Transition(SceneName::Game);
 }
 

@@ -3,7 +3,9 @@
 // play on the board while a dialog or an advert covers the screen.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -44,8 +46,10 @@ public:
 
     // Leaves the game for the main menu.
     void OpenMainMenu();
-    // Leaves the main menu for the game.
-    void StartGame();
+    // Leaves the main menu for the game: the normal game, or with `dailySeed` the daily game.
+    void StartGame(std::optional<int32_t> dailySeed = std::nullopt);
+    // The daily seed the game scene was opened for; none for the normal game.
+    std::optional<int32_t> DailySeed() const { return _dailySeed; }
 
     bool PreparedFirstScene() const { return _preparedFirstScene; }
 
@@ -57,6 +61,7 @@ private:
 
     engine::Ref<stats::StatsSender> _statsSender;
     bool _preparedFirstScene = false;
+    std::optional<int32_t> _dailySeed;
 };
 
 }  // namespace kolbrisk::shell

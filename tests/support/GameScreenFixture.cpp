@@ -53,9 +53,16 @@ GameScreenFixture::GameScreenFixture(const ScreenSetup& setup) {
     root.StepUntil([this] { return !root.scenesManager.Blocked(); });
 }
 
-void GameScreenFixture::Show() {
-    root.gameEngine.StartGame();
+void GameScreenFixture::Show(std::optional<int32_t> dailySeed) {
+    s = nullptr;
+    root.gameEngine.StartGame(dailySeed);
     root.StepUntil([this] { return s && s->sceneController->SceneIsReady(); });
+    root.StepUntil([this] { return !root.scenesManager.Blocked(); });
+}
+
+void GameScreenFixture::ShowMenu() {
+    root.gameEngine.OpenMainMenu();
+    root.h.Step(1);
     root.StepUntil([this] { return !root.scenesManager.Blocked(); });
 }
 
