@@ -8,6 +8,7 @@
 #include "shell/AskForRateManager.h"
 #include "shell/AudioController.h"
 #include "shell/Buttons.h"
+#include "shell/DailyGame.h"
 #include "shell/GameEngine.h"
 #include "shell/Gdpr.h"
 #include "shell/Logo.h"
@@ -86,6 +87,19 @@ void MainMenuController::OnPlayButtonClick() {
     }
     _audioController->PlayClickUi();
     _gameEngine->StartGame();
+}
+
+void MainMenuController::OnDailyClick() {
+    if (!_timedLocks->CanLock("button_click", 0.5f)) {
+        return;
+    }
+    _audioController->PlayClickUi();
+    DailyGame* daily = DailyGame::Find();
+    if (daily && daily->GetState() == DailyGame::State::Ready) {
+        _gameEngine->StartGame(daily->Seed());
+    } else if (daily) {
+        daily->Refresh();
+    }
 }
 
 void MainMenuController::OnSettingsClick() {
