@@ -78,8 +78,10 @@ struct GameOverPanelTest : ::testing::Test {
         panel->SetScores(score, best, 9);
         panel->ShowAndSlideIn();
     }
-    void Answer(float p24, float p7, float p28, std::string shareId = "s1") {
+    void Answer(float p24, float p7, float p28, std::string shareId = "s1",
+                std::optional<DailyPosition> daily = std::nullopt) {
         GlobalRank rank;
+        rank.Daily = std::move(daily);
         rank.Comparison24h.HigherThanPercent = p24;
         rank.Comparison7d.HigherThanPercent = p7;
         rank.Comparison28d.HigherThanPercent = p28;
@@ -131,6 +133,22 @@ TEST_F(GameOverPanelTest, StatusLineFollowsTheSubmission) {
     Answer(50, 50, 50);
     f.root.h.Step(2);
     EXPECT_FALSE(panel->sendingPanel->ActiveSelf());
+}
+
+// A daily game's answer puts its place among the day's games in the title; the next game's
+// panel starts from the plain title again.
+TEST_F(GameOverPanelTest, ADailyGamesPlaceTakesTheTitle) {
+    Open();
+    EXPECT_EQ(panel->gameOverLabel->text, "GAME OVER");
+    Answer(50, 50, 50, "s1", DailyPosition{"20261225", 12, 340});
+    f.root.StepSeconds(1.3);
+    EXPECT_EQ(panel->gameOverLabel->text, "DAILY \u00b7 12th of 340");
+
+    panel->Hide();
+    Open();
+    Answer(50, 50, 50, "s2");
+    f.root.StepSeconds(1.3);
+    EXPECT_EQ(panel->gameOverLabel->text, "GAME OVER");
 }
 
 TEST_F(GameOverPanelTest, RankButtonsWaitForTheAnswer) {
