@@ -57,7 +57,9 @@ ServiceAnswer DailyService::SharedGame(const std::string& shareId) const {
     for (const game::TurnData& turn : game->turns) {
         moves.push_back({turn.Tile1Idx, turn.Tile2Idx});
     }
-    const nlohmann::json answer = {{"seed", game->seed}, {"moves", std::move(moves)}};
+    // The score is what a challenge by link has to beat; the replay tool reads past it.
+    const nlohmann::json answer = {
+        {"seed", game->seed}, {"moves", std::move(moves)}, {"score", stored->score}};
     return {200, answer.dump(), JSON_TYPE};
 }
 

@@ -21,7 +21,8 @@ public:
     // has not begun in UTC (its board must not be searchable before then).
     ServiceAnswer Day(const std::string& day) const;
 
-    // GET /s/<id>/game: {"seed": S, "moves": [[i1, i2], ...]} of a stored game; 404 otherwise.
+    // GET /s/<id>/game: {"seed": S, "moves": [[i1, i2], ...], "score": N} of a stored game;
+    // 404 otherwise.
     ServiceAnswer SharedGame(const std::string& shareId) const;
 
 private:

@@ -215,8 +215,9 @@ ServiceAnswer ScoreService::SharePage(const std::string& shareId) {
         _ranks.Summarize(stored->createdAt - GlobalRankAnswer::DAY, stored->createdAt,
                          stored->score)
             .counts;
-    ScorePageData data{stored->score, stored->maxNumber, stored->createdAt,
-                       GlobalRankAnswer::HigherThanPercent(counts), counts.total};
+    ScorePageData data{stored->score,      stored->maxNumber,
+                       stored->createdAt,  GlobalRankAnswer::HigherThanPercent(counts),
+                       counts.total,       stored->shareId};
     return {200, WebPages::ScorePage(data), "text/html; charset=utf-8"};
 }
 
