@@ -56,16 +56,26 @@ void GameController::Update() {
     _playTimeSeconds += static_cast<float>(world().time().deltaTime);
 }
 
+void GameController::PlayFixedSeed(int32_t seed, std::string_view slot) {
+    _fixedSeed = seed;
+    _gameSaveFileManager = std::make_unique<GameSaveFileManager>(world().storage(), _board, slot);
+}
+
 void GameController::PlayDaily(int32_t seed) {
-    _dailySeed = seed;
-    _gameSaveFileManager = std::make_unique<GameSaveFileManager>(
-        world().storage(), _board, GameSaveFileManager::DAILY_FILE_NAME);
+    _daily = true;
+    PlayFixedSeed(seed, GameSaveFileManager::DAILY_FILE_NAME);
+}
+
+void GameController::PlayChallenge(int32_t seed, int scoreToBeat) {
+    _scoreToBeat = scoreToBeat;
+    PlayFixedSeed(seed, GameSaveFileManager::CHALLENGE_FILE_NAME);
 }
 
 void GameController::StartGame() {
     std::optional<GameSave> saved = _gameSaveFileManager->Load();
-    // A daily game left waiting from an earlier day gives way to today's.
-    if (saved && _dailySeed && saved->Seed != *_dailySeed) {
+    // A daily game left waiting from an earlier day gives way to today's, and a challenge's to
+    // the new challenge.
+    if (saved && _fixedSeed && saved->Seed != *_fixedSeed) {
         saved.reset();
     }
     if (saved) {
@@ -78,8 +88,8 @@ void GameController::StartGame() {
 // Automatic play never runs the tutorial: the solver plays its own swaps, which the tutorial's
 // limits do not see.
 bool GameController::ShouldStartTutorial() const {
-    // The tutorial plays a board of its own, and a daily game must be the day's board.
-    return tutorialController && !_startedTutorial && !AutomaticPlay() && !_dailySeed &&
+    // The tutorial plays a board of its own, and a daily or challenge game must be its board.
+    return tutorialController && !_startedTutorial && !AutomaticPlay() && !_fixedSeed &&
            playerStats && playerStats->GetBestScore() == 0;
 }
 
@@ -94,7 +104,7 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = 0;
     _turnsData.clear();
-    InitSeed(_dailySeed ? _dailySeed : seed);
+    InitSeed(_fixedSeed ? _fixedSeed : seed);
     if (tutorial) {
         _startedTutorial = true;
         tutorialController->StartTutorial();
@@ -254,7 +264,7 @@ engine::Routine GameController::GameOverRoutine() {
     if (scoreSender) {
         scoreSender->SendScore(_seed, score, maxNumber, _turnsData);
     }
-    if (_dailySeed) {
+    if (_daily) {
         if (shell::DailyGame* daily = shell::DailyGame::Find()) {
             daily->GameFinished(_seed, score);
         }

@@ -1,4 +1,5 @@
-// Owns one save file, "gamesave.json" or the daily game's "dailysave.json" in the same form: writes the game at the start of a turn, reads it back
+// Owns one save file, "gamesave.json", the daily game's "dailysave.json" or a challenge's
+// "challengesave.json", all in one form: writes the game at the start of a turn, reads it back
 // when the game scene opens, and deletes any file that cannot be a game this board could have
 // played, so a damaged save starts a new game instead of breaking the board.
 #pragma once
@@ -18,6 +19,8 @@ public:
     static constexpr std::string_view FILE_NAME = "gamesave.json";
     // The daily game's own slot, so a daily game and a normal game can both be waiting.
     static constexpr std::string_view DAILY_FILE_NAME = "dailysave.json";
+    // A challenge by link's, so that accepting one never overwrites a game waiting in the others.
+    static constexpr std::string_view CHALLENGE_FILE_NAME = "challengesave.json";
     // A real save is a few hundred kilobytes at most; anything bigger is not one.
     static constexpr size_t MAX_FILE_BYTES = 4 << 20;
     // Far beyond what any game reaches (numbers in the tens, scores in the millions), and low

@@ -73,6 +73,8 @@ engine::Routine SceneController::ShowSequence() {
     barrierPoints->Show();
     if (const std::optional<int32_t> daily = _gameEngine->DailySeed()) {
         gameController->PlayDaily(*daily);
+    } else if (const auto challenge = _gameEngine->Challenge()) {
+        gameController->PlayChallenge(challenge->first, challenge->second);
     }
     gameController->StartGame();
     _sceneIsReady = true;

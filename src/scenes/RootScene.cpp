@@ -9,6 +9,7 @@
 #include "shell/AudioController.h"
 #include "shell/DragThresholdRecalculator.h"
 #include "shell/GameEngine.h"
+#include "shell/ChallengeGame.h"
 #include "shell/DailyGame.h"
 #include "shell/Gdpr.h"
 #include "shell/MainThreadExecutor.h"
@@ -83,6 +84,8 @@ void BuildRootScene(engine::Scene& scene, const RootSettings& settings) {
     scene.CreateRoot(shell::Gdpr::NODE_NAME).AddComponent<shell::Gdpr>(settings.locationUrl);
     scene.CreateRoot(shell::DailyGame::NODE_NAME)
         .AddComponent<shell::DailyGame>(settings.scoreUrl, settings.clock);
+    scene.CreateRoot(shell::ChallengeGame::NODE_NAME)
+        .AddComponent<shell::ChallengeGame>(settings.siteUrl, settings.challengeShareId);
     auto& safeArea = scene.CreateRoot("ScreenSafeArea").AddComponent<shell::ScreenSafeArea>();
     if (settings.safeAreaOverride) {
         safeArea.Override = true;

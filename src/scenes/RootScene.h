@@ -23,6 +23,9 @@ struct RootSettings {
     std::string locationUrl;
     // The score service's, which also gives the daily game's seed.
     std::string scoreUrl;
+    // The web site's, and the share id of a game to play as a challenge (empty: none).
+    std::string siteUrl;
+    std::string challengeShareId;
     // A safe area in screen pixels (lower-left origin) to use instead of the device's, to try
     // notched layouts; none uses the device's.
     std::optional<engine::Rect> safeAreaOverride;
@@ -31,7 +34,7 @@ struct RootSettings {
     AdSettings ads;
 };
 
-// The root objects "StatsSender", "Gdpr", "DailyGame", "GameEngine", "ScenesManager", "MainThreadExecutor",
+// The root objects "StatsSender", "Gdpr", "DailyGame", "ChallengeGame", "GameEngine", "ScenesManager", "MainThreadExecutor",
 // "AudioController" (with its eight sounds), "ScreenSafeArea", "TimedLocks", and the advert
 // objects "AdSdk", "AdProvider" and "InterstitialAdDisplayer".
 void BuildRootScene(engine::Scene& scene, const RootSettings& settings);

@@ -112,9 +112,22 @@ std::string GameOverPanel::DailyTitle(const DailyPosition& daily) {
     return "DAILY \u00b7 " + daily.Caption();
 }
 
+std::string GameOverPanel::ChallengeTitle(int score, int scoreToBeat) {
+    using game::NumberFormat;
+    if (score > scoreToBeat) {
+        return "BEATEN BY " + NumberFormat::formatNumber(score - scoreToBeat);
+    }
+    if (score == scoreToBeat) {
+        return "TIED AT " + NumberFormat::formatNumber(score);
+    }
+    return "SHORT BY " + NumberFormat::formatNumber(scoreToBeat - score);
+}
+
 engine::Routine GameOverPanel::SlideIn() {
     if (gameOverLabel) {
-        gameOverLabel->text = TITLE;
+        const std::optional<int> toBeat =
+            gameController ? gameController->ScoreToBeat() : std::nullopt;
+        gameOverLabel->text = toBeat ? ChallengeTitle(_gameScore.Score, *toBeat) : TITLE;
     }
     SlideSubPanels(0, true, SLIDE_IN_DELAYS);
     for (engine::Text* text :

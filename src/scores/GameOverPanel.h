@@ -97,6 +97,8 @@ public:
     static constexpr const char* TITLE = "GAME OVER";
     // "DAILY · 12th of 340".
     static std::string DailyTitle(const DailyPosition& daily);
+    // How a challenge game's score compares with the score that challenged it.
+    static std::string ChallengeTitle(int score, int scoreToBeat);
 
     bool IsVisible() const { return _visible; }
     bool GameScoreSaved() const { return _gameScoreSaved; }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -48,8 +49,12 @@ public:
     void OpenMainMenu();
     // Leaves the main menu for the game: the normal game, or with `dailySeed` the daily game.
     void StartGame(std::optional<int32_t> dailySeed = std::nullopt);
+    // Leaves the main menu for a challenge by link: the shared game's seed and its score.
+    void StartChallenge(int32_t seed, int scoreToBeat);
     // The daily seed the game scene was opened for; none for the normal game.
     std::optional<int32_t> DailySeed() const { return _dailySeed; }
+    // The challenge the game scene was opened for: its seed and score to beat.
+    std::optional<std::pair<int32_t, int>> Challenge() const { return _challenge; }
 
     bool PreparedFirstScene() const { return _preparedFirstScene; }
 
@@ -62,6 +67,7 @@ private:
     engine::Ref<stats::StatsSender> _statsSender;
     bool _preparedFirstScene = false;
     std::optional<int32_t> _dailySeed;
+    std::optional<std::pair<int32_t, int>> _challenge;
 };
 
 }  // namespace kolbrisk::shell

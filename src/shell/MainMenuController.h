@@ -62,6 +62,7 @@ private:
     engine::Routine ShowRoutine(SceneName prevScene);
     engine::Routine HideRoutine(std::shared_ptr<HideSceneContext> context);
     void HandleRateAsking();
+    void OpenChallenge();
 
     GameEngine* _gameEngine = nullptr;
     AudioController* _audioController = nullptr;

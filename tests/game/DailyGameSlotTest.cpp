@@ -1,4 +1,4 @@
-// The daily game on the game screen: played on the day's seed, saved in its own slot so that a
+// The daily game and the challenge by link on the game screen: played on the day's seed, saved in its own slot so that a
 // daily game and a normal game both wait and each resumes as it was, and restarted on the same
 // seed as often as the player likes.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include "game/GameController.h"
 #include "game/GameSaveFileManager.h"
 #include "game/GameSaveFileSerializer.h"
+#include "rules/Grid.h"
 #include "support/GameScreenFixture.h"
 
 namespace kolbrisk::game {
@@ -15,6 +16,7 @@ namespace {
 using test::GameScreenFixture;
 
 constexpr int32_t DAILY_SEED = 424242;
+constexpr int32_t NORMAL_SEED = 515151;
 
 struct DailyGameSlotTest : ::testing::Test {
     GameScreenFixture f;
@@ -51,8 +53,12 @@ TEST_F(DailyGameSlotTest, ADailyAndANormalGameWaitSideBySideAndEachResumes) {
 
     f.ShowMenu();
     f.Show();
+    EXPECT_NE(f.s->gameController->Seed(), DAILY_SEED);
+    // A normal game's seed is drawn at random: start one of a fixed seed, as a restart does.
+    f.s->grid->RemoveAllTiles();
+    f.s->gameController->StartNewGame(NORMAL_SEED);
     const int32_t normalSeed = f.s->gameController->Seed();
-    EXPECT_NE(normalSeed, DAILY_SEED);
+    ASSERT_EQ(normalSeed, NORMAL_SEED);
     PlayUntilSaved(GameSaveFileManager::FILE_NAME);
     const std::optional<GameSave> normal = Saved(GameSaveFileManager::FILE_NAME);
     ASSERT_TRUE(normal);
@@ -80,6 +86,29 @@ TEST_F(DailyGameSlotTest, AnEarlierDaysWaitingGameGivesWayAndRestartsKeepTheDays
     EXPECT_TRUE(game.TurnsData().empty());
     game.StartNewGame();  // what both restarts do
     EXPECT_EQ(game.Seed(), DAILY_SEED);
+}
+
+// A challenge plays the shared game's seed in a slot of its own, so accepting one never
+// overwrites a waiting normal or daily game.
+TEST_F(DailyGameSlotTest, AChallengePlaysTheSharedSeedInItsOwnSlot) {
+    f.Show(DAILY_SEED);
+    PlayUntilSaved(GameSaveFileManager::DAILY_FILE_NAME);
+    const std::optional<GameSave> daily = Saved(GameSaveFileManager::DAILY_FILE_NAME);
+    f.ShowMenu();
+
+    f.ShowChallenge(31337, 5000);
+    GameController& game = *f.s->gameController;
+    EXPECT_EQ(game.Seed(), 31337);
+    EXPECT_EQ(game.ScoreToBeat(), 5000);
+    EXPECT_FALSE(game.DailySeed());
+    PlayUntilSaved(GameSaveFileManager::CHALLENGE_FILE_NAME);
+    EXPECT_EQ(Saved(GameSaveFileManager::CHALLENGE_FILE_NAME)->Seed, 31337);
+    EXPECT_EQ(Saved(GameSaveFileManager::DAILY_FILE_NAME), daily);
+    EXPECT_FALSE(f.root.h.storage.Exists(GameSaveFileManager::FILE_NAME));
+
+    f.ShowMenu();
+    f.Show();
+    EXPECT_FALSE(f.s->gameController->ScoreToBeat()) << "a normal game has nothing to beat";
 }
 
 }  // namespace

@@ -151,6 +151,21 @@ TEST_F(GameOverPanelTest, ADailyGamesPlaceTakesTheTitle) {
     EXPECT_EQ(panel->gameOverLabel->text, "GAME OVER");
 }
 
+// A challenge game's title says how it stands against the score that challenged it.
+TEST_F(GameOverPanelTest, AChallengesTitleComparesWithTheScoreToBeat) {
+    const struct {
+        int score;
+        const char* title;
+    } cases[] = {{5000, "BEATEN BY 766"}, {4234, "TIED AT 4 234"}, {1200, "SHORT BY 3 034"}};
+    f.s->gameController->PlayChallenge(77, 4234);
+    for (const auto& c : cases) {
+        Open(c.score, 9000);
+        f.root.StepSeconds(0.1);
+        EXPECT_EQ(panel->gameOverLabel->text, c.title) << c.score;
+        panel->Hide();
+    }
+}
+
 TEST_F(GameOverPanelTest, RankButtonsWaitForTheAnswer) {
     Open();
     sender->state = SendState::Sending;

@@ -60,6 +60,13 @@ void GameScreenFixture::Show(std::optional<int32_t> dailySeed) {
     root.StepUntil([this] { return !root.scenesManager.Blocked(); });
 }
 
+void GameScreenFixture::ShowChallenge(int32_t seed, int scoreToBeat) {
+    s = nullptr;
+    root.gameEngine.StartChallenge(seed, scoreToBeat);
+    root.StepUntil([this] { return s && s->sceneController->SceneIsReady(); });
+    root.StepUntil([this] { return !root.scenesManager.Blocked(); });
+}
+
 void GameScreenFixture::ShowMenu() {
     root.gameEngine.OpenMainMenu();
     root.h.Step(1);
