@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "rules/GameRandom.h"
+#include "shell/ChallengeGame.h"
 
 namespace kolbrisk::app {
 
@@ -18,6 +19,7 @@ const char* const APP_HELP = R"(usage: kolbrisk [options]
   --strategy N            the solver's strategy, 1 to 7 (default 1)
   --speedup X             animation speed factor of automatic play (default 1)
   --seed S                the first seed of automatic play
+  --challenge ID          play the shared game ID's board and tiles against its score
   --ad-load OUTCOME       how advert loads turn out: succeed (default), fail or delay
   --help                  print this text
 
@@ -60,6 +62,14 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         } else if (arg == "--data-dir") {
             if (value(v)) {
                 o.dataDir = v;
+            }
+        } else if (arg == "--challenge") {
+            if (value(v)) {
+                if (!shell::ChallengeGame::IsShareId(v)) {
+                    o.error = "--challenge needs a share id (letters and digits), not \"" + v + "\"";
+                    break;
+                }
+                o.challenge = v;
             }
         } else if (arg == "--screenshot") {
             if (value(v)) {

@@ -21,6 +21,8 @@ struct AppOptions {
     int strategy = 1;
     float speedup = 1;
     std::optional<int> seed;
+    // The share id of a game to play as a challenge: its seed, against its score.
+    std::string challenge;
     // How the stand-in advertising SDK's loads turn out.
     ads::AdLoadOutcome adLoad = ads::AdLoadOutcome::Succeed;
     bool help = false;

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     scenes::AppSettings settings;
     settings.addresses = options.addresses;
     settings.root.ads.loadOutcome = options.adLoad;
+    settings.root.challengeShareId = options.challenge;
     settings.game.solver = {options.solver, options.strategy, options.speedup, options.seed};
     scenes::StartApp(world, settings);
 

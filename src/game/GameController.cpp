@@ -24,6 +24,7 @@
 #include "scores/GameOverPanel.h"
 #include "scores/ScoreSender.h"
 #include "shell/AudioController.h"
+#include "shell/DailyGame.h"
 #include "shell/PlayerStats.h"
 #include "solver/Solver.h"
 #include "stats/StatsSender.h"
@@ -45,6 +46,7 @@ void GameController::Awake() {
         board.nextTilesHeight = grid->nextTilesHeight;
     }
     board.points = barrierPoints ? barrierPoints->points : 0;
+    _board = board;
     _gameSaveFileManager = std::make_unique<GameSaveFileManager>(world().storage(), board);
     _statsSender = stats::StatsSender::Find();
     _audioController = engine::FindService<shell::AudioController>("AudioController");
@@ -54,8 +56,29 @@ void GameController::Update() {
     _playTimeSeconds += static_cast<float>(world().time().deltaTime);
 }
 
+void GameController::PlayFixedSeed(int32_t seed, std::string_view slot) {
+    _fixedSeed = seed;
+    _gameSaveFileManager = std::make_unique<GameSaveFileManager>(world().storage(), _board, slot);
+}
+
+void GameController::PlayDaily(int32_t seed) {
+    _daily = true;
+    PlayFixedSeed(seed, GameSaveFileManager::DAILY_FILE_NAME);
+}
+
+void GameController::PlayChallenge(int32_t seed, int scoreToBeat) {
+    _scoreToBeat = scoreToBeat;
+    PlayFixedSeed(seed, GameSaveFileManager::CHALLENGE_FILE_NAME);
+}
+
 void GameController::StartGame() {
-    if (std::optional<GameSave> saved = _gameSaveFileManager->Load()) {
+    std::optional<GameSave> saved = _gameSaveFileManager->Load();
+    // A daily game left waiting from an earlier day gives way to today's, and a challenge's to
+    // the new challenge.
+    if (saved && _fixedSeed && saved->Seed != *_fixedSeed) {
+        saved.reset();
+    }
+    if (saved) {
         LoadSavedGame(*saved);
     } else {
         StartNewGame();
@@ -65,8 +88,9 @@ void GameController::StartGame() {
 // Automatic play never runs the tutorial: the solver plays its own swaps, which the tutorial's
 // limits do not see.
 bool GameController::ShouldStartTutorial() const {
-    return tutorialController && !_startedTutorial && !AutomaticPlay() && playerStats &&
-           playerStats->GetBestScore() == 0;
+    // The tutorial plays a board of its own, and a daily or challenge game must be its board.
+    return tutorialController && !_startedTutorial && !AutomaticPlay() && !_fixedSeed &&
+           playerStats && playerStats->GetBestScore() == 0;
 }
 
 bool GameController::AutomaticPlay() const {
@@ -80,7 +104,7 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = 0;
     _turnsData.clear();
-    InitSeed(seed);
+    InitSeed(_fixedSeed ? _fixedSeed : seed);
     if (tutorial) {
         _startedTutorial = true;
         tutorialController->StartTutorial();
@@ -239,6 +263,11 @@ engine::Routine GameController::GameOverRoutine() {
     }
     if (scoreSender) {
         scoreSender->SendScore(_seed, score, maxNumber, _turnsData);
+    }
+    if (_daily) {
+        if (shell::DailyGame* daily = shell::DailyGame::Find()) {
+            daily->GameFinished(_seed, score);
+        }
     }
     if (_audioController) {
         _audioController->PlayGameOver();

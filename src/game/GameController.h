@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -92,6 +93,18 @@ public:
     void Update() override;
 
     void StartGame();
+    // Makes this scene's games daily games on `seed`: saved in the daily slot, resumed from it
+    // when it holds a game of that seed, and every new game (restarts too) on that seed. Called
+    // before StartGame.
+    void PlayDaily(int32_t seed);
+    // The same for a challenge by link: the shared game's seed and the score it made, in the
+    // challenge's own slot.
+    void PlayChallenge(int32_t seed, int scoreToBeat);
+    std::optional<int32_t> DailySeed() const {
+        return _daily ? _fixedSeed : std::nullopt;
+    }
+    // The score a challenge game has to beat; none for any other game.
+    std::optional<int> ScoreToBeat() const { return _scoreToBeat; }
     void StartNewGame(std::optional<int32_t> seed = std::nullopt);
     void LoadSavedGame(const GameSave& gameSave);
     void InitSeed(std::optional<int32_t> seed);
@@ -132,6 +145,13 @@ private:
     float _totalPlayTimeSeconds = 0;
     std::unique_ptr<GameSaveFileManager> _gameSaveFileManager;
     engine::RoutineHandle _gameOverSequence;
+    GameSaveFileManager::BoardSettings _board;
+    // Every game of a daily or a challenge scene starts from this seed.
+    std::optional<int32_t> _fixedSeed;
+    bool _daily = false;
+    std::optional<int> _scoreToBeat;
+
+    void PlayFixedSeed(int32_t seed, std::string_view slot);
     // The usage statistics, when the program has them.
     engine::Ref<stats::StatsSender> _statsSender;
 };

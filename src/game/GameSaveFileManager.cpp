@@ -22,18 +22,19 @@ constexpr int64_t MAX_RANDOM_STATE = std::numeric_limits<int64_t>::max() / 16807
 
 }  // namespace
 
-GameSaveFileManager::GameSaveFileManager(engine::Storage& storage, BoardSettings board)
-    : _storage(storage), _board(board) {}
+GameSaveFileManager::GameSaveFileManager(engine::Storage& storage, BoardSettings board,
+                                         std::string_view fileName)
+    : _storage(storage), _board(board), _fileName(fileName) {}
 
 bool GameSaveFileManager::Save(const GameSave& gameSave) {
-    return _storage.Write(FILE_NAME, GameSaveFileSerializer::Serialize(gameSave));
+    return _storage.Write(_fileName, GameSaveFileSerializer::Serialize(gameSave));
 }
 
 std::optional<GameSave> GameSaveFileManager::Load() {
-    if (!_storage.Exists(FILE_NAME)) {
+    if (!_storage.Exists(_fileName)) {
         return std::nullopt;
     }
-    std::optional<std::string> text = _storage.Read(FILE_NAME, MAX_FILE_BYTES);
+    std::optional<std::string> text = _storage.Read(_fileName, MAX_FILE_BYTES);
     if (text && text->empty()) {
         // The next save overwrites it.
         return std::nullopt;
@@ -77,7 +78,7 @@ bool GameSaveFileManager::IsValid(const GameSave& gameSave) const {
 }
 
 bool GameSaveFileManager::Delete() {
-    return _storage.Delete(FILE_NAME);
+    return _storage.Delete(_fileName);
 }
 
 }  // namespace kolbrisk::game

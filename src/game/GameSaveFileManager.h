@@ -1,10 +1,12 @@
-// Owns the save file "gamesave.json": writes the game at the start of a turn, reads it back
+// Owns one save file, "gamesave.json", the daily game's "dailysave.json" or a challenge's
+// "challengesave.json", all in one form: writes the game at the start of a turn, reads it back
 // when the game scene opens, and deletes any file that cannot be a game this board could have
 // played, so a damaged save starts a new game instead of breaking the board.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/Storage.h"
@@ -15,6 +17,10 @@ namespace kolbrisk::game {
 class GameSaveFileManager {
 public:
     static constexpr std::string_view FILE_NAME = "gamesave.json";
+    // The daily game's own slot, so a daily game and a normal game can both be waiting.
+    static constexpr std::string_view DAILY_FILE_NAME = "dailysave.json";
+    // A challenge by link's, so that accepting one never overwrites a game waiting in the others.
+    static constexpr std::string_view CHALLENGE_FILE_NAME = "challengesave.json";
     // A real save is a few hundred kilobytes at most; anything bigger is not one.
     static constexpr size_t MAX_FILE_BYTES = 4 << 20;
     // Far beyond what any game reaches (numbers in the tens, scores in the millions), and low
@@ -33,8 +39,9 @@ public:
         int points = 0;
     };
 
-    // `storage` must outlive the manager.
-    GameSaveFileManager(engine::Storage& storage, BoardSettings board);
+    // `storage` must outlive the manager; `fileName` is the slot it owns.
+    GameSaveFileManager(engine::Storage& storage, BoardSettings board,
+                        std::string_view fileName = FILE_NAME);
 
     // Replaces the file with `gameSave`; false when it could not be written (the previous
     // save then stays as it was).
@@ -50,6 +57,7 @@ public:
 private:
     engine::Storage& _storage;
     BoardSettings _board;
+    std::string _fileName;
 };
 
 }  // namespace kolbrisk::game

@@ -72,6 +72,11 @@ engine::Routine SceneController::ShowSequence() {
     screenPositioner->Position();
     topHeader->Hide();
     barrierPoints->Show();
+    if (const std::optional<int32_t> daily = _gameEngine->DailySeed()) {
+        gameController->PlayDaily(*daily);
+    } else if (const auto challenge = _gameEngine->Challenge()) {
+        gameController->PlayChallenge(challenge->first, challenge->second);
+    }
     gameController->StartGame();
     _sceneIsReady = true;
     topHeader->ShowAnimation(1);

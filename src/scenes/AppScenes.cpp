@@ -16,6 +16,12 @@ engine::Scene& StartApp(engine::World& world, const AppSettings& settings) {
     if (!addresses.location.empty()) {
         root.locationUrl = addresses.location;
     }
+    if (!addresses.score.empty()) {
+        root.scoreUrl = addresses.score;
+    }
+    if (!addresses.site.empty()) {
+        root.siteUrl = addresses.site;
+    }
     MainMenuSettings menu = settings.menu;
     menu.savedGameBoard = SaveFileBoard(settings.game);
     if (!addresses.site.empty()) {

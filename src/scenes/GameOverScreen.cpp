@@ -85,10 +85,9 @@ scores::GameOverPanel& BuildGameOverPanel(engine::Node& canvas) {
         ui::Rect(canvas, "GameOverPanel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1000, 860}});
     engine::Node& n = rect.node();
     auto& panel = n.AddComponent<scores::GameOverPanel>();
-    panel.gameOverLabelRect =
-        ui::Label(n, "GameOverLabel", Stretch({0, 0.87f}, {1, 1}), "GAME OVER", 76, TEXT, true)
-            .node()
-            .GetComponent<engine::RectTransform>();
+    panel.gameOverLabel = &ui::Label(n, "GameOverLabel", Stretch({0, 0.87f}, {1, 1}),
+                                     scores::GameOverPanel::TITLE, 76, TEXT, true);
+    panel.gameOverLabelRect = panel.gameOverLabel->node().GetComponent<engine::RectTransform>();
     BuildScores(panel, n);
     BuildComparison(panel, n);
     BuildButtons(panel, n);

@@ -15,6 +15,7 @@
 #include "shell/DialogBackdrop.h"
 #include "shell/Logo.h"
 #include "shell/MainMenuController.h"
+#include "shell/DailyEntry.h"
 #include "shell/MenuRecords.h"
 #include "shell/PlayButton.h"
 #include "shell/SafeAreaAdjuster.h"
@@ -93,6 +94,16 @@ void BuildRecords(Node& row, const MainMenuSettings& settings) {
                                  44, look::TEXT_DIM);
 }
 
+// Between the play button and the records: the day's game and what the player made of it.
+void BuildDailyEntry(Node& row, MainMenuController& controller) {
+    Node& button = MakeButton(row, "DailyButton", "Daily", TOP, {0, 395}, {440, 110},
+                              look::CONTROL, look::TEXT, [&controller] { controller.OnDailyClick(); });
+    button.GetComponent<engine::RectTransform>()->pivot = MIDDLE;
+    auto& entry = button.AddComponent<shell::DailyEntry>();
+    entry.caption = &Label(Place(row, "DailyCaption", TOP, {0, 312}, {1000, 60}).node(), "", 40,
+                           look::TEXT_DIM);
+}
+
 shell::Buttons& BuildButtons(Node& area, MainMenuController& controller,
                              const MainMenuSettings& settings) {
     Node& row = Stretch(area, "Buttons", {0, 0.06f}, {1, 0.15f}).node();
@@ -105,6 +116,7 @@ shell::Buttons& BuildButtons(Node& area, MainMenuController& controller,
         .GetComponent<engine::RectTransform>()
         ->pivot = MIDDLE;
     BuildRecords(row, settings);
+    BuildDailyEntry(row, controller);
     auto& buttons = row.AddComponent<shell::Buttons>();
     buttons.slideYBy = 0.3f;
     row.SetActive(false);

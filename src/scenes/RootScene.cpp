@@ -9,6 +9,8 @@
 #include "shell/AudioController.h"
 #include "shell/DragThresholdRecalculator.h"
 #include "shell/GameEngine.h"
+#include "shell/ChallengeGame.h"
+#include "shell/DailyGame.h"
 #include "shell/Gdpr.h"
 #include "shell/MainThreadExecutor.h"
 #include "shell/ScenesManager.h"
@@ -80,6 +82,10 @@ void BuildRootScene(engine::Scene& scene, const RootSettings& settings) {
     scene.CreateRoot(stats::StatsSender::NODE_NAME)
         .AddComponent<stats::StatsSender>(settings.clock);
     scene.CreateRoot(shell::Gdpr::NODE_NAME).AddComponent<shell::Gdpr>(settings.locationUrl);
+    scene.CreateRoot(shell::DailyGame::NODE_NAME)
+        .AddComponent<shell::DailyGame>(settings.scoreUrl, settings.clock);
+    scene.CreateRoot(shell::ChallengeGame::NODE_NAME)
+        .AddComponent<shell::ChallengeGame>(settings.siteUrl, settings.challengeShareId);
     auto& safeArea = scene.CreateRoot("ScreenSafeArea").AddComponent<shell::ScreenSafeArea>();
     if (settings.safeAreaOverride) {
         safeArea.Override = true;

@@ -21,6 +21,11 @@ struct RootSettings {
     // not asked, as when a program runs without network access.
     std::string statsUrl;
     std::string locationUrl;
+    // The score service's, which also gives the daily game's seed.
+    std::string scoreUrl;
+    // The web site's, and the share id of a game to play as a challenge (empty: none).
+    std::string siteUrl;
+    std::string challengeShareId;
     // A safe area in screen pixels (lower-left origin) to use instead of the device's, to try
     // notched layouts; none uses the device's.
     std::optional<engine::Rect> safeAreaOverride;
@@ -29,7 +34,7 @@ struct RootSettings {
     AdSettings ads;
 };
 
-// The root objects "StatsSender", "Gdpr", "GameEngine", "ScenesManager", "MainThreadExecutor",
+// The root objects "StatsSender", "Gdpr", "DailyGame", "ChallengeGame", "GameEngine", "ScenesManager", "MainThreadExecutor",
 // "AudioController" (with its eight sounds), "ScreenSafeArea", "TimedLocks", and the advert
 // objects "AdSdk", "AdProvider" and "InterstitialAdDisplayer".
 void BuildRootScene(engine::Scene& scene, const RootSettings& settings);

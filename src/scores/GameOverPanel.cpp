@@ -108,7 +108,27 @@ void GameOverPanel::ShowAndSlideIn() {
     _slideRoutine = StartRoutine(SlideIn());
 }
 
+std::string GameOverPanel::DailyTitle(const DailyPosition& daily) {
+    return "DAILY \u00b7 " + daily.Caption();
+}
+
+std::string GameOverPanel::ChallengeTitle(int score, int scoreToBeat) {
+    using game::NumberFormat;
+    if (score > scoreToBeat) {
+        return "BEATEN BY " + NumberFormat::formatNumber(score - scoreToBeat);
+    }
+    if (score == scoreToBeat) {
+        return "TIED AT " + NumberFormat::formatNumber(score);
+    }
+    return "SHORT BY " + NumberFormat::formatNumber(scoreToBeat - score);
+}
+
 engine::Routine GameOverPanel::SlideIn() {
+    if (gameOverLabel) {
+        const std::optional<int> toBeat =
+            gameController ? gameController->ScoreToBeat() : std::nullopt;
+        gameOverLabel->text = toBeat ? ChallengeTitle(_gameScore.Score, *toBeat) : TITLE;
+    }
     SlideSubPanels(0, true, SLIDE_IN_DELAYS);
     for (engine::Text* text :
          {higherPercentageValue24h, higherPercentageValue7d, higherPercentageValue28d}) {
@@ -202,6 +222,9 @@ engine::Routine GameOverPanel::ShowGlobalRank() {
     _globalRank = scoreSender->globalRank;
     SetRankButtons(true);
     const GlobalRank& rank = *_globalRank;
+    if (rank.Daily && gameOverLabel) {
+        gameOverLabel->text = DailyTitle(*rank.Daily);
+    }
     _gameScore.HigherThanPercent24h = rank.Comparison24h.HigherThanPercent;
     _gameScore.HigherThanPercent7d = rank.Comparison7d.HigherThanPercent;
     _gameScore.HigherThanPercent28d = rank.Comparison28d.HigherThanPercent;

@@ -1,6 +1,7 @@
 // The overlay shown when a game ends: the final and the best score, a status line that follows
 // the submission of the game, and, once the score service has answered, the share of the last
-// 24 hours', 7 days' and 28 days' scores that this one beats, counted up one after another.
+// 24 hours', 7 days' and 28 days' scores that this one beats, counted up one after another;
+// for a daily game, its place among the day's games in the title.
 // It also writes the game's line to the local list of finished games.
 #pragma once
 
@@ -55,6 +56,8 @@ public:
     ScoreSender* scoreSender = nullptr;
     shell::GameScoreManager* gameScoreManager = nullptr;
     engine::RectTransform* gameOverLabelRect = nullptr;
+    // "GAME OVER", or a daily game's place among its day's games once the answer has it.
+    engine::Text* gameOverLabel = nullptr;
     engine::RectTransform* scorePanelRect = nullptr;
     engine::RectTransform* comparePanelRect = nullptr;
     engine::RectTransform* buttonsPanelRect = nullptr;
@@ -91,6 +94,11 @@ public:
     // The count-up's text for a value on its way to `target`: one decimal, halves to the even
     // neighbour, and no decimals once a whole target is reached ("7.0 %", "12 %", "40.2 %").
     static std::string PercentText(float value, float target);
+    static constexpr const char* TITLE = "GAME OVER";
+    // "DAILY · 12th of 340".
+    static std::string DailyTitle(const DailyPosition& daily);
+    // How a challenge game's score compares with the score that challenged it.
+    static std::string ChallengeTitle(int score, int scoreToBeat);
 
     bool IsVisible() const { return _visible; }
     bool GameScoreSaved() const { return _gameScoreSaved; }

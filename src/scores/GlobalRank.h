@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "scores/DailyPosition.h"
 
 namespace kolbrisk::scores {
 
@@ -40,6 +43,8 @@ struct GlobalRank {
     GlobalRankDistribution NumberDistribution7d;
     GlobalRankDistribution NumberDistribution28d;
     std::string ShareId;
+    // Only a daily game has one.
+    std::optional<DailyPosition> Daily;
 
     // Without a share id there is nothing to ask a link for, so the game cannot be shared.
     bool CanShare() const { return !ShareId.empty(); }

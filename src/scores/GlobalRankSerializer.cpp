@@ -42,6 +42,22 @@ void ReadDistribution(const json& answer, const char* key, GlobalRankDistributio
     }
 }
 
+// A day's place the panel could not show sensibly (unreadable, or no place at all) is left out;
+// the rest of the answer stands.
+void ReadDaily(const json& answer, std::optional<DailyPosition>& out) {
+    auto it = answer.find("daily");
+    if (it == answer.end() || !it->is_object()) {
+        return;
+    }
+    DailyPosition daily;
+    engine::ReadLeniently(*it, "day", daily.Day);
+    engine::ReadLeniently(*it, "position", daily.Position);
+    engine::ReadLeniently(*it, "count", daily.Count);
+    if (!daily.Day.empty() && daily.Position >= 1 && daily.Count >= daily.Position) {
+        out = daily;
+    }
+}
+
 }  // namespace
 
 std::optional<GlobalRank> GlobalRankSerializer::Deserialize(std::string_view text) {
@@ -60,6 +76,7 @@ std::optional<GlobalRank> GlobalRankSerializer::Deserialize(std::string_view tex
     ReadDistribution(*answer, "numberDistribution7d", rank.NumberDistribution7d);
     ReadDistribution(*answer, "numberDistribution28d", rank.NumberDistribution28d);
     engine::ReadLeniently(*answer, "shareId", rank.ShareId);
+    ReadDaily(*answer, rank.Daily);
     return rank;
 }
 

@@ -15,8 +15,9 @@ ServiceAnswer Error(int status, std::string reason) { return {status, std::move(
 
 }  // namespace
 
-DailyService::DailyService(ServiceStore& store, DailySeed seed, ServiceClock now)
-    : _store(store), _seed(std::move(seed)), _now(std::move(now)) {}
+DailyService::DailyService(ServiceStore& store, DailySeed seed, DailyTable& table,
+                           ServiceClock now)
+    : _store(store), _seed(std::move(seed)), _table(table), _now(std::move(now)) {}
 
 ServiceAnswer DailyService::Day(const std::string& day) const {
     if (!_seed.HasSecret()) {
@@ -30,7 +31,15 @@ ServiceAnswer DailyService::Day(const std::string& day) const {
     if (*start > _now()) {
         return Error(404, "that day has not begun");
     }
-    const nlohmann::json answer = {{"day", day}, {"seed", *_seed.ForDay(day)}};
+    if (!_table.CatchUp(_store)) {
+        return Error(500, "the day's games could not be read");
+    }
+    const DailySummary summary = _table.Summary(day);
+    const nlohmann::json answer = {
+        {"day", day},
+        {"seed", *_seed.ForDay(day)},
+        {"games", summary.games},
+        {"best", summary.best ? nlohmann::json(*summary.best) : nlohmann::json(nullptr)}};
     return {200, answer.dump(), JSON_TYPE};
 }
 
@@ -48,7 +57,9 @@ ServiceAnswer DailyService::SharedGame(const std::string& shareId) const {
     for (const game::TurnData& turn : game->turns) {
         moves.push_back({turn.Tile1Idx, turn.Tile2Idx});
     }
-    const nlohmann::json answer = {{"seed", game->seed}, {"moves", std::move(moves)}};
+    // The score is what a challenge by link has to beat; the replay tool reads past it.
+    const nlohmann::json answer = {
+        {"seed", game->seed}, {"moves", std::move(moves)}, {"score", stored->score}};
     return {200, answer.dump(), JSON_TYPE};
 }
 

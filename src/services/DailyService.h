@@ -5,6 +5,7 @@
 #include <string>
 
 #include "services/DailySeed.h"
+#include "services/DailyTable.h"
 #include "services/ServiceAnswer.h"
 #include "services/ServiceClock.h"
 #include "services/ServiceStore.h"
@@ -13,18 +14,21 @@ namespace kolbrisk::services {
 
 class DailyService {
 public:
-    DailyService(ServiceStore& store, DailySeed seed, ServiceClock now);
+    // `table` counts the days' games for their summaries; it outlives the service.
+    DailyService(ServiceStore& store, DailySeed seed, DailyTable& table, ServiceClock now);
 
-    // GET /daily/<YYYYMMDD>: {"day": D, "seed": S}; 400 for no calendar date, 404 for a day that
+    // GET /daily/<YYYYMMDD>: {"day": D, "seed": S, "games": N, "best": B or null}; 400 for no calendar date, 404 for a day that
     // has not begun in UTC (its board must not be searchable before then).
     ServiceAnswer Day(const std::string& day) const;
 
-    // GET /s/<id>/game: {"seed": S, "moves": [[i1, i2], ...]} of a stored game; 404 otherwise.
+    // GET /s/<id>/game: {"seed": S, "moves": [[i1, i2], ...], "score": N} of a stored game;
+    // 404 otherwise.
     ServiceAnswer SharedGame(const std::string& shareId) const;
 
 private:
     ServiceStore& _store;
     DailySeed _seed;
+    DailyTable& _table;
     ServiceClock _now;
 };
 

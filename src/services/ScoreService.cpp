@@ -69,7 +69,8 @@ ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, Ser
       _checks(options.checks, Guarded(std::move(check))),
       _ranks(std::vector<int32_t>(GlobalRankAnswer::SCORE_RANGES.begin(),
                                   GlobalRankAnswer::SCORE_RANGES.end())),
-      _refused(options.refusedCapacity, options.refusedLifetime) {}
+      _refused(options.refusedCapacity, options.refusedLifetime),
+      _daily(options.daily) {}
 
 bool ScoreService::IsShareId(const std::string& text) {
     if (text.empty() || text.size() > 64) {
@@ -206,11 +207,16 @@ ServiceAnswer ScoreService::AgainstStored(const scores::ScoreSubmission& s,
 }
 
 ServiceAnswer ScoreService::Rank(const StoredScore& stored) {
-    if (!_ranks.CatchUp(_store)) {
+    if (!_ranks.CatchUp(_store) || (_daily && !_daily->CatchUp(_store))) {
         return ServiceAnswer::Unavailable("the rank could not be read");
     }
-    const nlohmann::json answer =
-        GlobalRankAnswer::Build(_ranks, stored.score, stored.shareId, _now());
+    nlohmann::json answer = GlobalRankAnswer::Build(_ranks, stored.score, stored.shareId, _now());
+    if (const std::optional<DailyStanding> standing =
+            _daily ? _daily->Standing(stored.seed, stored.score) : std::nullopt) {
+        answer["daily"] = {{"day", standing->day},
+                           {"position", standing->position},
+                           {"count", standing->count}};
+    }
     return {200, answer.dump(), JSON_TYPE};
 }
 
@@ -240,8 +246,9 @@ ServiceAnswer ScoreService::SharePage(const std::string& shareId) {
         _ranks.Summarize(stored->createdAt - GlobalRankAnswer::DAY, stored->createdAt,
                          stored->score)
             .counts;
-    ScorePageData data{stored->score, stored->maxNumber, stored->createdAt,
-                       GlobalRankAnswer::HigherThanPercent(counts), counts.total};
+    ScorePageData data{stored->score,      stored->maxNumber,
+                       stored->createdAt,  GlobalRankAnswer::HigherThanPercent(counts),
+                       counts.total,       stored->shareId};
     return {200, WebPages::ScorePage(data), "text/html; charset=utf-8"};
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "services/CheckPool.h"
+#include "services/DailyTable.h"
 #include "services/RankIndex.h"
 #include "services/RefusedGames.h"
 #include "services/ServiceAnswer.h"
@@ -19,6 +20,8 @@ struct ScoreServiceOptions {
     CheckPoolOptions checks;
     size_t refusedCapacity = 100000;     // refused games remembered, under 200 bytes each
     int64_t refusedLifetime = 60 * 60;   // seconds a refused game is remembered
+    // The daily games' table, which adds a daily game's position to its answer; none leaves it out.
+    DailyTable* daily = nullptr;
 };
 
 class ScoreService {
@@ -30,11 +33,12 @@ public:
     ScoreService(ServiceStore& store, ScoreServiceOptions options = {},
                  ServiceClock now = SystemNow, CheckPool::Check check = SubmissionVerifier::Verify);
 
-    // PUT /addscore/2/1 from `client` (its address): 200 with the global rank once the game's
-    // row is committed, 400 with the reason a game is refused, 503 with Retry-After when the
-    // client's share of the checks or the queue is full or the store cannot take the game. The
-    // same game again, under any key, gets the stored game's answer when everything it claims
-    // agrees with it.
+    // PUT /addscore/2/1 from `client` (its address): 200 with the global rank (and, for a daily
+    // game, "daily": its day, position and the day's count of games) once the game's row is
+    // committed, 400 with the reason a game is refused, 503 with Retry-After when the client's
+    // share of the checks or the queue is full or the store cannot take the game. The same game
+    // again, under any key, gets the stored game's answer when everything it claims agrees with
+    // it.
     ServiceAnswer Submit(std::span<const uint8_t> body, const std::string& client = "");
     // PUT /share: {"url": "s/<id>"} for a stored score's share id, 404 otherwise.
     ServiceAnswer ShareLink(const std::string& shareId);
@@ -61,6 +65,7 @@ private:
     CheckPool _checks;
     RankIndex _ranks;
     RefusedGames _refused;
+    DailyTable* _daily;
 };
 
 }  // namespace kolbrisk::services

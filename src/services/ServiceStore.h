@@ -36,6 +36,7 @@ struct RankRow {
     int64_t createdAt = 0;
     int32_t score = 0;
     int32_t maxNumber = 0;
+    int32_t seed = 0;  // what places a daily game in its day's table
 };
 
 enum class SessionAdded { Stored, KeyTaken, TooMany, Failed };

@@ -32,15 +32,21 @@ std::string RawQuery(const httplib::Request& request) {
     return mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
 }
 
+ScoreServiceOptions WithDaily(ScoreServiceOptions options, DailyTable& table) {
+    options.daily = &table;
+    return options;
+}
+
 }  // namespace
 
 ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, ServiceClock now)
     : _store(store),
       _options(std::move(options)),
-      _scores(store, _options.scores, now),
+      _dailyTable(DailySeed(_options.dailySecret), now),
+      _scores(store, WithDaily(_options.scores, _dailyTable), now),
       _stats(store, _options.stats, now),
       _refusals(now, _options.refusalLog),
-      _daily(store, DailySeed(_options.dailySecret), now),
+      _daily(store, DailySeed(_options.dailySecret), _dailyTable, now),
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<GuardedServer>(_options.limits)) {

@@ -73,6 +73,7 @@ private:
 
     ServiceStore& _store;
     ServicesOptions _options;
+    DailyTable _dailyTable;  // before the services that count with it
     ScoreService _scores;
     StatsService _stats;
     RefusalLog _refusals;

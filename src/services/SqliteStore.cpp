@@ -70,7 +70,7 @@ bool SqliteStore::Prepare(std::string& error) {
              " FROM scores WHERE id = (SELECT kept_id FROM share_aliases WHERE share_id = ?1)"},
         {&_countScores, "SELECT COUNT(*) FROM scores"},
         {&_scoresAfter,
-         "SELECT id, created_at, score, max_number FROM scores WHERE id > ? ORDER BY id LIMIT ?"},
+         "SELECT id, created_at, score, max_number, seed FROM scores WHERE id > ? ORDER BY id LIMIT ?"},
         {&_countSessionsFrom,
          "SELECT COUNT(*) FROM stats_sessions WHERE address = ? AND created_at >= ?"},
         {&_addSession,
@@ -208,7 +208,8 @@ std::optional<std::vector<RankRow>> SqliteStore::ScoresAfter(int64_t afterId, si
     std::vector<RankRow> rows;
     if (!st.Run([&](sqlite3_stmt* row) {
             rows.push_back({sqlite3_column_int64(row, 0), sqlite3_column_int64(row, 1),
-                            sqlite3_column_int(row, 2), sqlite3_column_int(row, 3)});
+                            sqlite3_column_int(row, 2), sqlite3_column_int(row, 3),
+                            sqlite3_column_int(row, 4)});
         })) {
         return std::nullopt;
     }

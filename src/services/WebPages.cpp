@@ -89,7 +89,13 @@ std::string WebPages::ScorePage(const ScorePageData& d) {
     for (const auto& [name, value] : facts) {
         content += "<dt>" + HtmlEscape(name) + "</dt><dd>" + HtmlEscape(value) + "</dd>\n";
     }
-    content += "</dl>\n<p>Merge lines of equal numbers and climb as high as you can.</p>\n";
+    content += "</dl>\n";
+    if (!d.shareId.empty()) {
+        // The browser build on this origin plays the very same board and tiles.
+        content += "<p><a class=\"play\" id=\"play\" href=\"/?challenge=" + HtmlEscape(d.shareId) +
+                   "\">Play this game</a></p>\n";
+    }
+    content += "<p>Merge lines of equal numbers and climb as high as you can.</p>\n";
     return Page("Kolbrisk score " + score, content);
 }
 

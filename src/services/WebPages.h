@@ -14,6 +14,7 @@ struct ScorePageData {
     int64_t createdAt = 0;  // seconds since 1970 UTC
     float higherThanPercent24h = 0;
     int64_t scores24h = 0;  // scores of the 24 hours up to this one, itself included
+    std::string shareId;    // for the link that plays the same game; empty leaves it out
 };
 
 class WebPages {

@@ -48,7 +48,15 @@ void GameEngine::OpenMainMenu() {
     scenesManager->Transition(SceneName::MainMenu);
 }
 
-void GameEngine::StartGame() {
+void GameEngine::StartGame(std::optional<int32_t> dailySeed) {
+    _dailySeed = dailySeed;
+    _challenge.reset();
+    scenesManager->Transition(SceneName::Game);
+}
+
+void GameEngine::StartChallenge(int32_t seed, int scoreToBeat) {
+    _dailySeed.reset();
+    _challenge = std::make_pair(seed, scoreToBeat);
     scenesManager->Transition(SceneName::Game);
 }
 

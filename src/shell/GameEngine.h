@@ -3,8 +3,11 @@
 // play on the board while a dialog or an advert covers the screen.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -47,8 +50,14 @@ public:
 
     // Leaves the game for the main menu.
     void OpenMainMenu();
-    // Leaves the main menu for the game.
-    void StartGame();
+    // Leaves the main menu for the game: the normal game, or with `dailySeed` the daily game.
+    void StartGame(std::optional<int32_t> dailySeed = std::nullopt);
+    // Leaves the main menu for a challenge by link: the shared game's seed and its score.
+    void StartChallenge(int32_t seed, int scoreToBeat);
+    // The daily seed the game scene was opened for; none for the normal game.
+    std::optional<int32_t> DailySeed() const { return _dailySeed; }
+    // The challenge the game scene was opened for: its seed and score to beat.
+    std::optional<std::pair<int32_t, int>> Challenge() const { return _challenge; }
 
     bool PreparedFirstScene() const { return _preparedFirstScene; }
 
@@ -60,6 +69,8 @@ private:
 
     engine::Ref<stats::StatsSender> _statsSender;
     bool _preparedFirstScene = false;
+    std::optional<int32_t> _dailySeed;
+    std::optional<std::pair<int32_t, int>> _challenge;
 };
 
 }  // namespace kolbrisk::shell

@@ -8,6 +8,8 @@
 #include "shell/AskForRateManager.h"
 #include "shell/AudioController.h"
 #include "shell/Buttons.h"
+#include "shell/ChallengeGame.h"
+#include "shell/DailyGame.h"
 #include "shell/GameEngine.h"
 #include "shell/Gdpr.h"
 #include "shell/Logo.h"
@@ -61,6 +63,7 @@ void MainMenuController::Update() {
         adConsentDialog->Show();
     }
     HandleRateAsking();
+    OpenChallenge();
     if (world().input().BackHeld()) {
         OnBackClick();
     }
@@ -86,6 +89,30 @@ void MainMenuController::OnPlayButtonClick() {
     }
     _audioController->PlayClickUi();
     _gameEngine->StartGame();
+}
+
+// A game started by a challenge link opens it as soon as the consent question is settled.
+void MainMenuController::OpenChallenge() {
+    ChallengeGame* challenge = ChallengeGame::Find();
+    if (!challenge || _gdpr->ConsentDialogMustBeDisplayed || _gameEngine->scenesManager->Blocked()) {
+        return;
+    }
+    if (const auto game = challenge->Take()) {
+        _gameEngine->StartChallenge(game->first, game->second);
+    }
+}
+
+void MainMenuController::OnDailyClick() {
+    if (!_timedLocks->CanLock("button_click", 0.5f)) {
+        return;
+    }
+    _audioController->PlayClickUi();
+    DailyGame* daily = DailyGame::Find();
+    if (daily && daily->GetState() == DailyGame::State::Ready) {
+        _gameEngine->StartGame(daily->Seed());
+    } else if (daily) {
+        daily->Refresh();
+    }
 }
 
 void MainMenuController::OnSettingsClick() {

@@ -50,6 +50,8 @@ public:
     void HideScene(SceneName nextScene, std::shared_ptr<HideSceneContext> context) override;
 
     void OnPlayButtonClick();
+    // Plays today's daily game once its seed is known; otherwise asks for it again.
+    void OnDailyClick();
     void OnSettingsClick();
     void OnAboutClick();
     void OnAboutCloseClick();
@@ -60,6 +62,7 @@ private:
     engine::Routine ShowRoutine(SceneName prevScene);
     engine::Routine HideRoutine(std::shared_ptr<HideSceneContext> context);
     void HandleRateAsking();
+    void OpenChallenge();
 
     GameEngine* _gameEngine = nullptr;
     AudioController* _audioController = nullptr;

@@ -1,6 +1,7 @@
 // The game killed at random moments (SIGKILL, no chance to clean up) and started again on the
-// same data folder, a few hundred times over, with fixed seeds so a run repeats. After every
-// kill the save file must hold a state the game really had at the start of a turn (checked by
+// same data folder, a few hundred times over, with fixed seeds so a run repeats; each life plays
+// either the normal game or the daily game, each with its own save slot. After every kill each
+// slot must hold a state the game really had at the start of a turn (checked by
 // replaying its moves), the next start must resume exactly that game or, with no save, a new one
 // because the last had ended; the preferences never go backwards and the scores file only ever
 // gains whole lines.
@@ -59,8 +60,10 @@ struct KillAt {
     int afterMs = 0;
 };
 
-// Starts the game on `folder`, kills it as `at` says and returns what it printed.
-Life RunAndKill(const std::filesystem::path& folder, int32_t seed, KillAt at) {
+// Starts the game on `folder` (the daily game on `daily` when given), kills it as `at` says and
+// returns what it printed.
+Life RunAndKill(const std::filesystem::path& folder, int32_t seed, std::optional<int32_t> daily,
+                KillAt at) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -69,11 +72,18 @@ Life RunAndKill(const std::filesystem::path& folder, int32_t seed, KillAt at) {
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const std::string folderText = folder.string();
     const std::string seedText = std::to_string(seed);
-    const char* argv[] = {KOLBRISK_AUTOPLAY, "--data-dir",     folderText.c_str(),
-                          "--seed",          seedText.c_str(), nullptr};
+    const std::string dailyText = daily ? std::to_string(*daily) : "";
+    std::vector<const char*> argv = {KOLBRISK_AUTOPLAY, "--data-dir", folderText.c_str(), "--seed",
+                                     seedText.c_str()};
+    if (daily) {
+        argv.push_back("--daily");
+        argv.push_back(dailyText.c_str());
+    }
+    argv.push_back(nullptr);
     pid_t pid = 0;
     EXPECT_EQ(
-        posix_spawn(&pid, KOLBRISK_AUTOPLAY, &actions, nullptr, const_cast<char**>(argv), environ),
+        posix_spawn(&pid, KOLBRISK_AUTOPLAY, &actions, nullptr, const_cast<char**>(argv.data()),
+                    environ),
         0);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
@@ -139,6 +149,8 @@ GameSave Comparable(GameSave save) {
 // Tells whether a save is the state of its own game at the start of the turn after its last
 // move: its seed and moves replayed on a fresh board give the same save. A save that continues
 // the game checked before is replayed on from there, so a run replays each game about once.
+// One checker for both slots, since only one game world may exist at a time: a switch of slot
+// replays the other slot's game from its start.
 class TurnStartCheck {
 public:
     bool IsARealTurnStart(const GameSave& save) {
@@ -177,6 +189,16 @@ private:
     int32_t _seed = 0;
 };
 
+// The daily game's seed for every daily life: its games, restarts included, all start from it.
+constexpr int32_t DAILY_SEED = 20261225;
+
+// One save slot as the last kill left it.
+struct Slot {
+    std::string_view fileName;
+    std::optional<GameSave> saved;
+    std::optional<std::string> text;
+};
+
 TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
     test::TempFolder folder;
     engine::Storage storage(folder.Path());
@@ -187,13 +209,16 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
     std::uniform_int_distribution<int> playMs(0, LONGEST_PLAY_MS);
     std::uniform_int_distribution<int> startUpMs(0, LONGEST_START_UP_MS);
     std::uniform_int_distribution<int> eighth(0, 7);
+    std::uniform_int_distribution<int> coin(0, 1);
 
     TurnStartCheck check;
-    std::optional<GameSave> saved;  // the save file after the last kill
+    Slot slots[] = {{game::GameSaveFileManager::FILE_NAME, {}, {}},
+                    {game::GameSaveFileManager::DAILY_FILE_NAME, {}, {}}};
     int bestScore = 0;
     int games = 0;
     std::string scores;
     int resumed = 0;
+    int resumedDaily = 0;
     int newGames = 0;
     int killedBeforeFirstMove = 0;
     int endedUncounted = 0;
@@ -201,28 +226,38 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
         SCOPED_TRACE(testing::Message() << "kill " << kill);
         const bool duringStartUp = eighth(random) == 0;
         const KillAt at{duringStartUp, duringStartUp ? startUpMs(random) : playMs(random)};
-        const Life life = RunAndKill(folder.Path(), 1000 + kill, at);
+        const bool daily = coin(random) == 1;
+        SCOPED_TRACE(daily ? "daily game" : "normal game");
+        Slot& played = slots[daily ? 1 : 0];
+        Slot& other = slots[daily ? 0 : 1];
+        const Life life = RunAndKill(folder.Path(), 1000 + kill,
+                                     daily ? std::optional<int32_t>(DAILY_SEED) : std::nullopt, at);
 
         const std::optional<StartLine> start = ReadStartLine(life.output);
         if (!start) {
             ++killedBeforeFirstMove;
-        } else if (saved) {
+        } else if (played.saved) {
             ASSERT_TRUE(start->restored.has_value()) << "a saved game was not resumed";
-            EXPECT_EQ(Comparable(*start->restored), Comparable(*saved));
-            ++resumed;
+            EXPECT_EQ(Comparable(*start->restored), Comparable(*played.saved));
+            ++(daily ? resumedDaily : resumed);
         } else {
             EXPECT_FALSE(start->restored.has_value());
             ++newGames;
         }
 
-        const std::optional<std::string> text = storage.Read(game::GameSaveFileManager::FILE_NAME);
+        // The slot this life did not play is exactly as it was.
+        EXPECT_EQ(storage.Read(other.fileName), other.text) << "the other slot changed";
+        const std::optional<std::string> text = storage.Read(played.fileName);
         std::optional<GameSave> now;
         if (text) {
             now = GameSaveFileSerializer::Deserialize(*text);
             ASSERT_TRUE(now.has_value()) << "damaged save: " << *text;
             ASSERT_TRUE(saves.IsValid(*now)) << *text;
+            if (daily) {
+                EXPECT_EQ(now->Seed, DAILY_SEED);
+            }
             // A save the last kill left already passed.
-            if (now != saved) {
+            if (now != played.saved) {
                 ASSERT_TRUE(check.IsARealTurnStart(*now)) << *text;
             }
         }
@@ -235,7 +270,7 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
         // A game in progress at the last kill that has no save now has ended, and is counted
         // unless the kill fell between the end of the game, which deletes the save, and the
         // count that follows it in the same frame.
-        if (saved && !now && gamesNow == games) {
+        if (played.saved && !now && gamesNow == games) {
             ++endedUncounted;
         }
 
@@ -243,18 +278,21 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
         EXPECT_EQ(scoresNow.substr(0, scores.size()), scores) << "the scores file lost lines";
         EXPECT_TRUE(scoresNow.empty() || scoresNow.back() == '\n') << "a half line";
 
-        saved = now;
+        played.saved = now;
+        played.text = text;
         bestScore = bestNow;
         games = gamesNow;
         scores = scoresNow;
     }
     const auto lines = std::count(scores.begin(), scores.end(), '\n');
-    std::cout << "[ kill     ] " << KILLS << " kills: " << resumed << " resumed games, " << newGames
-              << " new games, " << killedBeforeFirstMove << " killed before the first move; "
-              << games << " games finished, " << lines << " score lines, " << endedUncounted
+    std::cout << "[ kill     ] " << KILLS << " kills: " << resumed << " resumed normal games, "
+              << resumedDaily << " resumed daily games, " << newGames << " new games, "
+              << killedBeforeFirstMove << " killed before the first move; " << games
+              << " games finished, " << lines << " score lines, " << endedUncounted
               << " killed between a game's end and its count\n";
-    // The run covers what it is for: resumes, and games that ended between kills.
-    EXPECT_GT(resumed, KILLS / 4);
+    // The run covers what it is for: resumes of both slots, and games that ended between kills.
+    EXPECT_GT(resumed, KILLS / 8);
+    EXPECT_GT(resumedDaily, KILLS / 8);
     EXPECT_GT(games, 0);
 }
 

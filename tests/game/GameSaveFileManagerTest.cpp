@@ -44,6 +44,30 @@ TEST_F(GameSaveFileManagerTest, SavedGameLoadsBackExactly) {
     EXPECT_EQ(manager.Load(), save);
 }
 
+// A daily game and a normal game wait side by side: each slot writes, reads and deletes only
+// its own file, in the same form.
+TEST_F(GameSaveFileManagerTest, TheDailySlotKeepsItsOwnGame) {
+    GameSaveFileManager daily{storage,
+                              {.width = 6, .height = 7, .nextTilesHeight = 2, .points = 6},
+                              GameSaveFileManager::DAILY_FILE_NAME};
+    GameSave normal = test::SampleGameSave();
+    GameSave dailyGame = test::SampleGameSave();
+    dailyGame.Seed += 1;
+    dailyGame.Score += 10;
+    ASSERT_TRUE(manager.Save(normal));
+    ASSERT_TRUE(daily.Save(dailyGame));
+    EXPECT_EQ(folder.Contents("dailysave.json"), GameSaveFileSerializer::Serialize(dailyGame));
+    EXPECT_EQ(manager.Load(), normal);
+    EXPECT_EQ(daily.Load(), dailyGame);
+
+    ASSERT_TRUE(daily.Delete());
+    EXPECT_EQ(daily.Load(), std::nullopt);
+    EXPECT_EQ(manager.Load(), normal);
+    ASSERT_TRUE(daily.Save(dailyGame));
+    ASSERT_TRUE(manager.Delete());
+    EXPECT_EQ(daily.Load(), dailyGame);
+}
+
 TEST_F(GameSaveFileManagerTest, NoFileGivesNone) {
     EXPECT_EQ(manager.Load(), std::nullopt);
     EXPECT_TRUE(manager.Delete());

@@ -81,8 +81,10 @@ struct GameOverPanelTest : ::testing::Test {
         panel->SetScores(score, best, 9);
         panel->ShowAndSlideIn();
     }
-    void Answer(float p24, float p7, float p28, std::string shareId = "s1") {
+    void Answer(float p24, float p7, float p28, std::string shareId = "s1",
+                std::optional<DailyPosition> daily = std::nullopt) {
         GlobalRank rank;
+        rank.Daily = std::move(daily);
         rank.Comparison24h.HigherThanPercent = p24;
         rank.Comparison7d.HigherThanPercent = p7;
         rank.Comparison28d.HigherThanPercent = p28;
@@ -134,6 +136,37 @@ TEST_F(GameOverPanelTest, StatusLineFollowsTheSubmission) {
     Answer(50, 50, 50);
     f.root.h.Step(2);
     EXPECT_FALSE(panel->sendingPanel->ActiveSelf());
+}
+
+// A daily game's answer puts its place among the day's games in the title; the next game's
+// panel starts from the plain title again.
+TEST_F(GameOverPanelTest, ADailyGamesPlaceTakesTheTitle) {
+    Open();
+    EXPECT_EQ(panel->gameOverLabel->text, "GAME OVER");
+    Answer(50, 50, 50, "s1", DailyPosition{"20261225", 12, 340});
+    f.root.StepSeconds(1.3);
+    EXPECT_EQ(panel->gameOverLabel->text, "DAILY \u00b7 12th of 340");
+
+    panel->Hide();
+    Open();
+    Answer(50, 50, 50, "s2");
+    f.root.StepSeconds(1.3);
+    EXPECT_EQ(panel->gameOverLabel->text, "GAME OVER");
+}
+
+// A challenge game's title says how it stands against the score that challenged it.
+TEST_F(GameOverPanelTest, AChallengesTitleComparesWithTheScoreToBeat) {
+    const struct {
+        int score;
+        const char* title;
+    } cases[] = {{5000, "BEATEN BY 766"}, {4234, "TIED AT 4 234"}, {1200, "SHORT BY 3 034"}};
+    f.s->gameController->PlayChallenge(77, 4234);
+    for (const auto& c : cases) {
+        Open(c.score, 9000);
+        f.root.StepSeconds(0.1);
+        EXPECT_EQ(panel->gameOverLabel->text, c.title) << c.score;
+        panel->Hide();
+    }
 }
 
 TEST_F(GameOverPanelTest, RankButtonsWaitForTheAnswer) {

@@ -140,3 +140,42 @@ TEST(GlobalRankSerializerTest, MalformedOrHostileAnswersAreNotAGlobalRank) {
 
 }  // namespace
 }  // namespace kolbrisk::scores
+
+namespace kolbrisk::scores {
+namespace {
+
+// A daily game's answer carries its day's place; an ordinary game's has none, and a place the
+// panel could not show is dropped while a wrongly typed one refuses the answer like any field.
+TEST(GlobalRankSerializerTest, DailyPlaceIsReadWhenTheAnswerHasOne) {
+    const auto daily = [](const std::string& field) {
+        return GlobalRankSerializer::Deserialize(R"({"shareId": "Ab3", "daily": )" + field + "}");
+    };
+    const std::optional<GlobalRank> placed =
+        daily(R"({"day": "20261225", "position": 12, "count": 340})");
+    ASSERT_TRUE(placed && placed->Daily);
+    EXPECT_EQ(*placed->Daily, (DailyPosition{"20261225", 12, 340}));
+    EXPECT_EQ(placed->Daily->Caption(), "12th of 340");
+
+    EXPECT_FALSE(GlobalRankSerializer::Deserialize(FULL_ANSWER)->Daily);
+    EXPECT_FALSE(daily("null")->Daily);
+    EXPECT_FALSE(daily(R"({"day": "20261225", "position": 0, "count": 3})")->Daily);
+    EXPECT_FALSE(daily(R"({"day": "20261225", "position": 4, "count": 3})")->Daily);
+    EXPECT_FALSE(daily(R"({"day": "20261225", "position": "1st", "count": 3})"));
+    EXPECT_FALSE(daily(R"({"day": "20261225", "position": 1, "count": 4294967296})"));
+    EXPECT_FALSE(daily("[1, 2]"));
+}
+
+TEST(DailyPositionTest, OrdinalsTakeTheirEnglishSuffix) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {1, "1st"},     {2, "2nd"},     {3, "3rd"},     {4, "4th"},   {10, "10th"},
+        {11, "11th"},   {12, "12th"},   {13, "13th"},   {21, "21st"}, {22, "22nd"},
+        {23, "23rd"},   {101, "101st"}, {111, "111th"}, {112, "112th"}, {1003, "1003rd"},
+    };
+    for (const auto& [n, text] : cases) {
+        EXPECT_EQ(DailyPosition::Ordinal(n), text) << n;
+    }
+    EXPECT_EQ((DailyPosition{"20261225", 1, 1}).Caption(), "1st of 1");
+}
+
+}  // namespace
+}  // namespace kolbrisk::scores

@@ -15,6 +15,7 @@
 #include "scenes/Replay.h"
 #include "scores/GlobalRankSerializer.h"
 #include "scores/ScoreSender.h"
+#include "scores/ScoreSubmission.h"
 
 namespace kolbrisk::services {
 namespace {
@@ -148,11 +149,17 @@ TEST(DailyServiceTest, ASharedGameComesBackAsTheReplayToolReadsIt) {
         scenes::ParseReplayInput(shared->body, error);
     ASSERT_TRUE(input) << error;
     EXPECT_EQ(input->seed, game.seed);
+    EXPECT_EQ(nlohmann::json::parse(shared->body).at("score"),
+              scores::ScoreSubmission::ReadBody(body)->score);
     ASSERT_EQ(input->moves.size(), game.moves.size());
     for (size_t k = 0; k < game.moves.size(); ++k) {
         EXPECT_EQ(input->moves[k], std::make_pair(static_cast<int>(game.moves[k].Tile1Idx),
                                                   static_cast<int>(game.moves[k].Tile2Idx)));
     }
+
+    // Its page offers the same game to whoever opens it.
+    EXPECT_NE(d.client.Get("/s/" + shareId)->body.find("href=\"/?challenge=" + shareId + "\""),
+              std::string::npos);
 
     for (const std::string& unknown : {"Zz" + shareId, std::string("x")}) {
         EXPECT_EQ(d.client.Get("/s/" + unknown + "/game")->status, 404) << unknown;

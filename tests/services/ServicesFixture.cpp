@@ -62,6 +62,38 @@ const std::vector<PlayedGame>& SelfPlayedGames(size_t count, size_t minMoves, in
     return made.back().second;
 }
 
+const std::vector<PlayedGame>& GamesOnSeed(int32_t seed, size_t count) {
+    static std::mutex mutex;
+    static std::list<std::pair<std::pair<int32_t, size_t>, std::vector<PlayedGame>>> made;
+    std::lock_guard lock(mutex);
+    for (const auto& [request, games] : made) {
+        if (request == std::make_pair(seed, count)) {
+            return games;
+        }
+    }
+    std::vector<PlayedGame> games;
+    scenes::SelfPlayOptions options;
+    options.seed = seed;
+    for (int strategy = 1; strategy <= 7 && games.size() < count; ++strategy) {
+        options.strategy = strategy;
+        std::unique_lock replaying(services::SubmissionVerifier::ReplayMutex());
+        const scenes::SelfPlayedGame played = scenes::SelfPlay(options).games.front();
+        replaying.unlock();
+        const bool seen = std::any_of(games.begin(), games.end(), [&](const PlayedGame& g) {
+            return g.moves.size() == played.moves.size() &&
+                   std::equal(g.moves.begin(), g.moves.end(), played.moves.begin(),
+                              [](const game::TurnData& a, const game::TurnData& b) {
+                                  return a.Tile1Idx == b.Tile1Idx && a.Tile2Idx == b.Tile2Idx;
+                              });
+        });
+        if (!played.stuck && !played.moves.empty() && !seen) {
+            games.push_back({played.seed, played.moves});
+        }
+    }
+    made.emplace_back(std::make_pair(seed, count), std::move(games));
+    return made.back().second;
+}
+
 std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const scores::MaskingKey& key) {
     // Each game is replayed once; another key only changes the key and the tag.
     static std::mutex mutex;

@@ -42,6 +42,10 @@ struct PlayedGame {
 const std::vector<PlayedGame>& SelfPlayedGames(size_t count = 6, size_t minMoves = 10,
                                                int strategy = 3);
 
+// Up to `count` different games the solver played to their end from one `seed` (the daily
+// game's case: many games on one board), one per strategy; fewer when the strategies agree.
+const std::vector<PlayedGame>& GamesOnSeed(int32_t seed, size_t count);
+
 // The body a client sends for `game` under the masking key `key`.
 std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const scores::MaskingKey& key);
 // A masking key of its own for each number.

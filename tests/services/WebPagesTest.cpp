@@ -21,12 +21,20 @@ TEST(WebPagesTest, MarkupCharactersBecomeCharacterReferences) {
 }
 
 TEST(WebPagesTest, ScorePageShowsScoreNumberDateAndRank) {
-    const std::string page = WebPages::ScorePage({12345, 9, 1766636400, 87.46f, 12});
+    const std::string page = WebPages::ScorePage({12345, 9, 1766636400, 87.46f, 12, ""});
     EXPECT_NE(page.find(">12 345<"), std::string::npos);
     EXPECT_NE(page.find("<dd>9</dd>"), std::string::npos);
     EXPECT_NE(page.find("2025-12-25 04:20 UTC"), std::string::npos);
     EXPECT_NE(page.find("higher than 87.5 % of 12 scores"), std::string::npos);
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_EQ(page.find("Play this game"), std::string::npos) << "no share id, no link";
+}
+
+TEST(WebPagesTest, ScorePageOffersToPlayTheSameGame) {
+    const std::string page = WebPages::ScorePage({12345, 9, 1766636400, 87.46f, 12, "Ab3xYz"});
+    EXPECT_NE(page.find(R"(<a class="play" id="play" href="/?challenge=Ab3xYz">Play this game</a>)"),
+              std::string::npos)
+        << page;
 }
 
 }  // namespace

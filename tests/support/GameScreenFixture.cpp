@@ -53,9 +53,23 @@ GameScreenFixture::GameScreenFixture(const ScreenSetup& setup) : root(setup.data
     root.StepUntil([this] { return !root.scenesManager.Blocked(); });
 }
 
-void GameScreenFixture::Show() {
-    root.gameEngine.StartGame();
+void GameScreenFixture::Show(std::optional<int32_t> dailySeed) {
+    s = nullptr;
+    root.gameEngine.StartGame(dailySeed);
     root.StepUntil([this] { return s && s->sceneController->SceneIsReady(); });
+    root.StepUntil([this] { return !root.scenesManager.Blocked(); });
+}
+
+void GameScreenFixture::ShowChallenge(int32_t seed, int scoreToBeat) {
+    s = nullptr;
+    root.gameEngine.StartChallenge(seed, scoreToBeat);
+    root.StepUntil([this] { return s && s->sceneController->SceneIsReady(); });
+    root.StepUntil([this] { return !root.scenesManager.Blocked(); });
+}
+
+void GameScreenFixture::ShowMenu() {
+    root.gameEngine.OpenMainMenu();
+    root.h.Step(1);
     root.StepUntil([this] { return !root.scenesManager.Blocked(); });
 }
 

@@ -47,8 +47,13 @@ class GameScreenFixture {
 public:
     explicit GameScreenFixture(const ScreenSetup& setup = {});
 
-    // Opens the game screen from the main menu and steps until the game has started.
-    void Show();
+    // Opens the game screen from the main menu, for the daily game on `dailySeed` when given,
+    // and steps until the game has started.
+    void Show(std::optional<int32_t> dailySeed = std::nullopt);
+    // The same for a challenge by link on `seed` against `scoreToBeat`.
+    void ShowChallenge(int32_t seed, int scoreToBeat);
+    // Back to the main menu, stepped until it has taken over.
+    void ShowMenu();
     // Replaces every tile with the picture: top row (row 8) first; digits, '.' for empty.
     void Lay(const std::vector<std::string>& rows);
     engine::Vec2 WorldOf(int x, int y) const;

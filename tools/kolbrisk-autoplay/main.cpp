@@ -36,7 +36,7 @@ using namespace kolbrisk;
 namespace {
 
 constexpr const char* HELP =
-    R"(usage: kolbrisk-autoplay --data-dir DIR [--strategy N] [--seed S] [--games M]
+    R"(usage: kolbrisk-autoplay --data-dir DIR [--strategy N] [--seed S] [--games M] [--daily D]
        kolbrisk-autoplay --help
 
 Runs the whole game headless on a fast clock and lets the solver play it from the main menu on,
@@ -44,8 +44,9 @@ saving as the game does in DIR; the solver also plays on a game restored from DI
 line, {"save": <the restored game in the save file's form, seed and play time 0, or null for a
 new game>, "games": <games finished>},
 then plays on: M finished games (default: until it is stopped). New games take seeds S, S+1,
-... (default 1). Exit status 3 when a fault inside the game stops it (its message on standard
-error).
+... (default 1). With --daily D it opens the daily game on seed D instead, as the menu's Daily
+entry does: every game on D, saved in the daily slot. Exit status 3 when a fault inside the game
+stops it (its message on standard error).
 )";
 
 std::optional<int32_t> ReadInt(std::string_view text) {
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     int32_t strategy = 5;
     int32_t seed = 1;
     std::optional<int32_t> games;
+    std::optional<int32_t> daily;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             std::cout << HELP;
@@ -100,6 +102,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (args[i] == "--games" && number) {
             games = *number;
+            ++i;
+        } else if (args[i] == "--daily" && number) {
+            daily = number;  // whole, which g++ 12 can tell is set
             ++i;
         } else {
             std::cerr << "kolbrisk-autoplay: bad option " << args[i] << " (see --help)\n";
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
             return engine.scenesManager->IsLoaded(shell::SceneName::MainMenu) &&
                    !engine.scenesManager->Blocked();
         });
-        engine.StartGame();
+        engine.StartGame(daily);
 
         scenes::GameScene* scene = nullptr;
         const bool started = h.StepUntil([&] {
