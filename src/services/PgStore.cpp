@@ -44,7 +44,7 @@ const std::vector<PgStatement>& Statements() {
          "SELECT COALESCE(pg_sequence_last_value(pg_get_serial_sequence('scores', 'id')), 0)"},
         {"wait_for_writers", std::string("SELECT pg_advisory_xact_lock(") + WRITERS_LOCK + ")"},
         {"scores_after",
-         "SELECT id, created_at, score, max_number FROM scores WHERE id > $1 AND id <= $2 "
+         "SELECT id, created_at, score, max_number, seed FROM scores WHERE id > $1 AND id <= $2 "
          "ORDER BY id LIMIT $3"},
         {"lock_address", std::string("SELECT pg_advisory_xact_lock(") + ADDRESS_LOCK +
                              ", hashtext($1))"},
@@ -250,7 +250,7 @@ std::optional<std::vector<RankRow>> PgStore::ScoresAfter(int64_t afterId, size_t
     rows.reserve(static_cast<size_t>(r->Rows()));
     for (int row = 0; row < r->Rows(); ++row) {
         rows.push_back({r->Int(row, 0), r->Int(row, 1), static_cast<int32_t>(r->Int(row, 2)),
-                        static_cast<int32_t>(r->Int(row, 3))});
+                        static_cast<int32_t>(r->Int(row, 3)), static_cast<int32_t>(r->Int(row, 4))});
     }
     return rows;
 }

@@ -76,9 +76,7 @@ const std::vector<PlayedGame>& GamesOnSeed(int32_t seed, size_t count) {
     options.seed = seed;
     for (int strategy = 1; strategy <= 7 && games.size() < count; ++strategy) {
         options.strategy = strategy;
-        std::unique_lock replaying(services::SubmissionVerifier::ReplayMutex());
         const scenes::SelfPlayedGame played = scenes::SelfPlay(options).games.front();
-        replaying.unlock();
         const bool seen = std::any_of(games.begin(), games.end(), [&](const PlayedGame& g) {
             return g.moves.size() == played.moves.size() &&
                    std::equal(g.moves.begin(), g.moves.end(), played.moves.begin(),

@@ -88,6 +88,7 @@ TEST_P(StoreContractTest, OneRowPerDigestAndScoresAreReadBackInIdOrder) {
         s.digest[0] = static_cast<uint8_t>(i);
         s.createdAt = 1000 + i;
         s.score = 10 * i;
+        s.seed = -7 - i;  // read back by the daily table
         ASSERT_TRUE(_store->AddScore(s));
     }
     s.shareId = "again";
@@ -106,6 +107,7 @@ TEST_P(StoreContractTest, OneRowPerDigestAndScoresAreReadBackInIdOrder) {
     ASSERT_EQ(rest->size(), 2u);
     EXPECT_EQ(rest->back().score, 40);
     EXPECT_EQ(rest->back().createdAt, 1004);
+    EXPECT_EQ(rest->back().seed, -11);
     EXPECT_LT(first->back().id, rest->front().id);
 }
 
