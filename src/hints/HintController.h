@@ -14,6 +14,8 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 
+#include "rules/RaisedTileDesignator.h"
+
 namespace kolbrisk::ads {
 class AdProvider;
 }
@@ -29,7 +31,6 @@ class TutorialFinger;
 namespace kolbrisk::rules {
 class Grid;
 class MoveController;
-class RaisedTileDesignator;
 class Tile;
 }  // namespace kolbrisk::rules
 namespace kolbrisk::shell {

@@ -6,9 +6,10 @@
 #include <optional>
 #include <utility>
 
+#include "rules/RaisedTileDesignator.h"
+
 namespace kolbrisk::rules {
 class Grid;
-class RaisedTileDesignator;
 class Tile;
 }  // namespace kolbrisk::rules
 
