@@ -18,6 +18,8 @@ const char* const APP_HELP = R"(usage: kolbrisk [options]
   --strategy N            the solver's strategy, 1 to 7 (default 1)
   --speedup X             animation speed factor of automatic play (default 1)
   --seed S                the first seed of automatic play
+  --watch FILE            watch the game in FILE (seed and moves, as kolbrisk-replay reads)
+                          move by move
   --ad-load OUTCOME       how advert loads turn out: succeed (default), fail or delay
   --help                  print this text
 
@@ -60,6 +62,10 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
         } else if (arg == "--data-dir") {
             if (value(v)) {
                 o.dataDir = v;
+            }
+        } else if (arg == "--watch") {
+            if (value(v)) {
+                o.watch = v;
             }
         } else if (arg == "--screenshot") {
             if (value(v)) {

@@ -21,6 +21,8 @@ struct AppOptions {
     int strategy = 1;
     float speedup = 1;
     std::optional<int> seed;
+    // A game file ({"seed": S, "moves": [...]}) to watch in the replay screen.
+    std::optional<std::filesystem::path> watch;
     // How the stand-in advertising SDK's loads turn out.
     ads::AdLoadOutcome adLoad = ads::AdLoadOutcome::Succeed;
     bool help = false;

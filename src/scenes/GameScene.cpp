@@ -49,25 +49,6 @@ engine::Text& WorldText(engine::Node& parent, const char* name, engine::Vec3 at,
     return text;
 }
 
-void BuildBoard(engine::Node& root, const GameSettings& settings, GameScene& s) {
-    engine::Node& gridNode = root.CreateChild("Grid");
-    // The board's lower-left cell centre; the whole board is centred on the origin.
-    gridNode.localPosition = {-(settings.width - 1) / 2.0f,
-                              -(settings.height + settings.nextTilesHeight - 1) / 2.0f, 0};
-    auto& grid = gridNode.AddComponent<rules::Grid>();
-    grid.width = settings.width;
-    grid.height = settings.height;
-    grid.nextTilesHeight = settings.nextTilesHeight;
-    grid.nextTilesGap = settings.nextTilesGap;
-    grid.fadeInStartColor = {0.09f, 0.1f, 0.13f, 1};
-    grid.nextTileBackgroundColor = look::NEXT_TILE_SLOT;
-    grid.nextTileBackgroundScale = 0.78f;
-    grid.nextTileBackgroundCorner = 0.5f;
-    grid.tileLook.colors = TilePalette();
-    grid.tileBackgroundsRoot = &gridNode.CreateChild("Tile backgrounds");
-    grid.tilesRoot = &gridNode.CreateChild("Tiles");
-    s.grid = &grid;
-}
 
 void BuildRules(engine::Node& root, const GameSettings& settings, GameScene& s) {
     s.animationSpeed = &root.CreateChild("AnimationSpeed").AddComponent<rules::AnimationSpeed>();
@@ -92,10 +73,7 @@ void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) 
     engine::Node& score = root.CreateChild("Score");
     s.scoreController = &score.AddComponent<game::ScoreController>();
 
-    engine::Node& combo = root.CreateChild("ComboIndicator");
-    combo.localPosition = {0, 0, -5};
-    s.comboIndicator = &combo.AddComponent<game::ComboIndicator>();
-    s.comboIndicator->text = &WorldText(combo, "Combo text", {0, 0, 0}, 1.0f);
+    s.comboIndicator = &BuildComboIndicator(root);
 
     engine::Node& points = root.CreateChild("BarrierPoints");
     points.localPosition = {0, boardBottom - 0.2f, 0};
@@ -224,11 +202,39 @@ void Link(GameScene& s, const GameServices& services) {
 
 }  // namespace
 
+rules::Grid& BuildBoard(engine::Node& root, const GameSettings& settings) {
+    engine::Node& gridNode = root.CreateChild("Grid");
+    // The board's lower-left cell centre; the whole board is centred on the origin.
+    gridNode.localPosition = {-(settings.width - 1) / 2.0f,
+                              -(settings.height + settings.nextTilesHeight - 1) / 2.0f, 0};
+    auto& grid = gridNode.AddComponent<rules::Grid>();
+    grid.width = settings.width;
+    grid.height = settings.height;
+    grid.nextTilesHeight = settings.nextTilesHeight;
+    grid.nextTilesGap = settings.nextTilesGap;
+    grid.fadeInStartColor = {0.09f, 0.1f, 0.13f, 1};
+    grid.nextTileBackgroundColor = look::NEXT_TILE_SLOT;
+    grid.nextTileBackgroundScale = 0.78f;
+    grid.nextTileBackgroundCorner = 0.5f;
+    grid.tileLook.colors = TilePalette();
+    grid.tileBackgroundsRoot = &gridNode.CreateChild("Tile backgrounds");
+    grid.tilesRoot = &gridNode.CreateChild("Tiles");
+    return grid;
+}
+
+game::ComboIndicator& BuildComboIndicator(engine::Node& root) {
+    engine::Node& combo = root.CreateChild("ComboIndicator");
+    combo.localPosition = {0, 0, -5};
+    auto& indicator = combo.AddComponent<game::ComboIndicator>();
+    indicator.text = &WorldText(combo, "Combo text", {0, 0, 0}, 1.0f);
+    return indicator;
+}
+
 void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
                     const GameServices& services) {
     engine::Node& root = scene.CreateRoot(ROOT);
     GameScene& s = root.AddComponent<GameSceneLinks>().scene;
-    BuildBoard(root, settings, s);
+    s.grid = &BuildBoard(root, settings);
     BuildRules(root, settings, s);
     BuildScore(root, settings, s);
     BuildOnline(root, services, s);

@@ -3,6 +3,7 @@
 // play on the board while a dialog or an advert covers the screen.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
     std::string statsUrl;           // the statistics service's base address
     UtcClock clock = SystemUtcNow;  // "now" for the records and the rating prompt
     engine::Ref<ScenesManager> scenesManager;
+    // The scene the first frame brings up, and what runs once it is loaded (may be empty).
+    SceneName firstScene = SceneName::MainMenu;
+    std::function<void()> afterFirstLoad;
 
     // The plain app-wide services, created at start-up in this order.
     std::unique_ptr<hints::HintCountManager> hintCountManager;
