@@ -68,6 +68,9 @@ public:
     bool Playing() const { return _playing; }
     float Speed() const { return SPEEDS[_speedIndex]; }
     const std::string& Error() const { return _error; }
+    // The game as loaded: its seed and its legal moves.
+    int32_t Seed() const { return _seed; }
+    const std::vector<std::pair<int, int>>& Moves() const { return _moves; }
     // The core at the position shown.
     const core::GameCore& Core() const { return _core; }
 

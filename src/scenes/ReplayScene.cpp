@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/Service.h"
 #include "engine/Slider.h"
+#include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "game/BoardCaption.h"
@@ -33,6 +34,17 @@ namespace {
 constexpr const char* ROOT = "Replay";
 constexpr float BAR_HEIGHT = 130;
 
+// Writes the game as a file the replay tool reads into the data folder, and says where.
+void ExportGame(game::ReplayController& replay) {
+    const std::string name = "replay-" + std::to_string(replay.Seed()) + ".json";
+    engine::Storage& storage = replay.world().storage();
+    const bool written = storage.Write(name, ReplayInputText({replay.Seed(), replay.Moves()}));
+    if (replay.boardCaption) {
+        replay.boardCaption->Show(written ? "Saved as\n" + storage.PathOf(name).string()
+                                          : "The game could not be saved.");
+    }
+}
+
 void BuildHeader(engine::Node& canvas, game::ReplayController& replay) {
     using namespace look;
     using ui::Stretch;
@@ -46,6 +58,10 @@ void BuildHeader(engine::Node& canvas, game::ReplayController& replay) {
     replay.moveText->align = engine::TextAlign::Left;
     replay.scoreText =
         &ui::Label(header, "ScoreValue", Stretch({0.3f, 0}, {0.7f, 1}), "0", 92, TEXT, true);
+    game::ReplayController* r = &replay;
+    ui::Button(header, "ExportButton", Stretch({0.74f, 0.2f}, {1, 0.8f}), "EXPORT",
+               {BUTTON, TEXT, 36})
+        .onClick = [r] { ExportGame(*r); };
 }
 
 // One button of the control row, `left` to `right` its share of the row's width.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "core/GameCore.h"
+#include "engine/Button.h"
+#include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -219,6 +222,30 @@ TEST(ReplayControllerTest, DamagedGameShowsItsMovesUpToTheFirstIllegalOne) {
     EXPECT_FALSE(replay.Error().empty());
 
     EXPECT_THROW(replay.Load(0, {}), std::invalid_argument);
+}
+
+TEST(ReplayControllerTest, ExportWritesAFileThatReadsBackAsTheSameGame) {
+    ReplayScreen screen;
+    ReplayController& replay = *screen.replay;
+    scenes::SelfPlayOptions options;
+    options.strategy = 3;
+    options.seed = 21;
+    const scenes::SelfPlayedGame game = scenes::SelfPlay(options).games.front();
+    replay.Load(game.seed, MovesOf(game));
+    replay.ShowMove(5);
+
+    engine::Node* button = screen.h.world.Find("Replay")->FindInTree("ExportButton");
+    ASSERT_NE(button, nullptr);
+    button->GetComponent<engine::Button>()->onClick();
+    const std::string name = "replay-" + std::to_string(game.seed) + ".json";
+    const std::optional<std::string> text = screen.h.storage.Read(name);
+    ASSERT_TRUE(text);
+    std::string error;
+    const std::optional<scenes::ReplayInput> read = scenes::ParseReplayInput(*text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->seed, game.seed);
+    EXPECT_EQ(read->moves, MovesOf(game)) << "the whole game, wherever the screen stands";
+    EXPECT_EQ(replay.Position(), 5);
 }
 
 // Every file of the data folder with its contents.
