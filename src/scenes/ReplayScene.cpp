@@ -53,11 +53,12 @@ void BuildHeader(engine::Node& canvas, game::ReplayController& replay) {
             .node();
     ui::Label(header, "Title", Stretch({0, 0.55f}, {0.35f, 1}), "REPLAY", CAPTION_SIZE, TEXT_DIM)
         .align = engine::TextAlign::Left;
-    replay.moveText = &ui::Label(header, "MoveValue", Stretch({0, 0.05f}, {0.35f, 0.6f}), "", 40,
+    // Narrow enough for "MOVE 999 / 999" to stay clear of a six-digit score.
+    replay.moveText = &ui::Label(header, "MoveValue", Stretch({0, 0.05f}, {0.29f, 0.6f}), "", 34,
                                  TEXT, true);
     replay.moveText->align = engine::TextAlign::Left;
     replay.scoreText =
-        &ui::Label(header, "ScoreValue", Stretch({0.3f, 0}, {0.7f, 1}), "0", 92, TEXT, true);
+        &ui::Label(header, "ScoreValue", Stretch({0.3f, 0}, {0.72f, 1}), "0", 88, TEXT, true);
     game::ReplayController* r = &replay;
     ui::Button(header, "ExportButton", Stretch({0.74f, 0.2f}, {1, 0.8f}), "EXPORT",
                {BUTTON, TEXT, 36})
