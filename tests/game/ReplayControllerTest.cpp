@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/GameCore.h"
+#include "game/ComboIndicator.h"
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -108,6 +109,7 @@ TEST(ReplayControllerTest, EveryMoveForwardAndBackShowsTheCoresBoard) {
     const std::vector<scenes::SelfPlayedGame> games = RecordedGames();
     ASSERT_GE(games.size(), 200u);
     int64_t compared = 0;
+    int combosShown = 0;
     for (const scenes::SelfPlayedGame& game : games) {
         const Moves moves = MovesOf(game);
         replay.Load(game.seed, moves);
@@ -119,10 +121,17 @@ TEST(ReplayControllerTest, EveryMoveForwardAndBackShowsTheCoresBoard) {
         reference.NewGame(game.seed);
         std::vector<std::vector<ShownTile>> boards{Expected(reference)};
         std::vector<int> scores{reference.Score()};
+        std::vector<int> combos{0};  // the largest group count of each move's sequences
         for (const auto& [i1, i2] : moves) {
-            reference.Play(i1, i2);
+            int groups = 0;
+            for (const core::TurnEvent& e : reference.Play(i1, i2).events) {
+                if (e.type == core::TurnEventType::ScoreGain) {
+                    groups = std::max(groups, static_cast<int>(e.number));
+                }
+            }
             boards.push_back(Expected(reference));
             scores.push_back(reference.Score());
+            combos.push_back(groups);
         }
         ASSERT_TRUE(reference.IsGameOver()) << "seed " << game.seed;
 
@@ -138,6 +147,12 @@ TEST(ReplayControllerTest, EveryMoveForwardAndBackShowsTheCoresBoard) {
             replay.StepForward();
             screen.h.Step();
             check(k);
+            const int combo = combos[static_cast<size_t>(k)];
+            if (combo >= 2) {
+                ASSERT_TRUE(replay.comboIndicator->visible) << "seed " << game.seed << " move " << k;
+                ASSERT_EQ(replay.comboIndicator->text->text, "COMBO\nX " + std::to_string(combo));
+                ++combosShown;
+            }
         }
         EXPECT_TRUE(replay.Core().IsGameOver());
         replay.StepForward();  // past the end: stays on the last board
@@ -151,6 +166,7 @@ TEST(ReplayControllerTest, EveryMoveForwardAndBackShowsTheCoresBoard) {
         check(0);
     }
     EXPECT_GT(compared, 2 * 200 * 10);
+    EXPECT_GT(combosShown, 0);
 }
 
 TEST(ReplayControllerTest, ScrubberAndPlayLandOnTheCoresBoard) {
