@@ -7,7 +7,7 @@ WEB_PAGE := $(WEB)/page
 WEB_CHECKS := $(WEB)/checks
 CTEST_FLAGS := --output-on-failure -j $(JOBS)
 
-.PHONY: deps release sanitize web serve-web test test-release test-sanitize fuzz fuzz-smoke play bench sameness clean
+.PHONY: deps release sanitize web serve-web serve-public attack test test-release test-sanitize fuzz fuzz-smoke play bench sameness clean
 
 deps:
 	bash scripts/install-deps
@@ -35,6 +35,17 @@ web:
 PORT ?= 8080
 serve-web: release
 	bash scripts/serve-web $(RELEASE) $(WEB_PAGE) $(PORT)
+
+# The services behind the public front (nginx) on http://127.0.0.1:$(PORT)/ and HTTPS on the next
+# port, until Ctrl-C; DATA is the services' data folder.
+DATA ?= $(HOME)/.local/share/kolbrisk/public-services
+serve-public: release
+	bash scripts/serve-public --port $(PORT) --data-dir $(DATA) --build $(RELEASE)
+
+# The attack suite's full form: every attack for ATTACK_SECONDS (default 30) against the front.
+ATTACK_SECONDS ?= 30
+attack: release
+	bash scripts/attack-front --build $(RELEASE) --seconds $(ATTACK_SECONDS)
 
 # The browser tests in the Release build play the page that `web` makes and run its checks.
 test-release: release web

@@ -21,4 +21,12 @@ bool ReadField(const nlohmann::json& object, const char* key, int32_t& out);
 bool ReadField(const nlohmann::json& object, const char* key, float& out);
 bool ReadField(const nlohmann::json& object, const char* key, std::string& out);
 
+// Lenient readers for answers that are copied, not validated: any JSON number (or text that
+// holds one) is read, whatever its form, and a value that cannot be read leaves `out` as it is.
+// A fraction or a value beyond the type's range cannot be read as an integer.
+void ReadLeniently(const nlohmann::json& object, const char* key, int32_t& out);
+void ReadLeniently(const nlohmann::json& object, const char* key, float& out);
+// A number becomes its shortest JSON text (87.5 gives "87.5").
+void ReadLeniently(const nlohmann::json& object, const char* key, std::string& out);
+
 }  // namespace kolbrisk::engine

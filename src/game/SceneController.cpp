@@ -111,14 +111,15 @@ engine::Routine SceneController::HideSequence(std::shared_ptr<shell::HideSceneCo
 }
 
 void SceneController::OnBackClick() {
-    if (gameController->isGameOver || !_timedLocks->CanLock("back", 0.5f)) {
+    if (!_timedLocks->CanLock("back", 0.5f)) {
         return;
     }
-    if (menuDialog->visible) {
-        menuDialog->Close();
-    } else {
-        OnMenuButtonClick();
+    // An open dialog takes the key first, as on a phone: the restart question closes and the
+    // menu under it stays.
+    if (_gameEngine->openDialogs.HandleBack() || gameController->isGameOver) {
+        return;
     }
+    OnMenuButtonClick();
 }
 
 void SceneController::OnMenuButtonClick() {

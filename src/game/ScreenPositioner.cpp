@@ -10,6 +10,7 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/BarrierPoints.h"
+#include "game/TopHeader.h"
 #include "rules/Grid.h"
 #include "shell/ScreenSafeArea.h"
 
@@ -24,6 +25,12 @@ namespace {
 constexpr float NORMAL_HEIGHT_SHARE = 0.85f;
 constexpr float WIDTH_SHARE = 0.95f;
 constexpr float MIN_TOP_HEADER_RATIO = 0.1f;
+// Below the board: room for the combo-point row when the height limits the board.
+constexpr float MIN_BOTTOM_RATIO = 0.05f;
+constexpr float HEADER_MARGIN = 1.2f;
+constexpr float MAX_GAME_OVER_PANEL_SHARE = 0.5f;
+// Canvas units: the best score, the score and the two buttons side by side without touching.
+constexpr float MIN_HEADER_WIDTH = 820;
 constexpr float BARRIER_POINTS_GAP = 0.25f;
 constexpr double GRID_MOVE_SECONDS = 0.5;
 
@@ -62,7 +69,41 @@ Vec2 ScreenPositioner::CanvasSize() const {
     return {bounds.width, bounds.height};
 }
 
+std::pair<int, int> ScreenPositioner::ScreenSize() const {
+    const engine::Camera& camera = world().camera();
+    return {camera.screenWidth, camera.screenHeight};
+}
+
+void ScreenPositioner::Update() {
+    if (!_laidOutFor || *_laidOutFor == ScreenSize()) {
+        return;
+    }
+    if (_screenSafeArea) {
+        _screenSafeArea->Refresh();
+    }
+    if (auto* header = topHeader ? topHeader->node().GetComponent<TopHeader>() : nullptr) {
+        header->StopDropIn();
+    }
+    const bool gameOver = _gameOverPlace;
+    Position();
+    if (gameOver) {
+        // Straight to the place, not animated: the screen has just changed under the player.
+        CalculateGridScale(true);
+        gridRect = GridRectBelowTop(0.5f * gridScale);
+        grid->node().localScale = {gridScale, gridScale, 1};
+        grid->node().localPosition = GridPosition();
+        _gameOverPlace = true;
+    }
+}
+
+float ScreenPositioner::HeaderShare() const {
+    const float safeHeight = CanvasSize().y * (_safeMax.y - _safeMin.y);
+    return safeHeight > 0 ? HEADER_MARGIN * _topHeaderHeight / safeHeight : 0;
+}
+
 void ScreenPositioner::Position() {
+    _laidOutFor = ScreenSize();
+    _gameOverPlace = false;
     CalculateWorldSafeArea();
     CalculateGridScale(false);
     CalculateRatios();
@@ -97,15 +138,19 @@ Rect ScreenPositioner::WorldRectToAnchorRect(Rect r) const {
 void ScreenPositioner::CalculateGridScale(bool gameOver) {
     const Rect& s = worldSafeArea;
     // At game over the panel takes the lower part, and half a cell stays free above the board.
+    const float normalShare = std::min(
+        NORMAL_HEIGHT_SHARE,
+        1 - std::max(MIN_TOP_HEADER_RATIO, HeaderShare()) - MIN_BOTTOM_RATIO);
     const float available =
-        gameOver ? (1 - gameOverPanelRatio) * s.height : NORMAL_HEIGHT_SHARE * s.height;
+        gameOver ? (1 - gameOverPanelRatio) * s.height : normalShare * s.height;
     const float cells = gameOver ? GridHeight() + 0.5f : GridHeight();
     gridScale = std::min(WIDTH_SHARE * s.width / GridWidth(), available / cells);
     gridRatio = gridScale * cells / s.height;
 }
 
 void ScreenPositioner::CalculateRatios() {
-    topHeaderRatio = std::max((1 - gridRatio) * 0.5f, MIN_TOP_HEADER_RATIO);
+    topHeaderRatio =
+        std::max({(1 - gridRatio) * 0.5f, MIN_TOP_HEADER_RATIO, HeaderShare()});
     barrierPointsRatio = 1 - (topHeaderRatio + gridRatio);
 }
 
@@ -143,8 +188,13 @@ void ScreenPositioner::PositionTopHeader() {
     }
     const Vec2 c = CanvasSize();
     const Rect g = WorldRectToAnchorRect(gridRect);
-    topHeader->SetOffsetMin({c.x * g.x, c.y * YMax(g)});
-    topHeader->SetOffsetMax({c.x * XMax(g), c.y * YMax(g) + _topHeaderHeight});
+    // As wide as the board, and on a wide screen, where the board is narrow, at least as wide
+    // as its score and buttons need, centred over the board.
+    const float boardWidth = c.x * g.width;
+    const float width = std::max(boardWidth, std::min(MIN_HEADER_WIDTH, c.x));
+    const float left = c.x * g.x - (width - boardWidth) / 2;
+    topHeader->SetOffsetMin({left, c.y * YMax(g)});
+    topHeader->SetOffsetMax({left + width, c.y * YMax(g) + _topHeaderHeight});
 }
 
 // 6.2 cells wide and 3 high, over the board's upper rows where the tutorial leaves room.
@@ -167,16 +217,24 @@ void ScreenPositioner::PositionGameOverPanel() {
     const Vec2 c = CanvasSize();
     const Rect s = WorldRectToAnchorRect(worldSafeArea);
     gameOverPanel->anchoredPosition = {0, c.y * s.y};
-    gameOverPanelRatio = gameOverPanel->Size().y / (c.y * (_safeMax.y - _safeMin.y));
+    // On a short screen (a landscape window) the panel shrinks, about its bottom edge, to half
+    // the safe height, so that the board above it stays large enough to read.
+    const float safeHeight = c.y * (_safeMax.y - _safeMin.y);
+    const float height = gameOverPanel->Size().y;
+    const float scale = std::min(1.0f, MAX_GAME_OVER_PANEL_SHARE * safeHeight / height);
+    gameOverPanel->node().localScale = {scale, scale, 1};
+    gameOverPanelRatio = height * scale / safeHeight;
 }
 
 void ScreenPositioner::MoveGridToGameOverPosition() {
+    _gameOverPlace = true;
     CalculateGridScale(true);
     gridRect = GridRectBelowTop(0.5f * gridScale);
     AnimateGrid();
 }
 
 void ScreenPositioner::MoveGridToNormalPosition() {
+    _gameOverPlace = false;
     CalculateGridScale(false);
     gridRect = GridRectBelowTop(topHeaderRatio * worldSafeArea.height);
     AnimateGrid();

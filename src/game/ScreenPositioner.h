@@ -3,6 +3,9 @@
 // tutorial panel and the game-over panel; at game over it lifts and shrinks the board.
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
@@ -47,6 +50,9 @@ public:
     float gameOverPanelRatio = 0;
 
     void Awake() override;
+    // Lays the screen out again when the window's size has changed since the last layout, so
+    // that turning the phone or resizing the window keeps the header on its board.
+    void Update() override;
 
     void Position();
     void MoveGridToGameOverPosition();
@@ -72,6 +78,10 @@ private:
     // The board's rectangle for the current scale, its top `topGap` world units below the safe
     // area's top.
     engine::Rect GridRectBelowTop(float topGap) const;
+    // The share of the safe height the header needs above the board: the header and a fifth of
+    // it again as a margin. On a wide screen this is more than the usual tenth.
+    float HeaderShare() const;
+    std::pair<int, int> ScreenSize() const;
     engine::Vec3 GridPosition() const;
     void AnimateGrid();
 
@@ -81,6 +91,10 @@ private:
     engine::Vec2 _safeMin{0, 0};
     engine::Vec2 _safeMax{1, 1};
     float _topHeaderHeight = 0;
+    // The screen the last layout was made for; none before the first.
+    std::optional<std::pair<int, int>> _laidOutFor;
+    // The board stands in its game-over place (a layout for a new size keeps it there).
+    bool _gameOverPlace = false;
     engine::Tween _gridMove;
     engine::Tween _gridScale;
 };

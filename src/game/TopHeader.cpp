@@ -38,6 +38,14 @@ void TopHeader::ShowAnimation(float delay) {
     const engine::Vec2 rest = _rectTransform->anchoredPosition;
     _rectTransform->anchoredPosition = {rest.x, AboveScreen()};
     _slide = engine::DOAnchorPos(*_rectTransform, rest, 1).SetDelay(delay).SetEase(Ease::OutCubic);
+    _droppingIn = true;
+}
+
+void TopHeader::StopDropIn() {
+    if (_droppingIn) {
+        _slide.Kill();
+        _droppingIn = false;
+    }
 }
 
 engine::RoutineHandle TopHeader::HideAnimation() {
@@ -48,6 +56,7 @@ engine::RoutineHandle TopHeader::HideAnimation() {
 
 engine::Routine TopHeader::HideRoutine() {
     _slide.Kill();
+    _droppingIn = false;
     const engine::Vec2 from = _rectTransform->anchoredPosition;
     _slide =
         engine::DOAnchorPos(*_rectTransform, {from.x, AboveScreen()}, 0.5).SetEase(Ease::InCubic);

@@ -27,6 +27,9 @@ public:
     void ShowAnimation(float delay);
     // Rises above the screen, then switches off.
     engine::RoutineHandle HideAnimation();
+    // Ends a drop-in at once, before a new layout puts the header where it now stands: the
+    // drop-in would end where the header stood for the old screen.
+    void StopDropIn();
 
     engine::RectTransform& rectTransform() const { return *_rectTransform; }
 
@@ -37,6 +40,7 @@ private:
 
     engine::RectTransform* _rectTransform = nullptr;
     engine::Tween _slide;
+    bool _droppingIn = false;
     engine::RoutineHandle _hiding;
 };
 

@@ -14,8 +14,6 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 
-#include "rules/RaisedTileDesignator.h"
-
 namespace kolbrisk::ads {
 class AdProvider;
 }
@@ -28,7 +26,12 @@ class SceneController;
 class TutorialController;
 class TutorialFinger;
 }  // namespace kolbrisk::game
+namespace kolbrisk::core {
+class RaisedTileDesignator;
+}  // namespace kolbrisk::core
+
 namespace kolbrisk::rules {
+using core::RaisedTileDesignator;
 class Grid;
 class MoveController;
 class Tile;

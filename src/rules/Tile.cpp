@@ -1,6 +1,8 @@
 #include "rules/Tile.h"
 
+#include "engine/ColorMeasure.h"
 #include "engine/Node.h"
+#include "engine/SortingGroup.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
@@ -13,16 +15,23 @@ using engine::Ease;
 
 namespace {
 
-// Perceived brightness, to choose a number colour that stands out from the tile.
-float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
-
 Color TowardWhite(Color c, float amount) {
     return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
 }
 
 }  // namespace
 
+Color TileLook::NumberColorOn(Color tile) const {
+    return engine::ContrastRatio(tile, numberColorOnLight) >=
+                   engine::ContrastRatio(tile, numberColorOnDark)
+               ? numberColorOnLight
+               : numberColorOnDark;
+}
+
 void Tile::Awake() {
+    // The number belongs to its tile in depth: a tile dragged or swapped over this one, or
+    // lifted by a merge, covers this number as well as this background.
+    node().AddComponent<engine::SortingGroup>();
     _container = &node().CreateChild("Container");
     _container->localScale = {0.95f, 0.95f, 1};
     _background = &_container->AddComponent<engine::Sprite>();
@@ -46,7 +55,7 @@ void Tile::UpdateNumber(int newNumber) {
     }
     _background->color = color;
     _preview->color = color;
-    _numberText->color = Luminance(color) > 0.6f ? _look.numberColorOnLight : _look.numberColorOnDark;
+    _numberText->color = _look.NumberColorOn(color);
 }
 
 void Tile::Select() {

@@ -22,6 +22,9 @@ struct TileLook {
     engine::Color numberColorOnLight{0.13f, 0.13f, 0.16f, 1};
     engine::Color numberColorOnDark{1, 1, 1, 1};
     float numberSize = 0.5f;
+
+    // Of the two number colours, the one with the higher contrast against a tile of `tile`.
+    engine::Color NumberColorOn(engine::Color tile) const;
 };
 
 class Tile : public engine::Component {

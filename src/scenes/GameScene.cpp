@@ -13,6 +13,7 @@
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
 #include "game/ComboIndicator.h"
+#include "scenes/ScreenLook.h"
 #include "game/GameController.h"
 #include "game/ScoreController.h"
 #include "rules/AnimationSpeed.h"
@@ -39,6 +40,8 @@ namespace kolbrisk::scenes {
 namespace {
 
 constexpr const char* ROOT = "Game";
+// Above the tutorial's finger (10) and the wait indicator (20).
+constexpr int COMBO_SORTING_ORDER = 30;
 
 engine::Text& WorldText(engine::Node& parent, const char* name, engine::Vec3 at, float size) {
     engine::Node& node = parent.CreateChild(name);
@@ -48,7 +51,6 @@ engine::Text& WorldText(engine::Node& parent, const char* name, engine::Vec3 at,
     text.bold = true;
     return text;
 }
-
 
 void BuildRules(engine::Node& root, const GameSettings& settings, GameScene& s) {
     s.animationSpeed = &root.CreateChild("AnimationSpeed").AddComponent<rules::AnimationSpeed>();
@@ -223,10 +225,20 @@ rules::Grid& BuildBoard(engine::Node& root, const GameSettings& settings) {
 }
 
 game::ComboIndicator& BuildComboIndicator(engine::Node& root) {
+    // Over every tile and every marker of the board, on a dark card of its own: the banner
+    // must read as well over an ivory tile as over the dark board.
     engine::Node& combo = root.CreateChild("ComboIndicator");
     combo.localPosition = {0, 0, -5};
     auto& indicator = combo.AddComponent<game::ComboIndicator>();
-    indicator.text = &WorldText(combo, "Combo text", {0, 0, 0}, 1.0f);
+    auto& backing = combo.CreateChild("Combo backing").AddComponent<engine::Sprite>();
+    backing.size = {4.4f, 2.7f};
+    backing.cornerRadius = 0.18f;
+    backing.color = look::PANEL_OVER_BOARD;
+    backing.sortingOrder = COMBO_SORTING_ORDER;
+    engine::Text& comboText = WorldText(combo, "Combo text", {0, 0, -0.01f}, 1.0f);
+    comboText.color = look::TEXT;
+    comboText.sortingOrder = COMBO_SORTING_ORDER + 1;
+    indicator.text = &comboText;
     return indicator;
 }
 

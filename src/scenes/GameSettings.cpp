@@ -1,3 +1,4 @@
+// The game scene's settings that take more than a literal: the tile palette.
 #include "scenes/GameSettings.h"
 
 namespace kolbrisk::scenes {
@@ -12,18 +13,18 @@ engine::Color Hex(unsigned rgb) {
 
 std::vector<engine::Color> TilePalette() {
     return {
-        Hex(0x4E9BE6),  // 1 sky blue
-        Hex(0xF2A541),  // 2 amber
-        Hex(0x3FB68B),  // 3 jade
-        Hex(0xE8598B),  // 4 rose
-        Hex(0x8E6CEF),  // 5 violet
-        Hex(0xF4D35E),  // 6 lemon
-        Hex(0x2C7DA0),  // 7 deep teal
-        Hex(0xEE6C4D),  // 8 coral
-        Hex(0x9BC53D),  // 9 lime
-        Hex(0xB5179E),  // 10 magenta
-        Hex(0xF7F7F2),  // 11 ivory
-        Hex(0x5C6B8A),  // 12 slate
+        Hex(0x4598EC),  // 1 sky blue
+        Hex(0xF1A440),  // 2 amber
+        Hex(0x3EC69E),  // 3 jade
+        Hex(0xF76078),  // 4 rose
+        Hex(0xA07BFF),  // 5 violet
+        Hex(0xFBDC87),  // 6 pale lemon
+        Hex(0x00787C),  // 7 deep teal
+        Hex(0xE47259),  // 8 coral
+        Hex(0x90C919),  // 9 lime
+        Hex(0xB811AF),  // 10 magenta
+        Hex(0xECEEEC),  // 11 ivory
+        Hex(0x5A637A),  // 12 slate
     };
 }
 

@@ -16,6 +16,7 @@
 #include "scores/DistributionValue.h"
 #include "scores/GlobalStatsPanel.h"
 #include "scores/PeriodButton.h"
+#include "shell/ScaleToFit.h"
 
 namespace kolbrisk::scenes {
 
@@ -141,9 +142,11 @@ scores::DistributionPanel& BuildDistribution(engine::Node& root, const char* nam
 scores::GlobalStatsPanel& BuildGlobalStatsPanel(engine::Node& canvas) {
     using namespace look;
     engine::Image& background = ui::Panel(canvas, "GlobalStatsPanel", Stretch(), BACKGROUND);
-    engine::Node& n = background.node();
+    // The content is laid out for an upright phone; a landscape window shows it whole, shrunk.
+    engine::Node& n = ui::Rect(background.node(), "Layout", Stretch()).node();
+    n.AddComponent<shell::ScaleToFit>().designSize = {1000, 1920};
     ui::Label(n, "Title", FromTop(40, 100), "GLOBAL RANKINGS", 64, TEXT, true);
-    auto& panel = n.AddComponent<scores::GlobalStatsPanel>();
+    auto& panel = background.node().AddComponent<scores::GlobalStatsPanel>();
     BuildScores(panel, n);
     BuildPeriods(panel, n);
     BuildComparison(panel, n);

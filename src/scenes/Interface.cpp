@@ -6,6 +6,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "shell/ButtonColorToTextColor.h"
+#include "shell/ScaleToFit.h"
 
 namespace kolbrisk::scenes {
 
@@ -87,6 +88,8 @@ engine::Node& MakeDialogFrame(engine::Node& parent, const std::string& name, flo
     engine::Node& panel = Stretch(parent, name).node();
     engine::Node& box = Place(panel, "Dialog", {0.5f, 0.5f}, {0, 0}, {width, height}).node();
     Fill(box, look::SURFACE, 48);
+    // A tall dialog on a landscape screen shrinks to fit, with a little of the screen around it.
+    box.AddComponent<shell::ScaleToFit>().designSize = {width + 60, height + 60};
     panel.SetActive(false);
     return box;
 }

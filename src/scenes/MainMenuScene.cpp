@@ -18,6 +18,7 @@
 #include "shell/MenuRecords.h"
 #include "shell/PlayButton.h"
 #include "shell/SafeAreaAdjuster.h"
+#include "shell/ScaleToFit.h"
 #include "shell/SettingsDialog.h"
 
 namespace kolbrisk::scenes {
@@ -285,8 +286,12 @@ void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings) 
     Node& canvas = scene.CreateRoot("Canvas");
     canvas.AddComponent<engine::Canvas>().referenceResolution = {1080, 1920};
     BuildBackground(canvas);
-    Node& area = Stretch(canvas, "SafeArea").node();
-    area.AddComponent<shell::SafeAreaAdjuster>();
+    Node& safeArea = Stretch(canvas, "SafeArea").node();
+    safeArea.AddComponent<shell::SafeAreaAdjuster>();
+    // The menu is laid out for a phone held upright; a wider or shorter screen shows it whole,
+    // shrunk, rather than with the play button over the logo.
+    Node& area = Stretch(safeArea, "Layout").node();
+    area.AddComponent<shell::ScaleToFit>().designSize = {1000, 1920};
 
     controller.logo = &BuildLogo(area);
     controller.playButton = &BuildPlayButton(area, controller);

@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Text.h"
 #include "scenes/Interface.h"
+#include "shell/ScaleToFit.h"
 
 namespace kolbrisk::scenes {
 
@@ -70,7 +71,10 @@ ads::HouseInterstitial& BuildHouseCard(engine::Scene& scene, const AdSettings& s
     Fill(tag.node(), look::CONTROL, 14).raycastTarget = false;
     Label(tag.node(), "Ad", 38, look::TEXT_DIM, true);
 
-    engine::RectTransform& cardRect = Place(screen, "Card", MIDDLE, {0, 80}, {920, 1100});
+    // Laid out for an upright phone and shrunk whole to fit a landscape window.
+    Node& layout = Stretch(screen, "Layout").node();
+    layout.AddComponent<shell::ScaleToFit>().designSize = {1000, 1920};
+    engine::RectTransform& cardRect = Place(layout, "Card", MIDDLE, {0, 80}, {920, 1100});
     Node& card = cardRect.node();
     Fill(card, look::SURFACE, 48).raycastTarget = false;
     Label(Place(card, "Title", TOP, {0, -90}, {860, 200}).node(), "KOLBRISK", 150, look::TEXT,
@@ -84,7 +88,7 @@ ads::HouseInterstitial& BuildHouseCard(engine::Scene& scene, const AdSettings& s
     Fill(play.node(), look::ACCENT, 75).raycastTarget = false;
     Label(play.node(), "PLAY FREE", 64, look::ON_ACCENT, true);
 
-    house.countdownText = &Label(Place(screen, "Countdown", BOTTOM, {0, 120}, {900, 80}).node(), "",
+    house.countdownText = &Label(Place(layout, "Countdown", BOTTOM, {0, 120}, {900, 80}).node(), "",
                                  44, look::TEXT_DIM);
     house.closeAfterSeconds = settings.houseCardSeconds;
     house.countdownCaption = countdownCaption;

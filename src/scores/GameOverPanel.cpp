@@ -33,9 +33,9 @@ constexpr double SLIDE_OUT_SECONDS = 0.75;
 constexpr std::array<double, 4> SLIDE_IN_DELAYS{0.25, 0.5, 0.75, 1};
 constexpr std::array<double, 4> TOGETHER{0, 0, 0, 0};
 
-std::string Fixed(float value, int decimals) {
+std::string Fixed(double value, int decimals) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
     return buffer;
 }
 
@@ -232,8 +232,9 @@ engine::Routine GameOverPanel::CountUp(float percent, engine::Text* text) {
 }
 
 std::string GameOverPanel::PercentText(float value, float target) {
-    // nearbyint rounds halves to the even neighbour: 40.25 shows as 40.2.
-    const float rounded = std::nearbyint(value * 10) / 10;
+    // nearbyint rounds halves to the even neighbour: 40.25 shows as 40.2. In double, since in
+    // float 0.05f × 10 is exactly the half 0.5 and would show as 0.
+    const double rounded = std::nearbyint(static_cast<double>(value) * 10) / 10;
     std::string text = Fixed(rounded, 1);
     if (text.size() >= 2 && text.compare(text.size() - 2, 2, ".0") == 0 &&
         std::fabs(value - target) < 0.001f) {

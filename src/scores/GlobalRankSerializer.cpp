@@ -1,5 +1,6 @@
-// The answer's keys map one to one onto GlobalRank's fields; every read checks its type so a
-// damaged or hostile answer is refused as a whole.
+// The answer's keys map one to one onto GlobalRank's fields. Each value is read on its own and
+// leniently: a service that writes a count as 12.0 or a percent as a number still gives a rank,
+// since refusing the whole answer would make the client resubmit the game for ever.
 #include "scores/GlobalRankSerializer.h"
 
 #include "engine/JsonReader.h"
@@ -13,34 +14,32 @@ using nlohmann::json;
 // The answer is three levels deep; a little room for extra keys the service may add.
 constexpr int MAX_DEPTH = 16;
 
-bool ReadComparison(const json& answer, const char* key, GlobalRankComparison& out) {
+void ReadComparison(const json& answer, const char* key, GlobalRankComparison& out) {
     auto it = answer.find(key);
-    if (it == answer.end() || it->is_null()) {
-        return true;
+    if (it == answer.end() || !it->is_object()) {
+        return;
     }
-    return it->is_object() && engine::ReadField(*it, "higherThan", out.HigherThan) &&
-           engine::ReadField(*it, "lowerThan", out.LowerThan) &&
-           engine::ReadField(*it, "higherThanPercent", out.HigherThanPercent) &&
-           engine::ReadField(*it, "lowerThanPercent", out.LowerThanPercent);
+    engine::ReadLeniently(*it, "higherThan", out.HigherThan);
+    engine::ReadLeniently(*it, "lowerThan", out.LowerThan);
+    engine::ReadLeniently(*it, "higherThanPercent", out.HigherThanPercent);
+    engine::ReadLeniently(*it, "lowerThanPercent", out.LowerThanPercent);
 }
 
-bool ReadDistribution(const json& answer, const char* key, GlobalRankDistribution& out) {
+void ReadDistribution(const json& answer, const char* key, GlobalRankDistribution& out) {
     auto it = answer.find(key);
-    if (it == answer.end() || it->is_null()) {
-        return true;
+    if (it == answer.end() || !it->is_array()) {
+        return;
     }
-    if (!it->is_array()) {
-        return false;
-    }
+    // A bucket that is not an object keeps its place, empty, so the buckets after it stay in
+    // the service's order.
     for (const json& bucket : *it) {
         GlobalRankDistributionValue value;
-        if (!bucket.is_object() || !engine::ReadField(bucket, "label", value.Label) ||
-            !engine::ReadField(bucket, "percent", value.Percent)) {
-            return false;
+        if (bucket.is_object()) {
+            engine::ReadLeniently(bucket, "label", value.Label);
+            engine::ReadLeniently(bucket, "percent", value.Percent);
         }
         out.push_back(std::move(value));
     }
-    return true;
 }
 
 }  // namespace
@@ -51,19 +50,16 @@ std::optional<GlobalRank> GlobalRankSerializer::Deserialize(std::string_view tex
         return std::nullopt;
     }
     GlobalRank rank;
-    bool read = ReadComparison(*answer, "comparison24h", rank.Comparison24h) &&
-                ReadComparison(*answer, "comparison7d", rank.Comparison7d) &&
-                ReadComparison(*answer, "comparison28d", rank.Comparison28d) &&
-                ReadDistribution(*answer, "scoreDistribution24h", rank.ScoreDistribution24h) &&
-                ReadDistribution(*answer, "scoreDistribution7d", rank.ScoreDistribution7d) &&
-                ReadDistribution(*answer, "scoreDistribution28d", rank.ScoreDistribution28d) &&
-                ReadDistribution(*answer, "numberDistribution24h", rank.NumberDistribution24h) &&
-                ReadDistribution(*answer, "numberDistribution7d", rank.NumberDistribution7d) &&
-                ReadDistribution(*answer, "numberDistribution28d", rank.NumberDistribution28d) &&
-                engine::ReadField(*answer, "shareId", rank.ShareId);
-    if (!read) {
-        return std::nullopt;
-    }
+    ReadComparison(*answer, "comparison24h", rank.Comparison24h);
+    ReadComparison(*answer, "comparison7d", rank.Comparison7d);
+    ReadComparison(*answer, "comparison28d", rank.Comparison28d);
+    ReadDistribution(*answer, "scoreDistribution24h", rank.ScoreDistribution24h);
+    ReadDistribution(*answer, "scoreDistribution7d", rank.ScoreDistribution7d);
+    ReadDistribution(*answer, "scoreDistribution28d", rank.ScoreDistribution28d);
+    ReadDistribution(*answer, "numberDistribution24h", rank.NumberDistribution24h);
+    ReadDistribution(*answer, "numberDistribution7d", rank.NumberDistribution7d);
+    ReadDistribution(*answer, "numberDistribution28d", rank.NumberDistribution28d);
+    engine::ReadLeniently(*answer, "shareId", rank.ShareId);
     return rank;
 }
 

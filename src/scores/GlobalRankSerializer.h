@@ -1,5 +1,6 @@
 // Reads the score service's JSON answer into a GlobalRank. Values are copied as they are; absent
-// keys take their defaults; anything malformed is "not a global rank", never a crash.
+// or unreadable values take their defaults; a body that is not a JSON object is "not a global
+// rank", never a crash.
 #pragma once
 
 #include <optional>
@@ -11,8 +12,9 @@ namespace kolbrisk::scores {
 
 class GlobalRankSerializer {
 public:
-    // None when the text is not a JSON object, nests too deeply, or holds a listed key with a
-    // value of the wrong type or a number out of range. Keys not listed are ignored.
+    // None only when the text is not a JSON object or nests too deeply. A number is read in any
+    // JSON form (12.0 as a count, 87 as a percent text, a numeric share id); a value that still
+    // cannot be read takes its default. Keys not listed are ignored.
     static std::optional<GlobalRank> Deserialize(std::string_view text);
 };
 

@@ -1,6 +1,7 @@
 #include "services/ServicesServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 
@@ -42,16 +43,20 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _daily(store, DailySeed(_options.dailySecret), now),
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
-      _server(std::make_unique<httplib::Server>()) {
-    _server->set_payload_max_length(MAX_BODY);
+      _server(std::make_unique<GuardedServer>(_options.limits)) {
     // Called after every answer, the library's own refusals included: one line per refusal.
     _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         if (response.status >= 400) {
             LogRefusal(request, response);
         }
     });
-    _server->set_read_timeout(10, 0);
-    _server->set_write_timeout(10, 0);
+    // Refused by the connection's guard, before the library read a request.
+    _server->SetRefusalHandler([this](const std::string& peer, const std::string& realIp,
+                                      const std::string& endpoint, int status,
+                                      const std::string& reason) {
+        _refusals.Refused(ClientAddress(peer, realIp), endpoint.empty() ? "-" : endpoint, status,
+                          reason);
+    });
     Route();
 }
 
@@ -131,10 +136,21 @@ void ServicesServer::Route() {
 }
 
 int ServicesServer::Bind(int port) {
+    // The library listens with a backlog of 5: a burst of new connections (twenty clients at
+    // once) then finds its handshakes dropped and reads nothing. Its listening socket is seen
+    // here once, before it binds, and listening again on it widens the backlog.
+    socket_t listening = INVALID_SOCKET;
+    _server->set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     if (port == 0) {
         _port = _server->bind_to_any_port("127.0.0.1");
     } else {
         _port = _server->bind_to_port("127.0.0.1", port) ? port : -1;
+    }
+    if (_port >= 0 && listening != INVALID_SOCKET) {
+        ::listen(listening, SOMAXCONN);
     }
     return _port;
 }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/GuardedServer.h"
 #include "services/RefusalLog.h"
 #include "services/DailyService.h"
 #include "services/ScoreService.h"
@@ -20,12 +21,6 @@
 #include "services/StatsService.h"
 #include "services/WebPageFiles.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}
-
 namespace kolbrisk::services {
 
 struct ServicesOptions {
@@ -33,6 +28,8 @@ struct ServicesOptions {
     std::string locationAnswer = "N";
     // The folder of the browser build's page, served at "/"; none serves no page.
     std::filesystem::path webDir;
+    // How long and how much any one connection may hold the server.
+    ConnectionLimits limits;
     ScoreServiceOptions scores;
     StatsOptions stats;
     // Where refusal lines go; empty: the diagnostic log (standard error).
@@ -44,7 +41,7 @@ struct ServicesOptions {
 class ServicesServer {
 public:
     // The largest body any endpoint reads; a score body of the longest accepted game fits.
-    static constexpr size_t MAX_BODY = 64 * 1024;
+    static constexpr size_t MAX_BODY = ConnectionLimits{}.maxBody;
 
     ServicesServer(ServiceStore& store, ServicesOptions options, ServiceClock now = SystemNow);
     ~ServicesServer();
@@ -77,7 +74,7 @@ private:
     RefusalLog _refusals;
     DailyService _daily;
     std::optional<WebPageFiles> _page;
-    std::unique_ptr<httplib::Server> _server;
+    std::unique_ptr<GuardedServer> _server;
     std::thread _thread;
     int _port = -1;
 };

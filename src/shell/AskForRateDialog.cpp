@@ -23,6 +23,8 @@ void AskForRateDialog::OnAskAgainClick() {
     Answered(true, "again");
 }
 
+void AskForRateDialog::OnBack() { OnAskAgainClick(); }
+
 void AskForRateDialog::OnNoClick() {
     Answered(false, "no");
 }

@@ -21,6 +21,8 @@ public:
     void OnYesClick();
     void OnAskAgainClick();
     void OnNoClick();
+    // Back is "not now", never "no": the prompt may come again another day.
+    void OnBack() override;
 
 private:
     void Answered(bool askAgain, const char* answer);

@@ -28,6 +28,7 @@ void BaseDialog::Show() {
     closing = false;
     node().SetActive(true);
     _gameEngine->GamePlayBlocked = true;
+    _gameEngine->openDialogs.Opened(*this);
     _rectTransform->anchorMin = {0, -slideY};
     _rectTransform->anchorMax = {1, 1 - slideY};
     DOAnchorsBy(*_rectTransform, {0, slideY}, showDuration, Ease::OutCubic);
@@ -44,7 +45,14 @@ void BaseDialog::Close() {
         _audioController->PlayClickUi();
     }
     closing = true;
+    _gameEngine->openDialogs.Closing(*this);
     StartRoutine(CloseRoutine());
+}
+
+void BaseDialog::OnBack() {
+    if (closeableOnBackdrop) {
+        Close();
+    }
 }
 
 engine::Routine BaseDialog::CloseRoutine() {

@@ -38,6 +38,9 @@ public:
     virtual void Show();
     // Does nothing while a close is under way.
     virtual void Close();
+    // The back key while this dialog is on top: closes it when a tap beside it would. A dialog
+    // that wants an answer stays open unless it has one that the key can stand for.
+    virtual void OnBack();
 
 protected:
     GameEngine* _gameEngine = nullptr;

@@ -12,6 +12,7 @@
 #include "hints/HintCountManager.h"
 #include "shell/AskForRateManager.h"
 #include "shell/GameScoreManager.h"
+#include "shell/OpenDialogs.h"
 #include "shell/PlayerStats.h"
 #include "shell/PrefsManager.h"
 #include "shell/ScenesManager.h"
@@ -45,6 +46,8 @@ public:
 
     // True while a dialog or an advert covers the screen; the board ignores touches then.
     bool GamePlayBlocked = false;
+    // Which dialogs are open, for the back key of every screen.
+    OpenDialogs openDialogs;
 
     // Leaves the game for the main menu.
     void OpenMainMenu();

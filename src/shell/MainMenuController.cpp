@@ -120,10 +120,11 @@ void MainMenuController::OnBackClick() {
     if (!_timedLocks->CanLock("back", 0.5f)) {
         return;
     }
+    if (_gameEngine->openDialogs.HandleBack()) {
+        return;
+    }
     if (aboutPanel->IsVisible()) {
         OnAboutCloseClick();
-    } else if (settingsDialog->visible) {
-        settingsDialog->Close();
     } else {
         world().platform().Quit();
     }

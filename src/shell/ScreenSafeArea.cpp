@@ -11,7 +11,7 @@ ScreenSafeArea& ScreenSafeArea::Get() {
     return engine::GetService<ScreenSafeArea>("ScreenSafeArea");
 }
 
-void ScreenSafeArea::Awake() {
+void ScreenSafeArea::Refresh() {
     const engine::Platform& platform = world().platform();
     if (!Override) {
         SafeArea = platform.SafeArea();

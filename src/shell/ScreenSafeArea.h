@@ -7,7 +7,8 @@
 
 namespace kolbrisk::shell {
 
-// Lives on the root object "ScreenSafeArea"; computed once, when it is created.
+// Lives on the root object "ScreenSafeArea"; computed when it is created and again by Refresh,
+// when the screen's size changes.
 class ScreenSafeArea : public engine::Component {
 public:
     static ScreenSafeArea& Get();
@@ -20,7 +21,8 @@ public:
     engine::Vec2 Max{1, 1};  // upper-right corner
     bool Valid = false;      // false when the device reports no usable safe area
 
-    void Awake() override;
+    void Awake() override { Refresh(); }
+    void Refresh();
 };
 
 }  // namespace kolbrisk::shell

@@ -6,9 +6,12 @@
 #include <optional>
 #include <utility>
 
-#include "rules/RaisedTileDesignator.h"
+namespace kolbrisk::core {
+class RaisedTileDesignator;
+}  // namespace kolbrisk::core
 
 namespace kolbrisk::rules {
+using core::RaisedTileDesignator;
 class Grid;
 class Tile;
 }  // namespace kolbrisk::rules

@@ -1,5 +1,6 @@
 #include "AppPlayer.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "ads/AdSdk.h"
@@ -18,6 +19,8 @@
 #include "game/MenuDialog.h"
 #include "game/RestartDialog.h"
 #include "game/SceneController.h"
+#include "game/ScreenPositioner.h"
+#include "game/TopHeader.h"
 #include "game/TutorialController.h"
 #include "rules/Grid.h"
 #include "rules/MergeController.h"
@@ -174,11 +177,25 @@ engine::Routine AppPlayer::PlayToGameOver() {
             co_await PlayHintedMove();
             continue;
         }
-        if (movesPlayed == SCORING_MOVES) {
+        const bool showcase = movesPlayed == SCORING_MOVES;
+        if (showcase) {
             co_await EarnHintsWithAVideo();
         }
         const auto [tile1, tile2] = ChooseMove();
-        co_await PlayMove(tile1, tile2);
+        if (!showcase) {
+            co_await PlayMove(tile1, tile2);
+            continue;
+        }
+        const int turn = game.turn;
+        co_await DragWithShot(*tile1, *tile2);
+        const std::function<bool()> played = [&game, turn] {
+            return game.turn > turn || game.isGameOver;
+        };
+        co_await Until(played, 30, "the dragged move to be played");
+        ++movesPlayed;
+        if (!game.isGameOver) {
+            co_await ResizeMidGame();
+        }
     }
     scores::GameOverPanel& panel = *Game().gameOverPanel;
     // The rank buttons become pressable once the score service has answered.
@@ -292,10 +309,22 @@ engine::Routine AppPlayer::QuitWithBackKey() {
     co_await Until(menuOpen, 5, "the game's menu");
     co_await engine::WaitForSeconds{0.5};
     TakeShot("game-menu");
-    // The restart question, answered "cancel": the game goes on, then the menu again.
+    // The restart question, closed with the back key: the question goes and the menu it came
+    // from stays closed; the next press opens the menu again.
     engine::Node& restart = s.restartDialog->node();
-    co_await OpenAndClose(s.menuDialog->restartButton->node(), restart,
-                          Within(restart, "CancelButton"), "restart-dialog");
+    co_await Tap(s.menuDialog->restartButton->node());
+    const std::function<bool()> asked = [&s] {
+        return s.restartDialog->visible && !s.menuDialog->visible;
+    };
+    co_await Until(asked, 5, "the restart question");
+    co_await engine::WaitForSeconds{1};  // its slide-in, and past the back key's debounce
+    TakeShot("restart-dialog");
+    co_await PressBack();
+    const std::function<bool()> gone = [&restart] { return !restart.ActiveInHierarchy(); };
+    co_await Until(gone, 5, "the restart question to close on the back key");
+    co_await engine::WaitForSeconds{0.6};
+    backClosedTheDialog = !s.menuDialog->visible && !s.restartDialog->visible &&
+                          !shell::GameEngine::Get().GamePlayBlocked;
     co_await PressBack();
     co_await Until(menuOpen, 5, "the game's menu again");
     co_await engine::WaitForSeconds{0.5};
@@ -315,6 +344,67 @@ engine::Routine AppPlayer::QuitWithBackKey() {
     co_await Until(sent, 60, "the usage events to be sent");
     finished = true;
     co_await PressBack();
+}
+
+engine::Routine AppPlayer::DragWithShot(rules::Tile& dragged, rules::Tile& covered) {
+    const engine::Vec2 from = ScreenOf(dragged.node());
+    const engine::Vec2 to = ScreenOf(covered.node());
+    const float cell = Game().screenPositioner->gridScale * world().camera().PixelsPerUnit();
+    const engine::Vec2 along{(to.x - from.x) / std::hypot(to.x - from.x, to.y - from.y),
+                             (to.y - from.y) / std::hypot(to.x - from.x, to.y - from.y)};
+    // Still over the covered cell, but far enough past its centre that the two numbers do not
+    // overlap.
+    const engine::Vec2 held{to.x + along.x * 0.4f * cell, to.y + along.y * 0.4f * cell};
+    _events->Press(from);
+    co_await engine::NextFrame{};
+    for (int i = 1; i <= DRAG_STEPS; ++i) {
+        const float t = static_cast<float>(i) / DRAG_STEPS;
+        _events->Move({from.x + (held.x - from.x) * t, from.y + (held.y - from.y) * t});
+        co_await engine::NextFrame{};
+    }
+    co_await engine::WaitForSeconds{0.4};  // the lift's scale-up
+    dragShot = DragShot{to, ScreenOf(dragged.node()), cell, dragged.color,
+                        dragged.numberText().color};
+    TakeShot("drag");
+    co_await engine::NextFrame{};
+    _events->Move(to);
+    co_await engine::NextFrame{};
+    _events->Release(to);
+    co_await engine::NextFrame{};
+}
+
+engine::Rect AppPlayer::BoardScreenRect() const {
+    const engine::Rect g = Game().screenPositioner->gridRect;
+    const engine::Vec2 low = world().camera().WorldToScreen({g.x, g.y});
+    const engine::Vec2 high = world().camera().WorldToScreen({g.x + g.width, g.y + g.height});
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+engine::Routine AppPlayer::ResizeMidGame() {
+    scenes::GameScene& s = Game();
+    const engine::Node& header = s.topHeader->node();
+    ResizeCheck check;
+    check.before = ScreenRect(header);
+    SDL_SetWindowSize(window, 854, 480);
+    const std::function<bool()> turned = [this] {
+        return world().platform().ScreenWidth() == 854 && world().platform().ScreenHeight() == 480;
+    };
+    co_await Until(turned, 5, "the window to turn to landscape");
+    co_await engine::WaitForSeconds{0.5};
+    check.landscape = ScreenRect(header);
+    check.landscapeBoard = BoardScreenRect();
+    TakeShot("landscape");
+    co_await engine::NextFrame{};
+    SDL_SetWindowSize(window, 480, 854);
+    const std::function<bool()> back = [this] {
+        return world().platform().ScreenWidth() == 480 && world().platform().ScreenHeight() == 854;
+    };
+    co_await Until(back, 5, "the window to turn upright again");
+    co_await engine::WaitForSeconds{0.5};
+    check.after = ScreenRect(header);
+    TakeShot("upright-again");
+    co_await engine::NextFrame{};
+    resizeCheck = check;
 }
 
 engine::Routine AppPlayer::Until(const std::function<bool()>& done, double seconds,

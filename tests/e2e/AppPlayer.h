@@ -52,6 +52,24 @@ public:
         std::string stage;
         std::filesystem::path path;
     };
+    // What the "drag" shot must show: the dragged tile held over another, its centre moved past
+    // the covered tile's centre, so that the covered number, if drawn over the dragged tile,
+    // would land where the dragged tile shows only its own colour. Screen pixels, origin lower
+    // left.
+    struct DragShot {
+        engine::Vec2 coveredCentre;
+        engine::Vec2 draggedCentre;
+        float cellPixels = 0;
+        engine::Color draggedColour;
+        engine::Color numberColour;
+    };
+    // The header's screen rectangle before, during and after a resize in the middle of a game.
+    struct ResizeCheck {
+        engine::Rect before;
+        engine::Rect landscape;
+        engine::Rect landscapeBoard;  // the board's own rectangle, header excluded
+        engine::Rect after;
+    };
 
     // Set before the first frame.
     SDL_Window* window = nullptr;
@@ -66,6 +84,10 @@ public:
     // The game-over panel's shares of the last 24 hours, 7 days and 28 days, as shown.
     std::vector<std::string> shownShares;
     std::vector<Shot> shots;
+    std::optional<DragShot> dragShot;
+    std::optional<ResizeCheck> resizeCheck;
+    // The back key with the restart question open closed the question and nothing else.
+    bool backClosedTheDialog = false;
 
     void Start() override;
     // Writes the screenshot asked for in this frame, from the drawn and not yet shown frame.
@@ -87,6 +109,11 @@ private:
     engine::Routine ShareScore();
     engine::Routine RestartFromPanel();
     engine::Routine QuitWithBackKey();
+    // Plays the move as a drag that holds the tile over its target for a screenshot first.
+    engine::Routine DragWithShot(rules::Tile& dragged, rules::Tile& covered);
+    // Turns the window to landscape and back between two moves.
+    engine::Routine ResizeMidGame();
+    engine::Rect BoardScreenRect() const;
 
     // Steps frames until `done` holds; throws when `seconds` of game time pass first.
     engine::Routine Until(const std::function<bool()>& done, double seconds, const char* what);

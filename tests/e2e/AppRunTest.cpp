@@ -13,6 +13,7 @@
 #include <stb_image.h>  // reads the screenshots back, from libstb-dev
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -90,6 +91,38 @@ size_t DistinctColours(const Picture& picture) {
     return colours.size();
 }
 
+// Pixels of the picture inside a square of half-side `half` around `centre` (screen pixels,
+// origin lower left) that `match` accepts, and the number of pixels looked at.
+template <class F>
+std::pair<int, int> CountPixels(const Picture& picture, engine::Vec2 centre, float half,
+                                F&& match) {
+    int matched = 0;
+    int seen = 0;
+    for (int y = static_cast<int>(centre.y - half); y <= static_cast<int>(centre.y + half); ++y) {
+        for (int x = static_cast<int>(centre.x - half); x <= static_cast<int>(centre.x + half);
+             ++x) {
+            const int row = picture.height - 1 - y;
+            if (x < 0 || row < 0 || x >= picture.width || row >= picture.height) {
+                continue;
+            }
+            const unsigned char* p = &picture.rgba[(static_cast<size_t>(row) * picture.width + x) * 4];
+            ++seen;
+            matched += match(p) ? 1 : 0;
+        }
+    }
+    return {matched, seen};
+}
+
+bool Near(const unsigned char* pixel, engine::Color c, int tolerance) {
+    const float channels[] = {c.r, c.g, c.b};
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(pixel[i] - static_cast<int>(std::lround(channels[i] * 255))) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The usage events the statistics service received, in order, as "name" or "name:value".
 std::vector<std::string> EventNames(const TestHttpServer& server) {
     std::vector<std::string> names;
@@ -163,16 +196,60 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
         stages.push_back(shot.stage);
         const Picture picture = ReadPng(shot.path);
         ASSERT_FALSE(picture.rgba.empty()) << shot.path;
-        EXPECT_EQ(picture.width, 480) << shot.stage;
-        EXPECT_EQ(picture.height, 854) << shot.stage;
+        const bool landscape = shot.stage == "landscape";
+        EXPECT_EQ(picture.width, landscape ? 854 : 480) << shot.stage;
+        EXPECT_EQ(picture.height, landscape ? 480 : 854) << shot.stage;
         EXPECT_GT(DistinctColours(picture), 50u) << shot.stage;
         EXPECT_NE(picture.rgba, previous.rgba) << shot.stage << " looks like the stage before";
         previous = picture;
     }
     EXPECT_EQ(stages, (std::vector<std::string>{
                           "consent", "menu", "settings", "about", "tutorial", "caption-1", "hint",
-                          "game", "no-hints", "video", "hint-reward", "game-over", "rankings",
-                          "advert", "shared", "new-game", "game-menu", "restart-dialog"}));
+                          "game", "no-hints", "video", "hint-reward", "drag", "landscape",
+                          "upright-again", "game-over", "rankings", "advert", "shared", "new-game",
+                          "game-menu", "restart-dialog"}));
+
+    // Held over another tile, the dragged tile covers that tile's number: around the covered
+    // cell's centre only the dragged tile's own colour shows, and its own number is drawn.
+    ASSERT_TRUE(player.dragShot.has_value());
+    const AppPlayer::DragShot& drag = *player.dragShot;
+    const auto shot = std::find_if(player.shots.begin(), player.shots.end(),
+                                   [](const AppPlayer::Shot& s) { return s.stage == "drag"; });
+    ASSERT_NE(shot, player.shots.end());
+    const Picture dragPicture = ReadPng(shot->path);
+    const float half = 0.12f * drag.cellPixels;
+    const auto [foreign, looked] =
+        CountPixels(dragPicture, drag.coveredCentre, half,
+                    [&](const unsigned char* p) { return !Near(p, drag.draggedColour, 12); });
+    EXPECT_GT(looked, 100);
+    EXPECT_EQ(foreign, 0) << "of " << looked
+                          << " pixels over the covered cell's centre show something other than "
+                             "the dragged tile";
+    const auto [ink, inkLooked] = CountPixels(dragPicture, drag.draggedCentre, 0.2f * drag.cellPixels,
+                                              [&](const unsigned char* p) {
+                                                  return Near(p, drag.numberColour, 40);
+                                              });
+    EXPECT_GT(ink, 10) << "of " << inkLooked << ": the dragged tile's own number";
+
+    // Turned to landscape in the middle of a game, the header stays whole on the screen and on
+    // the board; turned back, it is exactly where it was.
+    ASSERT_TRUE(player.resizeCheck.has_value());
+    const AppPlayer::ResizeCheck& resize = *player.resizeCheck;
+    const engine::Rect& h = resize.landscape;
+    const engine::Rect& board = resize.landscapeBoard;
+    EXPECT_GE(h.x, 0);
+    EXPECT_GE(h.y, 0);
+    EXPECT_LE(h.x + h.width, 854.5f);
+    EXPECT_LE(h.y + h.height, 480.5f);
+    EXPECT_NEAR(h.y, board.y + board.height, 1.5f) << "the header rests on the board";
+    EXPECT_NEAR(h.x + h.width / 2, board.x + board.width / 2, 1.5f) << "centred over it";
+    EXPECT_NEAR(resize.after.x, resize.before.x, 1);
+    EXPECT_NEAR(resize.after.y, resize.before.y, 1);
+    EXPECT_NEAR(resize.after.width, resize.before.width, 1);
+    EXPECT_NEAR(resize.after.height, resize.before.height, 1);
+
+    EXPECT_TRUE(player.backClosedTheDialog)
+        << "the back key on the restart question must close it and open nothing";
 
     // The finished game reached the score service, and the play reached the statistics.
     const std::vector<ReceivedRequest> requests = server.Requests();

@@ -14,9 +14,11 @@
 #include "game/BarrierPoints.h"
 #include "game/GameController.h"
 #include "game/MenuDialog.h"
+#include "game/RestartDialog.h"
 #include "game/SceneLayer.h"
 #include "game/TopHeader.h"
 #include "rules/Grid.h"
+#include "scores/ShareDialog.h"
 #include "shell/GameEngine.h"
 #include "shell/ScenesManager.h"
 #include "support/GameScreenFixture.h"
@@ -91,6 +93,33 @@ TEST_F(OpenSceneTest, BackKeyOpensAndClosesTheMenuAtMostTwiceASecond) {
     f.root.StepSeconds(1.1);
     f.s->gameController->isGameOver = true;
     Back();
+    EXPECT_FALSE(Menu().visible);
+}
+
+// The restart question sits where the menu was: back closes the question and leaves the game
+// as it is, rather than opening the menu behind it. A dialog that waits for its work keeps
+// the key.
+TEST_F(OpenSceneTest, BackKeyClosesTheOpenDialogFirst) {
+    RestartDialog& restart = *f.s->restartDialog;
+    Back();
+    f.root.StepSeconds(0.6);
+    Menu().RestartBoard();
+    f.root.StepUntil([&] { return !Menu().visible; });
+    ASSERT_TRUE(restart.visible);
+    Back();
+    EXPECT_TRUE(restart.closing);
+    f.root.StepUntil([&] { return !restart.visible; });
+    f.root.StepSeconds(0.6);
+    EXPECT_FALSE(Menu().visible) << "the key went to the question, not to the screen";
+    EXPECT_FALSE(f.root.gameEngine.GamePlayBlocked);
+
+    scores::ShareDialog& share = *f.s->shareDialog;
+    share.Show();
+    f.root.StepSeconds(0.6);
+    Back();
+    f.root.StepSeconds(0.6);
+    EXPECT_TRUE(share.visible);
+    EXPECT_FALSE(share.closing);
     EXPECT_FALSE(Menu().visible);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "game/BarrierPoints.h"
@@ -36,8 +38,9 @@ const LayoutCase LAYOUTS[] = {
     // 9:20: the width limits the board to 0.95 × 4.5 / 6 per cell; the room left is shared
     // evenly above and below.
     {"Tall", {1080, 2400}, 0.7125f, 0.1615625f, {-2.1375f, -3.384375f, 4.275f, 6.76875f}},
-    // 16:9: the height limits it to 0.85 × 10 / 9.5; the header keeps its tenth of the height.
-    {"Wide", {1920, 1080}, 0.8947368f, 0.1f, {-2.6842105f, -4.5f, 5.3684211f, 8.5f}},
+    // 16:9: the height limits it. The header (150 of the canvas's 1080) and a fifth of it take
+    // 1/6 of the height, a twentieth stays below: the board gets 0.7833 × 10 / 9.5 per cell.
+    {"Wide", {1920, 1080}, 0.8245614f, 0.1666667f, {-2.4736842f, -4.5f, 4.9473684f, 7.8333333f}},
     // A notch at the top and a bar at the bottom: everything moves inside (0.1 to 0.95 of the
     // height), and the header's share is the even one again.
     {"SafeArea",
@@ -52,6 +55,10 @@ void ExpectRect(const Rect& actual, const Rect& expected, float eps, const char*
     EXPECT_NEAR(actual.y, expected.y, eps) << what;
     EXPECT_NEAR(actual.width, expected.width, eps) << what;
     EXPECT_NEAR(actual.height, expected.height, eps) << what;
+}
+
+float safeTop(const ScreenSetup& setup) {
+    return setup.safeArea ? setup.safeArea->second.y : 1;
 }
 
 class ScreenLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
@@ -84,8 +91,14 @@ TEST_P(ScreenLayoutTest, PlacesBoardRowHeaderAndPanels) {
     };
     const Rect board2d = toCanvas(c.gridRect);
     const Rect header = f.s->topHeader->rectTransform().CanvasRect();
-    ExpectRect(header, {board2d.x, board2d.y + board2d.height, board2d.width, 150}, 0.05f,
-               "header rests on the board, as wide as it");
+    // As wide as the board, or where the board is narrow as wide as its contents need.
+    const float headerWidth = std::max(board2d.width, 820.0f);
+    ExpectRect(header,
+               {board2d.x + board2d.width / 2 - headerWidth / 2, board2d.y + board2d.height,
+                headerWidth, 150},
+               0.05f, "header rests on the board, centred on it");
+    EXPECT_LE(header.y + header.height, canvas.height * safeTop(c.setup) + 0.05f)
+        << "the whole header is on the screen";
 
     const float s = c.gridScale;
     const Rect tutorial =
@@ -97,11 +110,61 @@ TEST_P(ScreenLayoutTest, PlacesBoardRowHeaderAndPanels) {
 
     const Vec2 safeMin = c.setup.safeArea ? c.setup.safeArea->first : Vec2{0, 0};
     const Vec2 safeMax = c.setup.safeArea ? c.setup.safeArea->second : Vec2{1, 1};
+    // Drawn as laid out on an upright screen; on a short one shrunk to half the safe height.
     const Rect panel =
-        f.s->gameOverPanel->node().GetComponent<engine::RectTransform>()->CanvasRect();
+        f.s->gameOverPanel->node().GetComponent<engine::RectTransform>()->DrawnRect();
+    const float safeHeight = (safeMax.y - safeMin.y) * canvas.height;
     EXPECT_NEAR(panel.y, safeMin.y * canvas.height, 0.05f) << "panel stands on the safe bottom";
-    EXPECT_NEAR(p.gameOverPanelRatio, panel.height / ((safeMax.y - safeMin.y) * canvas.height),
-                EPS);
+    EXPECT_NEAR(panel.height, std::min(860.0f, 0.5f * safeHeight), 0.05f);
+    EXPECT_NEAR(p.gameOverPanelRatio, panel.height / safeHeight, EPS);
+}
+
+// Turning the phone, or resizing the window, in the middle of a game lays the screen out for the
+// new shape at once, even while the header is still dropping in, and turning back puts every
+// rectangle where it was.
+TEST(ScreenPositionerTest, AResizedScreenIsLaidOutAgainAndTurningBackRestoresIt) {
+    GameScreenFixture f({1080, 2400});
+    f.Show();
+    f.root.StepSeconds(2.1);
+    const ScreenPositioner& p = *f.s->screenPositioner;
+    const engine::RectTransform& header = f.s->topHeader->rectTransform();
+    const Rect tallHeader = header.CanvasRect();
+    const Rect tallGrid = p.gridRect;
+
+    for (double dropInAt : {0.0, 1.2}) {  // at rest, and half-way through the drop-in
+        SCOPED_TRACE(dropInAt);
+        if (dropInAt > 0) {
+            f.s->topHeader->ShowAnimation(1);
+            f.root.StepSeconds(dropInAt);
+        }
+        f.root.h.platform.SetScreen(1920, 1080);
+        f.root.StepSeconds(0.1);
+        const LayoutCase& wide = LAYOUTS[1];
+        EXPECT_NEAR(p.gridScale, wide.gridScale, EPS);
+        ExpectRect(p.gridRect, wide.gridRect, EPS, "gridRect");
+        const Rect canvas = f.s->canvas->Bounds();
+        const Rect onWide = header.CanvasRect();
+        EXPECT_NEAR(onWide.y, (wide.gridRect.y + wide.gridRect.height + 5) / 10 * canvas.height,
+                    0.05f)
+            << "the header rests on the board";
+        EXPECT_LE(onWide.y + onWide.height, canvas.height + 0.05f);
+
+        f.root.h.platform.SetScreen(1080, 2400);
+        f.root.StepSeconds(1.5);
+        ExpectRect(p.gridRect, tallGrid, EPS, "gridRect back");
+        ExpectRect(header.CanvasRect(), tallHeader, 0.05f, "header back");
+    }
+
+    // At game over the board keeps its game-over place on the new screen.
+    f.s->screenPositioner->MoveGridToGameOverPosition();
+    f.root.StepSeconds(0.6);
+    const float overScale = p.gridScale;
+    f.root.h.platform.SetScreen(1920, 1080);
+    f.root.h.Step();
+    f.root.h.platform.SetScreen(1080, 2400);
+    f.root.h.Step();
+    EXPECT_NEAR(p.gridScale, overScale, EPS);
+    EXPECT_NEAR(f.s->grid->node().localScale.x, overScale, EPS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(LAYOUTS),

@@ -54,6 +54,9 @@ TEST(GameOverPanelTextTest, CountUpTexts) {
         {0, 0, "0 %"},               //
         {7, 40, "7.0 %"},            // on the way the decimal always shows
         {39.97f, 40, "40.0 %"},      // rounded up but not there yet
+        {0.05f, 0.05f, "0.1 %"},     // just above the half as a float, which is what it is
+        {0.04f, 0.04f, "0 %"},       //
+        {99.95f, 99.95f, "99.9 %"},  // just below the half as a float
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GameOverPanel::PercentText(c.value, c.target), c.text)

@@ -59,6 +59,58 @@ TEST(GlobalRankSerializerTest, AbsentOrNullKeysTakeDefaultsAndExtraKeysAreIgnore
     EXPECT_EQ(*empty, GlobalRank{});
 }
 
+TEST(GlobalRankSerializerTest, NumbersInAnyJsonFormAreRead) {
+    const char* answer = R"({
+      "comparison24h": {"higherThan": 12.0, "lowerThan": "3", "higherThanPercent": "87.5",
+                        "lowerThanPercent": 12},
+      "comparison7d": {"higherThan": 1e3, "lowerThan": -2.0E1},
+      "scoreDistribution24h": [{"label": 1000, "percent": 87.5}, {"label": "x", "percent": 0.1}],
+      "shareId": 12345
+    })";
+    std::optional<GlobalRank> rank = GlobalRankSerializer::Deserialize(answer);
+    ASSERT_TRUE(rank.has_value());
+    EXPECT_EQ(rank->Comparison24h, (GlobalRankComparison{12, 3, 87.5f, 12.0f}));
+    EXPECT_EQ(rank->Comparison7d, (GlobalRankComparison{1000, -20, 0, 0}));
+    EXPECT_EQ(rank->ScoreDistribution24h, (GlobalRankDistribution{{"1000", "87.5"}, {"x", "0.1"}}));
+    EXPECT_EQ(rank->ShareId, "12345");
+}
+
+// A value that cannot be read takes its default and the rest of the answer still counts, so
+// the client never resubmits a game over one odd field.
+TEST(GlobalRankSerializerTest, UnreadableValuesTakeTheirDefaults) {
+    struct Case {
+        const char* answer;
+        GlobalRankComparison comparison;  // of 24 hours
+        GlobalRankDistribution scores;    // of 24 hours
+    };
+    const Case cases[] = {
+        {R"({"comparison24h": 5})", {}, {}},
+        {R"({"comparison24h": [1, 2]})", {}, {}},
+        {R"({"comparison24h": {"higherThan": 1.5, "lowerThan": 4}})", {0, 4, 0, 0}, {}},
+        {R"({"comparison24h": {"higherThan": true, "lowerThan": "4x"}})", {}, {}},
+        {R"({"comparison24h": {"higherThan": "0x10", "higherThanPercent": "8 %"}})", {}, {}},
+        {R"({"comparison24h": {"higherThan": 2147483648, "lowerThan": 7}})", {0, 7, 0, 0}, {}},
+        {R"({"comparison24h": {"lowerThan": -2147483649}})", {}, {}},
+        {R"({"comparison24h": {"higherThan": 18446744073709551616}})", {}, {}},
+        {R"({"comparison24h": {"higherThan": 1e12, "higherThanPercent": 1e39}})", {}, {}},
+        {R"({"comparison24h": {"higherThanPercent": "-1e300", "lowerThanPercent": [50]}})", {}, {}},
+        {R"({"scoreDistribution24h": {}})", {}, {}},
+        {R"({"scoreDistribution24h": "0-100"})", {}, {}},
+        {R"({"scoreDistribution24h": [1, {"label": "a", "percent": "2"}]})",
+         {},
+         {{"", ""}, {"a", "2"}}},
+        {R"({"scoreDistribution24h": [{"label": ["a"], "percent": {"v": 1}}]})", {}, {{"", ""}}},
+        {R"({"comparison24h": {"higherThan": 9}, "shareId": ["a"]})", {9, 0, 0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        std::optional<GlobalRank> rank = GlobalRankSerializer::Deserialize(c.answer);
+        ASSERT_TRUE(rank.has_value()) << c.answer;
+        EXPECT_EQ(rank->Comparison24h, c.comparison) << c.answer;
+        EXPECT_EQ(rank->ScoreDistribution24h, c.scores) << c.answer;
+        EXPECT_EQ(rank->ShareId, "") << c.answer;
+    }
+}
+
 TEST(GlobalRankSerializerTest, MalformedOrHostileAnswersAreNotAGlobalRank) {
     const std::string cases[] = {
         "",
@@ -71,29 +123,9 @@ TEST(GlobalRankSerializerTest, MalformedOrHostileAnswersAreNotAGlobalRank) {
         R"({"shareId": "a"} trailing)",
         R"({"shareId": "a", })",
         "<html>502 Bad Gateway</html>",
-        // wrong types
-        R"({"comparison24h": 5})",
-        R"({"comparison24h": [1, 2]})",
-        R"({"comparison24h": {"higherThan": "7"}})",
-        R"({"comparison24h": {"higherThan": 1.5}})",
-        R"({"comparison24h": {"higherThan": true}})",
-        R"({"comparison24h": {"higherThanPercent": "87"}})",
-        R"({"scoreDistribution24h": {}})",
-        R"({"scoreDistribution24h": "0-100"})",
-        R"({"numberDistribution28d": [1]})",
-        R"({"numberDistribution28d": [[]]})",
-        R"({"scoreDistribution7d": [{"label": 5, "percent": "1"}]})",
-        R"({"scoreDistribution7d": [{"label": "a", "percent": 1}]})",
-        R"({"shareId": 12345})",
-        R"({"shareId": ["a"]})",
-        // numbers that do not fit
-        R"({"comparison24h": {"higherThan": 2147483648}})",
-        R"({"comparison24h": {"lowerThan": -2147483649}})",
-        R"({"comparison24h": {"higherThan": 18446744073709551616}})",
-        R"({"comparison24h": {"higherThan": 1e400}})",
-        R"({"comparison24h": {"higherThanPercent": 1e39}})",
-        R"({"comparison24h": {"higherThanPercent": -1e400}})",
         R"({"comparison24h": {"higherThanPercent": NaN}})",
+        // beyond double: the parser refuses the document itself
+        R"({"comparison24h": {"higherThan": 1e400}})",
         // text that is not UTF-8
         "{\"shareId\": \"\xff\xfe\"}",
         // nesting meant to exhaust the stack, in an ignored key and at the top

@@ -141,7 +141,7 @@ TEST_F(GlobalStatsPanelTest, PeriodButtonsShowTheirPeriodsAndShowingStartsAt24Ho
     ASSERT_EQ(Entries(*stats->numberDistributionPanel).size(), 1u);
     EXPECT_EQ(Entries(*stats->numberDistributionPanel)[0]->labelText->text, "n28-0");
 
-    f.Tap(*f.s->globalStatsPanel->node().FindChild("CloseButton")->GetComponent<engine::Button>());
+    f.Tap(*f.s->globalStatsPanel->node().FindChild("Layout/CloseButton")->GetComponent<engine::Button>());
     f.root.StepSeconds(1.1);
     ASSERT_FALSE(stats->node().ActiveSelf());
     f.Tap(*gameOver->globalRankingsButton);

@@ -120,7 +120,7 @@ TEST(ScoreSenderTest, EachFailureGivesErrorAndANewAttemptFiveSecondsLater) {
         {"refused connection", {}, true},
         {"time-out", {.status = 200, .body = RANK_ANSWER, .delaySeconds = 3}, false},
         {"200 that is not a global rank", {.status = 200, .body = "ok"}, false},
-        {"200 with a wrong type", {.status = 200, .body = R"({"shareId": 5})"}, false},
+        {"200 with a JSON array", {.status = 200, .body = "[{\"shareId\": \"a\"}]"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

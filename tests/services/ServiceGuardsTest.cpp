@@ -151,7 +151,8 @@ TEST(ServiceGuardsTest, TheServerLogsEveryRefusalWithTheClientsAddress) {
                                   "application/octet-stream");
     ASSERT_TRUE(large);
     EXPECT_EQ(large->status, 413);
-    EXPECT_TRUE(logged("refused 203.0.113.78 PUT /addscore/2/1 413: refused by the HTTP layer"));
+    // Refused by the connection's guard before the library reads the body.
+    EXPECT_TRUE(logged("refused 203.0.113.78 PUT /addscore/2/1 413: body too large"));
     ASSERT_EQ(client.Get("/nowhere")->status, 404);
     EXPECT_TRUE(logged("refused 127.0.0.1 GET /nowhere 404: "));
     std::lock_guard lock(mutex);

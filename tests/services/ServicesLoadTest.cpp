@@ -69,6 +69,10 @@ TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmissionAndStoreEachGameOnce) {
                                       : std::nullopt;
                 if (!rank) {
                     ++errors;
+                    std::cerr << "submission " << i << ": "
+                              << (answer ? std::to_string(answer->status) + " " + answer->body
+                                         : "no answer: " + httplib::to_string(answer.error()))
+                              << "\n";
                     continue;
                 }
                 shareIds[static_cast<size_t>(i)] = rank->ShareId;

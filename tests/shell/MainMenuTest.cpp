@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "MenuFixture.h"
@@ -11,6 +12,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "shell/AboutPanel.h"
+#include "shell/AdConsentDialog.h"
 #include "shell/AskForRateDialog.h"
 #include "shell/GameEngine.h"
 #include "shell/PlayButton.h"
@@ -218,12 +220,28 @@ TEST_F(MainMenuBackKeyTest, HeldKeyActsAgainEveryHalfSecond) {
     EXPECT_TRUE(Quit());  // the next one, half a second later
 }
 
-TEST_F(MainMenuBackKeyTest, QuitsWhileTheRatingPromptIsOpen) {
+// A phone's back key on a prompt means "not now": the rating prompt takes it as "later" and the
+// app stays; the consent question wants a real choice and stays open.
+TEST_F(MainMenuBackKeyTest, ClosesTheRatingPromptAsLaterAndLeavesTheConsentQuestionOpen) {
     menu.OpenMenu();
     menu.rateDialog->Show();
     menu.f.StepSeconds(0.5);
     PressBack();
-    EXPECT_TRUE(Quit());
+    EXPECT_FALSE(Quit());
+    EXPECT_TRUE(menu.rateDialog->closing);
+    EXPECT_EQ(menu.f.h.prefs.GetInt("rate_ask_again", 7), 1);
+    const auto events = menu.EventNames();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "rate_ask"), 1);
+
+    menu.f.StepSeconds(0.6);
+    auto& consent = *menu.Find("AdConsentDialog").GetComponent<AdConsentDialog>();
+    consent.Show();
+    menu.f.StepSeconds(0.6);
+    PressBack();
+    menu.f.StepSeconds(0.6);
+    EXPECT_FALSE(Quit());
+    EXPECT_TRUE(consent.visible);
+    EXPECT_FALSE(consent.closing);
 }
 
 }  // namespace

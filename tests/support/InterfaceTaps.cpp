@@ -8,7 +8,7 @@
 
 namespace kolbrisk::test {
 
-engine::Vec2 ScreenCentre(const engine::Node& node) {
+engine::Rect ScreenRect(const engine::Node& node) {
     const auto* rect = node.GetComponent<engine::RectTransform>();
     const engine::Canvas* canvas = nullptr;
     for (const engine::Node* n = &node; n && !canvas; n = n->Parent()) {
@@ -19,7 +19,12 @@ engine::Vec2 ScreenCentre(const engine::Node& node) {
     }
     const engine::Rect r = rect->DrawnRect();
     const float scale = canvas->ScaleFactor();
-    return {(r.x + r.width / 2) * scale, (r.y + r.height / 2) * scale};
+    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+engine::Vec2 ScreenCentre(const engine::Node& node) {
+    const engine::Rect r = ScreenRect(node);
+    return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
 void Tap(engine::Harness& h, const engine::Node& node) {

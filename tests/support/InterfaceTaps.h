@@ -11,7 +11,9 @@ class Node;
 
 namespace kolbrisk::test {
 
-// The screen point (pixels, origin lower left) of the centre of a node's drawn rectangle.
+// A node's drawn rectangle in screen pixels (origin lower left).
+engine::Rect ScreenRect(const engine::Node& node);
+// The screen point of the centre of that rectangle.
 engine::Vec2 ScreenCentre(const engine::Node& node);
 // A press and a release at that point, a frame each.
 void Tap(engine::Harness& h, const engine::Node& node);

@@ -1,4 +1,4 @@
-// The scene walk, the draw order and the conversion of world and canvas rectangles to pixels.
+// The scene walk and the conversion of world and canvas rectangles to pixels.
 #include "engine/sdl/SdlRenderer.h"
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
+#include "engine/WorldDrawOrder.h"
 
 namespace kolbrisk::engine {
 
@@ -38,41 +39,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, Settings settings)
       _settings(std::move(settings)),
       _shapes(renderer),
       _texts(renderer, _settings.fontFolder) {}
-
-void SdlRenderer::CollectWorldItems(const World& world) {
-    _items.clear();
-    for (const auto& scene : world.Scenes()) {
-        for (const auto& root : scene->Roots()) {
-            ForEachActiveNode(*root, [this](const Node& node) {
-                const bool onCanvas = node.GetComponent<RectTransform>() != nullptr;
-                for (const auto& component : node.Components()) {
-                    const Component* c = component.get();
-                    const int index = static_cast<int>(_items.size());
-                    if (const auto* sprite = dynamic_cast<const Sprite*>(c)) {
-                        if (Shown(*sprite, sprite->visible)) {
-                            _items.push_back(
-                                {c, nullptr, sprite->sortingOrder, node.WorldPosition().z, index});
-                        }
-                    } else if (const auto* text = dynamic_cast<const Text*>(c)) {
-                        if (!onCanvas && Shown(*text, text->visible) && !text->text.empty()) {
-                            _items.push_back(
-                                {c, text, text->sortingOrder, node.WorldPosition().z, index});
-                        }
-                    }
-                }
-            });
-        }
-    }
-    std::sort(_items.begin(), _items.end(), [](const WorldItem& a, const WorldItem& b) {
-        if (a.sortingOrder != b.sortingOrder) {
-            return a.sortingOrder < b.sortingOrder;
-        }
-        if (a.z != b.z) {
-            return a.z > b.z;  // far first
-        }
-        return a.index < b.index;
-    });
-}
 
 void SdlRenderer::DrawSprite(const Sprite& sprite, const Camera& camera) {
     const Node& node = sprite.node();
@@ -185,8 +151,7 @@ void SdlRenderer::Draw(const World& world) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 
     const Camera& camera = world.camera();
-    CollectWorldItems(world);
-    for (const WorldItem& item : _items) {
+    for (const WorldDrawItem& item : _worldOrder.Collect(world)) {
         if (item.text) {
             DrawWorldText(*item.text, camera);
         } else {

@@ -1,5 +1,5 @@
-// Draws a world with SDL_Renderer: the world's sprites and texts through the camera, ordered by
-// sorting order and then far to near, and over them the interface canvases, by canvas sorting
+// Draws a world with SDL_Renderer: the world's sprites and texts through the camera, in the
+// world's draw order, and over them the interface canvases, by canvas sorting
 // order and then hierarchy. Presenting the frame is left to the caller, so pixels can be read
 // first.
 #pragma once
@@ -10,6 +10,7 @@
 
 #include "engine/Math.h"
 #include "engine/World.h"
+#include "engine/WorldDrawOrder.h"
 #include "engine/sdl/SdlRoundedRects.h"
 #include "engine/sdl/SdlTextCache.h"
 
@@ -42,14 +43,6 @@ public:
     size_t CachedMaskCount() const { return _shapes.MaskCount(); }
 
 private:
-    struct WorldItem {
-        const Component* component;
-        const Text* text;  // null for a sprite
-        int sortingOrder;
-        float z;
-        int index;  // hierarchy order, the last tie-break
-    };
-    void CollectWorldItems(const World& world);
     void DrawSprite(const Sprite& sprite, const Camera& camera);
     void DrawWorldText(const Text& text, const Camera& camera);
     void DrawCanvas(const Canvas& canvas);
@@ -60,7 +53,7 @@ private:
     Settings _settings;
     SdlRoundedRects _shapes;
     SdlTextCache _texts;
-    std::vector<WorldItem> _items;
+    WorldDrawOrder _worldOrder;
     std::vector<const Canvas*> _canvases;
     int _screenHeight = 0;
 };

@@ -1,0 +1,37 @@
+// The hostile clients of the attack suite, each run against the front until its time is up,
+// from loopback source addresses of their own (127.0.1.x), so that per-client limits see them
+// as the separate clients they would be.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kolbrisk::attack {
+
+struct AttackContext {
+    int port = 0;
+    std::chrono::steady_clock::time_point until;
+    // A long legal game, and the same game without its last move (which stores nothing).
+    std::string legalGame;
+    std::string legalGameMinusLastMove;
+    // The legal game under the masking key numbered n, with a tag valid for that key.
+    std::function<std::string(uint32_t)> legalGameUnderKey;
+};
+
+struct AttackOutcome {
+    int64_t requests = 0;
+    // Answers no front may give to the attack (a part of a file, a body past the cap taken).
+    int64_t wrongAnswers = 0;
+};
+
+struct Attack {
+    const char* name;
+    AttackOutcome (*run)(const AttackContext&);
+};
+
+const std::vector<Attack>& Attacks();
+
+}  // namespace kolbrisk::attack
