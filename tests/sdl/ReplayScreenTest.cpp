@@ -1,6 +1,6 @@
-// The replay screen as drawn: at a recorded game's first, middle and last move, every cell of
-// the core's board shows its number's colour on screen. KOLBRISK_REPLAY_SHOTS=DIR keeps the
-// three frames as PNGs in DIR (an existing folder), to look at.
+// The replay screen as drawn: at a recorded game's first, middle and last move every cell of the
+// core's board shows its number's colour, and a step into a combo shows the banner.
+// KOLBRISK_REPLAY_SHOTS=DIR keeps the frames as PNGs in DIR (an existing folder), to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,9 +11,11 @@
 #include "OffscreenWorld.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "game/ComboIndicator.h"
 #include "game/ReplayController.h"
 #include "rules/Grid.h"
 #include "scenes/ReplayScene.h"
+#include "scenes/ScreenLook.h"
 #include "scenes/SelfPlay.h"
 
 namespace kolbrisk::test {
@@ -77,6 +79,59 @@ TEST(ReplayScreenTest, EveryCellOfTheCoresBoardIsDrawnInItsNumbersColour) {
         }
         EXPECT_GT(checked, 10) << "move " << k;
     }
+}
+
+TEST(ReplayScreenTest, AStepIntoAComboShowsTheComboBannerOverTheBoard) {
+    OffscreenWorld o;
+    o.world.camera().halfHeight = 7;
+    o.world.RegisterScene("Replay", [](engine::Scene& scene) {
+        scenes::BuildReplayScene(scene, scenes::GameSettings{});
+    });
+    o.world.CreateScene("Replay");
+    o.Frame();
+    game::ReplayController& replay = *scenes::FindReplayController(o.world);
+    scenes::SelfPlayOptions options;
+    options.strategy = 5;
+    options.seed = 2;
+    const scenes::SelfPlayedGame game = scenes::SelfPlay(options).games.front();
+    std::vector<std::pair<int, int>> moves;
+    for (const auto& t : game.moves) {
+        moves.emplace_back(t.Tile1Idx, t.Tile2Idx);
+    }
+    replay.Load(game.seed, moves);
+
+    // The first move whose sequence merged two groups or more.
+    int comboMove = 0;
+    while (comboMove == 0 && replay.Position() < replay.MoveCount()) {
+        replay.StepForward();
+        for (const core::TurnEvent& e : replay.Core().LastTurn().events) {
+            if (e.type == core::TurnEventType::ScoreGain && e.number >= 2) {
+                comboMove = replay.Position();
+            }
+        }
+    }
+    ASSERT_GT(comboMove, 0);
+    replay.ShowMove(comboMove - 1);
+    for (int frame = 0; frame < 90; ++frame) {  // the search's own banner goes
+        o.Frame();
+    }
+    const engine::Node& banner = replay.comboIndicator->node();
+    EXPECT_FALSE(banner.ActiveSelf());
+    replay.StepForward();
+    SdlScreenshot shot;
+    for (int frame = 0; frame < 40; ++frame) {  // past the banner's bounce in
+        shot = o.Frame();
+    }
+    ASSERT_TRUE(banner.ActiveSelf());
+    if (const char* shots = std::getenv("KOLBRISK_REPLAY_SHOTS")) {
+        shot.WritePng(std::string(shots) + "/replay-combo.png");
+    }
+    // Near the banner card's corner, clear of its text: the card, not a tile.
+    int x = 0;
+    int y = 0;
+    OffscreenWorld::Pixel(o.world, {-2.0f, -1.2f}, x, y);
+    EXPECT_TRUE(Near(shot.At(x, y), scenes::look::PANEL_OVER_BOARD, 14))
+        << Describe(shot.At(x, y));
 }
 
 }  // namespace
