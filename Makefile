@@ -7,7 +7,7 @@ WEB_PAGE := $(WEB)/page
 WEB_CHECKS := $(WEB)/checks
 CTEST_FLAGS := --output-on-failure -j $(JOBS)
 
-.PHONY: deps release sanitize web serve-web serve-public attack test test-release test-sanitize fuzz fuzz-smoke play bench sameness clean
+.PHONY: deps release sanitize web serve-web serve-public attack test test-release test-sanitize fuzz fuzz-smoke play bench sameness load clean
 
 deps:
 	bash scripts/install-deps
@@ -78,6 +78,14 @@ bench: release
 # a spread of 300 of them).
 sameness: release
 	$(RELEASE)/tools/kolbrisk-sameness check tests/data/turn-record.bin
+
+# The full load and fault run: 4 instances on one PostgreSQL and 1 on SQLite, the same distinct
+# games of at least 180 moves; prints throughput, p50 and p99 of both and their ratio.
+LOAD_GAMES ?= 2000
+load: release
+	KOLBRISK_LOAD_GAMES=$(LOAD_GAMES) KOLBRISK_LOAD_MIN_MOVES=180 KOLBRISK_LOAD_STRATEGY=6 \
+	  KOLBRISK_LOAD_INSTANCES=4 KOLBRISK_LOAD_PLAYERS=8 \
+	  $(RELEASE)/tests/tests_services --gtest_filter='LoadFaultTest.*'
 
 clean:
 	rm -rf build

@@ -26,9 +26,11 @@ set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${web_headers}")
 
 # The game catches exceptions (a failed routine is logged, not fatal), which emcc leaves off
-# unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# unless asked. WebAssembly's own exceptions rather than emcc's JavaScript ones: measured on the
+# game, a wasm of 1.98 MB instead of 2.15 MB (521 KB instead of 533 KB as br), with no more work
+# per frame. -Oz would save another 28 KB as br, but cost 10 to 30 % more work per frame.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # emscripten's own system root carries a configuration for its SDL port, which it would try to
 # fetch: point at ours by name.

@@ -1,5 +1,6 @@
-# Links the game into the page's files: kolbrisk.js and kolbrisk.wasm beside web/index.html,
-# with the fonts preloaded into kolbrisk.data at the path the text renderer looks in.
+# Links the game into the page's files: kolbrisk.js and kolbrisk.wasm beside web/index.html and
+# the manifest, with the fonts cut to the game's characters and preloaded into kolbrisk.data at
+# the path the text renderer looks in; then the icons and the service worker.
 set(KOLBRISK_WEB_PAGE_OUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page's files are written")
 set(font_folder /usr/share/fonts/truetype/dejavu)
 foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
@@ -7,6 +8,31 @@ foreach(face DejaVuSans.ttf DejaVuSans-Bold.ttf)
     message(FATAL_ERROR "${font_folder}/${face} is missing: install fonts-dejavu-core")
   endif()
 endforeach()
+
+# Debian's python3, which has Debian's fonttools (any other on PATH may not).
+find_program(DEBIAN_PYTHON3 python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+set(font_subset "${CMAKE_CURRENT_BINARY_DIR}/fonts")
+file(GLOB text_folders LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/src/*)
+# The services' pages are the browser's to draw, not the game's.
+list(FILTER text_folders EXCLUDE REGEX "/(services|CMakeLists.txt)$")
+file(GLOB_RECURSE text_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h)
+list(FILTER text_sources EXCLUDE REGEX "/src/services/")
+add_custom_command(
+  OUTPUT ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
+  COMMAND ${DEBIAN_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/web-fonts ${font_subset} ${font_folder} ${text_folders}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/web-fonts ${text_sources}
+  COMMENT "Cutting the DejaVu faces to the game's characters")
+add_custom_command(
+  OUTPUT ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
+  COMMAND ${DEBIAN_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/web-icons ${KOLBRISK_WEB_PAGE_OUT}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/web-icons
+  COMMENT "Drawing the page's icons")
+add_custom_target(kolbrisk_page_assets DEPENDS
+  ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png)
+add_dependencies(kolbrisk kolbrisk_page_assets)
+set_property(TARGET kolbrisk APPEND PROPERTY LINK_DEPENDS
+  ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf)
 
 # CMake would mangle the dollar signs on a command line; emcc reads the list from a file.
 set(library_funcs "${CMAKE_CURRENT_BINARY_DIR}/library-funcs.json")
@@ -24,7 +50,12 @@ target_link_options(kolbrisk PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\"]"
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\"]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
-  "SHELL:--preload-file ${font_folder}/DejaVuSans.ttf@${font_folder}/DejaVuSans.ttf"
-  "SHELL:--preload-file ${font_folder}/DejaVuSans-Bold.ttf@${font_folder}/DejaVuSans-Bold.ttf")
+  "SHELL:--preload-file ${font_subset}/DejaVuSans.ttf@${font_folder}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${font_subset}/DejaVuSans-Bold.ttf@${font_folder}/DejaVuSans-Bold.ttf")
 add_custom_command(TARGET kolbrisk POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html ${KOLBRISK_WEB_PAGE_OUT}/index.html)
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html
+    ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${KOLBRISK_WEB_PAGE_OUT}/
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${KOLBRISK_WEB_PAGE_OUT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js
+    -P ${PROJECT_SOURCE_DIR}/cmake/WebPageVersion.cmake
+  COMMAND ${DEBIAN_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/web-precompress
+    ${KOLBRISK_WEB_PAGE_OUT}/kolbrisk.wasm ${KOLBRISK_WEB_PAGE_OUT}/kolbrisk.data)

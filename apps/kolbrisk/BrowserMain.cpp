@@ -27,9 +27,33 @@ EM_JS(void, kolbrisk_page_origin, (char* out, int size), {
     stringToUTF8(location.origin, out, size);
 });
 
-// Lets the page (and its test) tell when the game has shown itself.
-EM_JS(void, kolbrisk_mark_first_frame, (), {
-    Module.kolbriskFirstFrameMs = performance.now();
+// Lets the page (and its test) tell when the game has shown itself, and whether frames run.
+EM_JS(void, kolbrisk_mark_frame, (int first, double gameSeconds, double realSeconds,
+                                  double workMs), {
+    if (first) {
+        Module.kolbriskFirstFrameMs = performance.now();
+        if (Module.kolbriskOnFirstFrame) {
+            Module.kolbriskOnFirstFrame();
+        }
+    }
+    Module.kolbriskFrames = (Module.kolbriskFrames || 0) + 1;
+    Module.kolbriskGameSeconds = gameSeconds;
+    Module.kolbriskRealSeconds = realSeconds;
+    // The frame's own work, for comparing builds: the wasm's share of the display frame.
+    Module.kolbriskFrameWorkMs = (Module.kolbriskFrameWorkMs || 0) + workMs;
+});
+
+// A hidden page draws nothing and plays nothing: the loop stops and the sound device with it, and
+// both come back as they were when the page shows again.
+EM_JS(void, kolbrisk_watch_visibility, (), {
+    document.addEventListener("visibilitychange", function() {
+        var hidden = document.visibilityState === "hidden";
+        var audio = Module.SDL2 && Module.SDL2.audioContext;
+        if (audio) {
+            hidden ? audio.suspend() : audio.resume();
+        }
+        _kolbrisk_page_hidden(hidden ? 1 : 0);
+    });
 });
 // clang-format on
 
@@ -65,22 +89,37 @@ struct BrowserGame {
     }
 
     void Frame() {
+        const double start = emscripten_get_now();
         sdl.Frame(world);
-        if (!firstFrameShown) {
-            firstFrameShown = true;
-            kolbrisk_mark_first_frame();
-        }
+        kolbrisk_mark_frame(firstFrameShown ? 0 : 1, world.time().time,
+                            world.time().realtimeSinceStartup, emscripten_get_now() - start);
+        firstFrameShown = true;
     }
 };
 
+BrowserGame* game = nullptr;
+
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_page_hidden(int hidden) {
+    if (!game) {
+        return;
+    }
+    if (hidden) {
+        emscripten_pause_main_loop();
+    } else {
+        game->sdl.Resume();
+        emscripten_resume_main_loop();
+    }
+}
 
 int main() {
     // The saved game and preferences must be readable before the preferences are first read.
     engine::BrowserStorage::Mount(DATA_FOLDER, [] {
-        static BrowserGame* game = new BrowserGame();
+        game = new BrowserGame();
         emscripten_set_main_loop_arg([](void* user) { static_cast<BrowserGame*>(user)->Frame(); },
                                      game, 0, false);
+        kolbrisk_watch_visibility();
     });
     return 0;
 }

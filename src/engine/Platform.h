@@ -35,6 +35,8 @@ public:
                        std::function<void(bool)> done) = 0;
     virtual void Quit() { _quitRequested = true; }
     bool QuitRequested() const { return _quitRequested; }
+    // A short buzz of the device, where it has a vibration motor and lets the game use it.
+    virtual void Vibrate(int milliseconds) { (void)milliseconds; }
 
     // A general-purpose random source, for values that are never replayed.
     std::mt19937& Random() { return _random; }
@@ -75,6 +77,8 @@ public:
     };
     std::vector<SharedItem> shared;
     bool shareSucceeds = true;
+    void Vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+    std::vector<int> vibrations;
 
 private:
     int _width;

@@ -175,7 +175,7 @@ D& DialogOn(Node& box, shell::DialogBackdrop& backdrop) {
 }
 
 shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& backdrop) {
-    Node& box = MakeDialogFrame(canvas, "SettingsDialog", 900, 720);
+    Node& box = MakeDialogFrame(canvas, "SettingsDialog", 900, 860);
     auto& dialog = DialogOn<shell::SettingsDialog>(box, backdrop);
     Label(Place(box, "Title", TOP, {0, -50}, {800, 110}).node(), "Settings", 72, look::TEXT, true);
 
@@ -188,8 +188,17 @@ shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& 
     dialog.musicVolumeSlider = &MakeSlider(box, "MusicSlider", {0, -405}, 760,
                                            [&dialog](float) { dialog.OnMusicVolumeChange(); });
 
+    // Beside the sound: buzzes on merges and game over, where the device has a motor.
+    Node& vibration = Place(box, "VibrationSettings", TOP, {0, -500}, {760, 130}).node();
+    Label(Place(vibration, "Label", {0, 0.5f}, {0, 0}, {400, 70}).node(), "Vibration", 48,
+          look::TEXT_DIM)
+        .align = engine::TextAlign::Left;
+    Node& vibrationButton =
+        MakeButton(vibration, "VibrationButton", "On", {1, 0.5f}, {0, 0}, {260, 110}, look::CONTROL,
+                   look::TEXT, [&dialog] { dialog.OnVibrationClick(); });
+
     // The advert choice, shown once the player has made one.
-    Node& ads = Place(box, "AdSettings", TOP, {0, -500}, {760, 150}).node();
+    Node& ads = Place(box, "AdSettings", TOP, {0, -640}, {760, 150}).node();
     Label(Place(ads, "Label", {0, 0.5f}, {0, 0}, {260, 70}).node(), "Ads", 48, look::TEXT_DIM)
         .align = engine::TextAlign::Left;
     engine::Text& type = Label(Place(ads, "Type", {0, 0.5f}, {110, 0}, {330, 70}).node(),
@@ -205,8 +214,9 @@ shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& 
     dialog.dialog = box.GetComponent<engine::RectTransform>();
     dialog.adSettingsPanel = &ads;
     dialog.adsTypeText = &type;
-    dialog.heightWithoutAdsSettings = 720;
-    dialog.heightWithAdsSettings = 880;
+    dialog.vibrationText = vibrationButton.FindChild("Label")->GetComponent<engine::Text>();
+    dialog.heightWithoutAdsSettings = 860;
+    dialog.heightWithAdsSettings = 1020;
     return dialog;
 }
 

@@ -1,25 +1,27 @@
 // The score submission client of the game scene: at game over it sends the finished game to the
 // score service and tries again every 5 seconds until the service answers with the player's
 // global rank. The game-over panel reads `state`, `retryTimeout` and `globalRank` every frame.
+// Every attempt's body is also kept in the data folder until it is answered, so a game that is
+// left (a new game, a closed page) before its answer is not lost: those go out later, oldest
+// first and before the current game's, whenever the service answers again.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Http.h"
 #include "game/TurnData.h"
 #include "scores/GlobalRank.h"
+#include "scores/PendingScores.h"
 #include "scores/ScoreSubmission.h"
 #include "scores/SendState.h"
-
-namespace kolbrisk::engine {
-class Http;
-}
 
 namespace kolbrisk::scores {
 
@@ -44,7 +46,8 @@ public:
     void Awake() override;
     void Update() override;
 
-    // A new or loaded game: fresh key and tag; a submission not yet answered is abandoned.
+    // A new or loaded game: fresh key and tag; a submission not yet answered is left to the
+    // unsent ones.
     void StartGame();
     // Every turn starts with a fresh tag, until the combo-points row replaces it.
     void StartNewTurn();
@@ -54,7 +57,12 @@ public:
 
 private:
     engine::Routine Send();
+    // The unsent games other than the current one, oldest first, until one goes unanswered.
+    engine::Routine SendPending();
     ScoreSubmission Submission() const;
+    engine::HttpRequestHandle Put(const std::vector<uint8_t>& body);
+    // How many unsent games are older than the current one.
+    size_t OlderPending() const;
 
     engine::Http* _http = nullptr;
     int32_t _seed = 0;
@@ -63,6 +71,11 @@ private:
     std::vector<game::TurnData> _turnsData;
     // Counts abandoned submissions, so an answer that arrives for one of them changes nothing.
     uint64_t _submission = 0;
+    std::optional<PendingScores> _pending;
+    // The newest unsent body is the current game's last attempt, rebuilt on every attempt.
+    bool _currentPending = false;
+    bool _sendingPending = false;  // one routine at a time sends the unsent ones
+    float _pendingTimeout = 0;     // seconds until the unsent ones are tried again
 };
 
 }  // namespace kolbrisk::scores

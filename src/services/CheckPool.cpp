@@ -5,7 +5,8 @@
 
 namespace kolbrisk::services {
 
-CheckPool::CheckPool(CheckPoolOptions options, Check check) : _check(std::move(check)) {
+CheckPool::CheckPool(CheckPoolOptions options, Check check)
+    : _check(std::move(check)), _observe(std::move(options.observe)) {
     size_t threads = options.threads;
     if (threads == 0) {
         threads = std::max(1u, std::thread::hardware_concurrency());
@@ -28,7 +29,7 @@ CheckPool::~CheckPool() {
     }
 }
 
-size_t CheckPool::Depth() {
+size_t CheckPool::Depth() const {
     std::lock_guard lock(_mutex);
     return _held;
 }
@@ -79,10 +80,16 @@ void CheckPool::Work() {
             lock.unlock();
             // A check that throws (out of memory) leaves no verdict: the client hears "busy" and
             // the pool keeps its thread.
+            const auto started = std::chrono::steady_clock::now();
             std::optional<Verdict> verdict;
             try {
                 verdict = _check(job->body);
             } catch (const std::exception&) {
+            }
+            if (_observe) {
+                using Seconds = std::chrono::duration<double>;
+                _observe(Seconds(started - job->queuedAt).count(),
+                         Seconds(std::chrono::steady_clock::now() - started).count());
             }
             lock.lock();
             job->verdict = std::move(verdict);

@@ -4,6 +4,7 @@
 // is told so at once instead of waiting.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -24,6 +25,8 @@ struct CheckPoolOptions {
     size_t threads = 0;    // 0: one per core
     size_t capacity = 0;   // checks waiting or running, all clients together; 0: 32 per thread
     size_t perClient = 4;  // checks waiting or running for one client address
+    // Told of every check once it ran: seconds it waited in the queue, seconds it took.
+    std::function<void(double waited, double checked)> observe;
 };
 
 class CheckPool {
@@ -40,7 +43,7 @@ public:
     std::optional<Verdict> Run(const std::string& client, std::span<const uint8_t> body);
 
     // Checks waiting or running now.
-    size_t Depth();
+    size_t Depth() const;
     size_t Threads() const { return _workers.size(); }
     size_t Capacity() const { return _capacity; }
     size_t PerClient() const { return _perClient; }
@@ -50,6 +53,7 @@ private:
         std::span<const uint8_t> body;
         std::optional<Verdict> verdict;
         bool done = false;
+        std::chrono::steady_clock::time_point queuedAt = std::chrono::steady_clock::now();
     };
     struct Line {
         std::deque<Job*> waiting;
@@ -58,9 +62,10 @@ private:
     void Work();
 
     const Check _check;
+    const std::function<void(double, double)> _observe;
     size_t _capacity = 0;
     size_t _perClient = 0;
-    std::mutex _mutex;
+    mutable std::mutex _mutex;
     std::condition_variable _ready, _finished;
     std::map<std::string, Line> _lines;  // only clients with checks waiting or running
     std::string _turn;                   // the client served last; the next one after it goes next

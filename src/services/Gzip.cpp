@@ -1,5 +1,7 @@
 #include "services/Gzip.h"
 
+#include "services/AcceptEncoding.h"
+
 #include <zlib.h>
 
 #include <stdexcept>
@@ -28,39 +30,7 @@ std::string Gzip::Compress(std::string_view data) {
 }
 
 bool Gzip::Accepted(std::string_view acceptEncoding) {
-    size_t start = 0;
-    while (start <= acceptEncoding.size()) {
-        size_t end = acceptEncoding.find(',', start);
-        if (end == std::string_view::npos) {
-            end = acceptEncoding.size();
-        }
-        std::string_view item = acceptEncoding.substr(start, end - start);
-        const auto trim = [](std::string_view s) {
-            while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-                s.remove_prefix(1);
-            }
-            while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) {
-                s.remove_suffix(1);
-            }
-            return s;
-        };
-        const size_t semicolon = item.find(';');
-        const std::string_view coding = trim(item.substr(0, semicolon));
-        if (coding == "gzip" || coding == "*") {
-            if (semicolon == std::string_view::npos) {
-                return true;
-            }
-            std::string_view params = trim(item.substr(semicolon + 1));
-            // "q=0", "q=0.0", "q=0.000": refused; any other weight allows it.
-            if (params.substr(0, 2) == "q=" &&
-                params.substr(2).find_first_not_of("0.") == std::string_view::npos) {
-                return false;
-            }
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
+    return AcceptEncoding::Allows(acceptEncoding, "gzip");
 }
 
 }  // namespace kolbrisk::services

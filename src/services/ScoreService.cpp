@@ -151,11 +151,13 @@ ServiceAnswer ScoreService::Store(const Verdict& verdict, std::span<const uint8_
         if (_store.AddScore(stored)) {
             return Rank(stored);
         }
+        // Another instance on the same database may have stored this game a moment ago (or
+        // our own commit went through and only its answer was lost): that row is the answer.
         if (const std::optional<StoredScore> earlier = _store.FindByDigest(digest)) {
             return AgainstStored(s, *earlier, body, client);
         }
     }
-    return Error(500, "the game could not be stored");
+    return ServiceAnswer::Unavailable("the game could not be stored");
 }
 
 ServiceAnswer ScoreService::AgainstStored(const scores::ScoreSubmission& s,
@@ -205,7 +207,7 @@ ServiceAnswer ScoreService::AgainstStored(const scores::ScoreSubmission& s,
 
 ServiceAnswer ScoreService::Rank(const StoredScore& stored) {
     if (!_ranks.CatchUp(_store)) {
-        return Error(500, "the rank could not be read");
+        return ServiceAnswer::Unavailable("the rank could not be read");
     }
     const nlohmann::json answer =
         GlobalRankAnswer::Build(_ranks, stored.score, stored.shareId, _now());
@@ -231,7 +233,7 @@ ServiceAnswer ScoreService::SharePage(const std::string& shareId) {
                 "text/html; charset=utf-8"};
     }
     if (!_ranks.CatchUp(_store)) {
-        return Error(500, "the score could not be read");
+        return ServiceAnswer::Unavailable("the score could not be read");
     }
     // The rank as it stood when the game was played.
     const PeriodCounts counts =

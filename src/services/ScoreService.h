@@ -30,10 +30,11 @@ public:
     ScoreService(ServiceStore& store, ScoreServiceOptions options = {},
                  ServiceClock now = SystemNow, CheckPool::Check check = SubmissionVerifier::Verify);
 
-    // PUT /addscore/2/1 from `client` (its address): 200 with the global rank, 400 with the
-    // reason a game is refused, 503 with Retry-After when the client's share of the checks or the
-    // queue is full, 500 when it could not be stored. The same game again, under any key, gets
-    // the stored game's answer when everything it claims agrees with it.
+    // PUT /addscore/2/1 from `client` (its address): 200 with the global rank once the game's
+    // row is committed, 400 with the reason a game is refused, 503 with Retry-After when the
+    // client's share of the checks or the queue is full or the store cannot take the game. The
+    // same game again, under any key, gets the stored game's answer when everything it claims
+    // agrees with it.
     ServiceAnswer Submit(std::span<const uint8_t> body, const std::string& client = "");
     // PUT /share: {"url": "s/<id>"} for a stored score's share id, 404 otherwise.
     ServiceAnswer ShareLink(const std::string& shareId);

@@ -76,6 +76,11 @@ public:
     // Deletes the requests, and the sessions, created before `before`; the number of requests
     // deleted.
     virtual std::optional<int64_t> DeleteStatsBefore(int64_t before) = 0;
+
+    // For the health check: whether the store answers a trivial query now.
+    virtual bool Reachable() { return CountScores().has_value(); }
+    // Statements that failed since the store was opened (refusals by a constraint excluded).
+    virtual uint64_t Errors() const { return 0; }
 };
 
 }  // namespace kolbrisk::services

@@ -44,10 +44,14 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<GuardedServer>(_options.limits)) {
-    // Called after every answer, the library's own refusals included: one line per refusal.
+    // Called after every answer, the library's own refusals included: one line per refusal,
+    // and every answer counted when there are metrics.
     _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         if (response.status >= 400) {
             LogRefusal(request, response);
+        }
+        if (_options.metrics != nullptr) {
+            Count(request, response);
         }
     });
     // Refused by the connection's guard, before the library read a request.
@@ -58,6 +62,14 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
                           reason);
     });
     Route();
+}
+
+void ServicesServer::Count(const httplib::Request& request, const httplib::Response& response) {
+    const std::string endpoint = ServiceMetrics::EndpointOf(request.path);
+    _options.metrics->CountRequest(endpoint, response.status);
+    if (endpoint == "addscore" && request.method == "PUT") {
+        _options.metrics->CountSubmission(response.status, response.body);
+    }
 }
 
 ServicesServer::~ServicesServer() {
@@ -117,17 +129,26 @@ void ServicesServer::Route() {
         for (const WebPageFiles::Route& route : WebPageFiles::ROUTES) {
             // Patterns are regular expressions: the page's files answer only their exact path.
             s.Get(route.path, [this](const httplib::Request& req, httplib::Response& res) {
-                // A rebuilt page must show on the next reload.
+                // Always asked again, so a rebuilt page shows on the next load; an unchanged
+                // file costs a 304 and its headers.
                 res.set_header("Cache-Control", "no-cache");
                 const std::optional<WebPageFiles::FileAnswer> file =
-                    _page->Answer(req.path, req.get_header_value("Accept-Encoding"));
+                    _page->Answer(req.path, req.get_header_value("Accept-Encoding"),
+                                  req.get_header_value("If-None-Match"));
                 if (!file) {
                     WriteAnswer(res, {404, "not found\n"});
                     return;
                 }
-                if (file->gzipped) {
-                    res.set_header("Content-Encoding", "gzip");
+                if (!file->etag.empty()) {
+                    res.set_header("ETag", file->etag);
                     res.set_header("Vary", "Accept-Encoding");
+                }
+                if (file->answer.status == 304) {
+                    res.status = 304;
+                    return;
+                }
+                if (!file->encoding.empty()) {
+                    res.set_header("Content-Encoding", file->encoding);
                 }
                 WriteAnswer(res, file->answer);
             });

@@ -17,6 +17,7 @@
 #include "services/DailyService.h"
 #include "services/ScoreService.h"
 #include "services/ServiceClock.h"
+#include "services/ServiceMetrics.h"
 #include "services/ServiceStore.h"
 #include "services/StatsService.h"
 #include "services/WebPageFiles.h"
@@ -36,6 +37,8 @@ struct ServicesOptions {
     RefusalLog::Sink refusalLog;
     // The secret the daily game's seeds are derived from.
     std::vector<uint8_t> dailySecret;
+    // Where requests and submissions are counted; none counts nothing.
+    ServiceMetrics* metrics = nullptr;
 };
 
 class ServicesServer {
@@ -66,6 +69,7 @@ public:
 private:
     void Route();
     void LogRefusal(const httplib::Request& request, const httplib::Response& response);
+    void Count(const httplib::Request& request, const httplib::Response& response);
 
     ServiceStore& _store;
     ServicesOptions _options;

@@ -55,12 +55,12 @@ ServiceAnswer StatsService::Init(const std::string& address) {
                 return {429, "too many sessions from this address\n", "text/plain; charset=utf-8",
                         60};
             case SessionAdded::Failed:
-                return {500, "storage error\n"};
+                return ServiceAnswer::Unavailable("storage error");
             case SessionAdded::KeyTaken:
                 break;
         }
     }
-    return {500, "no session\n"};
+    return ServiceAnswer::Unavailable("no session");
 }
 
 ServiceAnswer StatsService::Record(const std::string& action, const std::string& sessionKey,
@@ -84,7 +84,7 @@ ServiceAnswer StatsService::Record(const std::string& action, const std::string&
         case RequestAdded::Failed:
             break;
     }
-    return {500, "storage error\n"};
+    return ServiceAnswer::Unavailable("storage error");
 }
 
 }  // namespace kolbrisk::services

@@ -7,6 +7,7 @@
 #include "engine/AudioMixer.h"
 #include "engine/AudioSource.h"
 #include "engine/Node.h"
+#include "engine/Platform.h"
 #include "engine/Service.h"
 #include "shell/PrefsManager.h"
 
@@ -30,6 +31,7 @@ void AudioController::Awake() {
     const PrefsManager prefs(world().prefs());
     _soundsVolume = prefs.GetSoundVolume(SoundsVolume);
     _musicVolume = prefs.GetMusicVolume(MusicVolume);
+    _vibration = prefs.GetVibration();
     UpdateSourceVolumes();
 }
 
@@ -48,6 +50,13 @@ engine::Routine AudioController::StartMusic() {
     if (music.Clip()) {
         music.SetLoop(true);
         music.Play();
+    }
+}
+
+void AudioController::Buzz(int milliseconds) const {
+    // Nothing buzzes under an advert, as nothing sounds.
+    if (_vibration && _muteVolume > 0) {
+        world().platform().Vibrate(milliseconds);
     }
 }
 
@@ -76,6 +85,7 @@ void AudioController::PlayMerge(int mergeCount) {
     engine::AudioSource& source = SourceOf("MergeTiles");
     source.SetPitch(std::min(2.0f, 1 + 0.1f * static_cast<float>(mergeCount)));
     source.Play();
+    Buzz(MergeVibrationMs);
 }
 
 void AudioController::PlayDropTiles(double delay) {
@@ -95,6 +105,7 @@ void AudioController::PlaySpin() {
 }
 void AudioController::PlayGameOver() {
     Play("GameOver");
+    Buzz(GameOverVibrationMs);
 }
 
 void AudioController::SetSoundVolume(float volume) {
@@ -111,6 +122,7 @@ void AudioController::SaveVolumes() {
     PrefsManager prefs(world().prefs());
     prefs.SetMusicVolume(_musicVolume);
     prefs.SetSoundVolume(_soundsVolume);
+    prefs.SetVibration(_vibration);
 }
 
 void AudioController::Mute() {

@@ -1,6 +1,7 @@
 // The game's sound effects by name and its music: the player's sound volume applied to every
 // effect, the music volume to the music loop (silent at 0), a global mute while an advert is on
-// screen, and the volumes kept in the preferences.
+// screen, and the volumes kept in the preferences. Merges and game over also buzz the device,
+// when the player leaves vibration on.
 #pragma once
 
 #include <functional>
@@ -30,9 +31,11 @@ public:
     // Scene value: makes the music's clip, a frame after the start, so its synthesis never
     // delays the first picture.
     std::function<std::shared_ptr<const engine::AudioClip>()> makeMusic;
-    // Scene values: the volumes used while none is stored.
+    // Scene values: the volumes used while none is stored, and the buzzes' lengths.
     float MusicVolume = 0.5f;
     float SoundsVolume = 0.8f;
+    int MergeVibrationMs = 15;
+    int GameOverVibrationMs = 80;
 
     static constexpr std::string_view MUSIC = "Music";
 
@@ -57,7 +60,9 @@ public:
     void SetSoundVolume(float volume);
     float GetMusicVolume() const { return _musicVolume; }
     void SetMusicVolume(float volume);
-    // Stores both volumes in the preferences.
+    bool GetVibration() const { return _vibration; }
+    void SetVibration(bool on) { _vibration = on; }
+    // Stores both volumes and the vibration setting in the preferences.
     void SaveVolumes();
     // Silences every sound while an advert is on screen, and brings them back.
     void Mute();
@@ -75,12 +80,14 @@ private:
     engine::Routine StartMusic();
     void Play(std::string_view name) const;
     void PlayAfter(std::string_view name, double delay) const;
+    void Buzz(int milliseconds) const;
 
     std::map<std::string, Source, std::less<>> _sources;
     Source _music{nullptr, 0};
     float _musicVolume = 0;
     float _soundsVolume = 0;
     float _muteVolume = 1;
+    bool _vibration = true;
 };
 
 }  // namespace kolbrisk::shell

@@ -58,6 +58,14 @@ void PrefsManager::SetMusicVolume(float volume) {
     StoreFloat(VOLUME_MUSIC, volume);
 }
 
+bool PrefsManager::GetVibration() const {
+    return _prefs.GetInt(VIBRATION, 1) != 0;
+}
+
+void PrefsManager::SetVibration(bool on) {
+    StoreInt(VIBRATION, on ? 1 : 0);
+}
+
 int PrefsManager::GetAdsStatus() const {
     return _prefs.GetInt(ADS_STATUS, 0);
 }

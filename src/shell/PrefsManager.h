@@ -28,6 +28,8 @@ public:
     // Audio volumes; float, default the audio controller's configured volume.
     static constexpr std::string_view VOLUME_SOUND = "volume_sound";
     static constexpr std::string_view VOLUME_MUSIC = "volume_music";
+    // Short vibrations on merges and game over; int 0 or 1, default 1.
+    static constexpr std::string_view VIBRATION = "vibration";
     // Advert-consent status (AdsStatus as int); default 0, UNKNOWN; owned by the consent flow.
     static constexpr std::string_view ADS_STATUS = "ads_status";
     // Hints left; int, default NEW_PLAYER_HINTS; owned by the hint counter. A new player gets
@@ -63,6 +65,8 @@ public:
     void SetSoundVolume(float volume);
     float GetMusicVolume(float configuredVolume) const;
     void SetMusicVolume(float volume);
+    bool GetVibration() const;
+    void SetVibration(bool on);
 
     int GetAdsStatus() const;
     void SetAdsStatus(int status);

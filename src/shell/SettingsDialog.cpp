@@ -1,5 +1,6 @@
 #include "shell/SettingsDialog.h"
 
+#include "engine/Platform.h"
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -26,6 +27,7 @@ void SettingsDialog::Show(bool canShowAdSettings, BaseDialog* adConsentDialog) {
         musicVolumeSlider->SetValue(_audioController->GetMusicVolume() * 10);
     }
     _disableChanges = false;
+    ShowVibration();
     _adConsentDialog = adConsentDialog;
 
     const bool showAds = canShowAdSettings && _gdpr->CanShowAdSettings();
@@ -61,6 +63,21 @@ void SettingsDialog::OnMusicVolumeChange() {
         return;
     }
     _audioController->SetMusicVolume(musicVolumeSlider->Value() / 10);
+}
+
+void SettingsDialog::OnVibrationClick() {
+    _audioController->PlayClickUi();
+    _audioController->SetVibration(!_audioController->GetVibration());
+    if (_audioController->GetVibration()) {
+        world().platform().Vibrate(_audioController->MergeVibrationMs);
+    }
+    ShowVibration();
+}
+
+void SettingsDialog::ShowVibration() {
+    if (vibrationText) {
+        vibrationText->text = _audioController->GetVibration() ? "On" : "Off";
+    }
 }
 
 void SettingsDialog::OnAdsSettingsClick() {

@@ -34,6 +34,7 @@ public:
     float heightWithoutAdsSettings = 620;
     float heightWithAdsSettings = 820;
     engine::Ref<engine::Text> adsTypeText;
+    engine::Ref<engine::Text> vibrationText;  // "On" or "Off"
 
     // Opens the dialog on the current volumes; the advert part only when `canShowAdSettings`
     // and the player has made a consent choice. `adConsentDialog` is opened from here.
@@ -45,6 +46,8 @@ public:
     void OnSoundVolumeChange();
     void OnMusicVolumeChange();
     void OnAdsSettingsClick();
+    // Turns vibration on or off, with a buzz when it comes on.
+    void OnVibrationClick();
 
     void Update() override;
 
@@ -52,6 +55,7 @@ private:
     // Opening without the advert choice is not a way to open this dialog; named here so that
     // clang (the web build) sees the hiding as meant.
     using BaseDialog::Show;
+    void ShowVibration();
 
     Gdpr* _gdpr = nullptr;
     stats::StatsSender* _statsSender = nullptr;

@@ -1,5 +1,6 @@
 // The score submission client in a headless world against a loopback score service: the body it
-// sends, the answer it keeps, and the retry every 5 seconds after each kind of failure.
+// sends, the answer it keeps, the retry every 5 seconds after each kind of failure, and the games
+// left unanswered, kept in the data folder and sent later, oldest first, once each.
 #include "scores/ScoreSender.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "engine/Http.h"
 #include "engine/Node.h"
 #include "engine/headless/Harness.h"
+#include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
 
 namespace kolbrisk::scores {
@@ -32,7 +34,8 @@ struct Service {
     int32_t games = 12;
     ScoreSender& sender;
 
-    Service() : sender(AddSender(h, http)) {
+    explicit Service(std::filesystem::path data = {})
+        : h(std::move(data)), sender(AddSender(h, http)) {
         sender.baseUrl = server.BaseUrl();
         sender.gameNumber = [this] { return games; };
         sender.StartGame();
@@ -63,6 +66,11 @@ struct Service {
 
     bool UntilState(SendState wanted) {
         return FramesUntil([&] { return sender.state == wanted; });
+    }
+
+    // `frames` frames with the network stepped, whatever happens.
+    void Frames(int frames) {
+        FramesUntil([] { return false; }, frames);
     }
 
     double GameTime() const { return h.world.time().time; }
@@ -170,7 +178,17 @@ TEST(ScoreSenderTest, RetryBuildsTheBodyAnewAndFinishesWhenTheServiceAnswers) {
     ASSERT_TRUE(s.sender.globalRank);
 }
 
-TEST(ScoreSenderTest, NewGameStopsTheRetries) {
+// The seeds of the submissions the server received, in order.
+std::vector<int32_t> SeedsReceived(const TestHttpServer& server) {
+    std::vector<int32_t> seeds;
+    for (const test::ReceivedRequest& request : server.Requests()) {
+        const std::optional<ScoreSubmission> submission = Received(request);
+        seeds.push_back(submission ? submission->seed : -1);
+    }
+    return seeds;
+}
+
+TEST(ScoreSenderTest, ANewGameLeavesTheUnansweredOneToBeSentInTheBackground) {
     Service s;
     s.server.Answer(ScoreSender::PATH, {.status = 500});
     s.sender.SendScore(1, 10, 5, MOVES);
@@ -178,9 +196,17 @@ TEST(ScoreSenderTest, NewGameStopsTheRetries) {
 
     s.sender.StartGame();
     EXPECT_EQ(s.sender.state, SendState::Idle);
-    s.h.Step(8 * 60);
+    // Tried again every 5 seconds, with the body of its last attempt.
+    ASSERT_TRUE(s.FramesUntil([&] { return s.server.RequestCount() == 3; }, 12 * 60 + 30));
+    EXPECT_EQ(s.server.Requests()[1].body, s.server.Requests()[0].body);
+    EXPECT_EQ(s.server.Requests()[2].body, s.server.Requests()[0].body);
+    s.server.Answer(ScoreSender::PATH, {.status = 200, .body = RANK_ANSWER});
+    ASSERT_TRUE(s.FramesUntil([&] { return s.server.RequestCount() == 4; }));
+    s.Frames(12 * 60);
+    EXPECT_EQ(s.server.RequestCount(), 4u);
     EXPECT_EQ(s.sender.state, SendState::Idle);
-    EXPECT_EQ(s.server.RequestCount(), 1u);
+    EXPECT_FALSE(s.sender.globalRank) << "an old game's rank is no answer for this one";
+    EXPECT_FALSE(s.h.world.storage().Exists(PendingScores::FILE_NAME));
 }
 
 TEST(ScoreSenderTest, AnswerArrivingAfterTheGameWasAbandonedChangesNothing) {
@@ -195,11 +221,48 @@ TEST(ScoreSenderTest, AnswerArrivingAfterTheGameWasAbandonedChangesNothing) {
 
         s.sender.StartGame();
         ASSERT_TRUE(s.FramesUntil([&] { return s.http.Pending() == 0; }));
-        s.h.Step(8 * 60);
         EXPECT_EQ(s.sender.state, SendState::Idle);
         EXPECT_FALSE(s.sender.globalRank);
-        EXPECT_EQ(s.server.RequestCount(), 1u);
+        // An answered game is not sent again; an unanswered one is, after 5 seconds.
+        const size_t expected = status == 200 ? 1u : 2u;
+        s.FramesUntil([&] { return s.server.RequestCount() == expected && s.http.Pending() == 0; },
+                      8 * 60);
+        s.Frames(60);
+        EXPECT_EQ(s.server.RequestCount(), expected);
+        EXPECT_EQ(s.sender.state, SendState::Idle);
+        EXPECT_FALSE(s.sender.globalRank);
     }
+}
+
+// Offline for three games, one of them closed before it finished sending: once the service
+// answers, the older games go first, oldest first, then the current one, each exactly once,
+// and the current one's answer is the panel's.
+TEST(ScoreSenderTest, UnansweredGamesGoOutOldestFirstOnceTheServiceAnswers) {
+    test::TempFolder data;
+    {
+        Service closed(data.Path());
+        closed.server.Answer(ScoreSender::PATH, {.status = 500});
+        closed.sender.SendScore(1, 10, 5, MOVES);
+        ASSERT_TRUE(closed.UntilState(SendState::Error));
+        closed.sender.StartGame();
+        closed.sender.SendScore(2, 20, 5, MOVES);
+        ASSERT_TRUE(closed.UntilState(SendState::Error));
+        // Only the oldest was tried: the second waits behind it.
+        EXPECT_EQ(SeedsReceived(closed.server), (std::vector<int32_t>{1, 1}));
+    }
+    // The page was closed; it opens again, offline, and a third game ends.
+    Service s(data.Path());
+    s.server.Answer(ScoreSender::PATH, {.status = 0, .drop = true});
+    s.sender.SendScore(3, 30, 5, MOVES);
+    ASSERT_TRUE(s.UntilState(SendState::Error));
+    s.server.Answer(ScoreSender::PATH, {.status = 200, .body = RANK_ANSWER});
+    ASSERT_TRUE(s.UntilState(SendState::Finished));
+    s.Frames(12 * 60);
+    std::vector<int32_t> seeds = SeedsReceived(s.server);
+    // The offline attempt of the oldest, then each game once.
+    EXPECT_EQ(seeds, (std::vector<int32_t>{1, 1, 2, 3}));
+    ASSERT_TRUE(s.sender.globalRank);
+    EXPECT_FALSE(s.h.world.storage().Exists(PendingScores::FILE_NAME));
 }
 
 TEST(ScoreSenderTest, StartGameDrawsAFreshKeyAndEveryTurnAFreshTag) {

@@ -66,7 +66,7 @@ TEST(CheckPoolTest, AClientPastItsShareOrAFullQueueIsToldAtOnceAndLinesAreServed
     std::vector<std::thread> senders;
     std::vector<std::optional<Verdict>> verdicts(8);
     {
-        CheckPool pool({1, 4, 2}, gate.Check());
+        CheckPool pool({1, 4, 2, {}}, gate.Check());
         // Whatever fails, the held checks are let go and the senders joined before the pool ends.
         struct Finally {
             Gate& gate;
@@ -110,7 +110,7 @@ TEST(CheckPoolTest, ABusyScoreServiceAnswers503WithRetryAfter) {
     ASSERT_TRUE(store) << error;
     Gate gate;
     ScoreServiceOptions options;
-    options.checks = {1, 1, 1};
+    options.checks = {1, 1, 1, {}};
     ScoreService service(*store, options, SystemNow, gate.Check());
     // A body that reads (29 bytes, right checksum, one move) and so goes to the queue.
     scores::ScoreSubmission s;
@@ -132,7 +132,7 @@ TEST(CheckPoolTest, AFaultOfTheCheckAnswers500AndTheServiceGoesOn) {
     auto store = SqliteStore::Open(folder.Path() / "s.sqlite", error);
     ASSERT_TRUE(store) << error;
     ScoreServiceOptions options;
-    options.checks = {1, 4, 4};
+    options.checks = {1, 4, 4, {}};
     int calls = 0;
     ScoreService service(*store, options, SystemNow, [&calls](std::span<const uint8_t>) {
         if (++calls == 1) {

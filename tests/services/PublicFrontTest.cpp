@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "PublicFront.h"
 #include "ServicesFixture.h"
 #include "support/TempFolder.h"
 
@@ -40,120 +41,6 @@ bool Alive(pid_t pid) {
     return kill(pid, 0) == 0;
 }
 
-// A port that is free now, with the next one free as well (the front's HTTPS).
-int FreePortPair() {
-    // Below the ephemeral range (32768 on), where busy outgoing connections hold ports; each
-    // front of a run gets fresh ones.
-    static int used = 0;
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        const int port = 20000 + static_cast<int>(getpid() * 7 + (used++) * 131) % 12000;
-        const std::string probe = "(exec 3<>/dev/tcp/127.0.0.1/" + std::to_string(port) +
-                                  ") 2>/dev/null || (exec 3<>/dev/tcp/127.0.0.1/" +
-                                  std::to_string(port + 1) + ") 2>/dev/null || echo free";
-        if (test::RunCommand("bash -c '" + probe + "'").find("free") != std::string::npos) {
-            return port;
-        }
-    }
-    return -1;
-}
-
-// serve-public with one instance in a fresh folder; stopped with SIGTERM when destroyed.
-class PublicFront {
-public:
-    PublicFront() : port(FreePortPair()) {
-        const std::filesystem::path build =
-            std::filesystem::path(KOLBRISK_SERVICES_PROGRAM).parent_path().parent_path();
-        const std::string script = std::string(KOLBRISK_SOURCE_DIR) + "/scripts/serve-public";
-        std::vector<std::string> args = {"/bin/bash",  script,
-                                         "--port",     std::to_string(port),
-                                         "--data-dir", (folder.Path() / "data").string(),
-                                         "--build",    build.string()};
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        _log = (folder.Path() / "front.err").string();
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, _log.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (posix_spawn(&_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-            _pid = -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
-            line += c;
-        }
-        // Kept open: a script that writes to a closed pipe dies of it.
-        _out = out[0];
-        listening = line;
-    }
-    ~PublicFront() { Stop(); }
-
-    void Stop() {
-        if (_pid > 0) {
-            kill(_pid, SIGTERM);
-            int status = 0;
-            waitpid(_pid, &status, 0);
-            _pid = -1;
-        }
-        if (_out >= 0) {
-            close(_out);
-            _out = -1;
-        }
-    }
-
-    std::string Http() const { return "http://127.0.0.1:" + std::to_string(port); }
-    std::string Https() const { return "https://127.0.0.1:" + std::to_string(port + 1); }
-    // The pids it reported for nginx and each instance, and its private folder.
-    std::vector<pid_t> Children() const {
-        const std::string log = Log();
-        std::vector<pid_t> pids;
-        for (size_t at = log.find("(pid "); at != std::string::npos;
-             at = log.find("(pid ", at + 1)) {
-            pids.push_back(static_cast<pid_t>(std::atol(log.c_str() + at + 5)));
-        }
-        return pids;
-    }
-    std::filesystem::path RunFolder() const {
-        const std::string log = Log();
-        const size_t nginx = log.find("nginx (pid ");
-        const size_t in = nginx == std::string::npos ? nginx : log.find(") in ", nginx);
-        if (in == std::string::npos) {
-            return {};
-        }
-        const size_t from = in + 5;
-        return log.substr(from, log.find('\n', from) - from);
-    }
-
-    test::TempFolder folder;
-    int port;
-    std::string listening;
-
-    // What serve-public said on standard error.
-    std::string Log() const {
-        std::ifstream file(_log);
-        std::stringstream text;
-        text << file.rdbuf();
-        return text.str();
-    }
-
-private:
-    pid_t _pid = -1;
-    int _out = -1;
-    std::string _log;
-};
-
 std::string WriteFile(const test::TempFolder& folder, const std::string& name,
                       const std::string& bytes) {
     folder.Put(name, bytes);
@@ -161,7 +48,7 @@ std::string WriteFile(const test::TempFolder& folder, const std::string& name,
 }
 
 TEST(PublicFrontTest, AnswersOverHttpAndHttpsAndStopsEverythingOnSigterm) {
-    PublicFront front;
+    test::PublicFront front;
     ASSERT_EQ(front.listening, front.Http().insert(0, "listening on ")) << front.Log();
     const CurlAnswer plain = Curl(front.Http() + "/isg");
     EXPECT_EQ(plain.status, 200);
@@ -187,7 +74,7 @@ TEST(PublicFrontTest, AnswersOverHttpAndHttpsAndStopsEverythingOnSigterm) {
 TEST(PublicFrontTest, AGameReachesTheServiceWholeEvenWhenSentChunked) {
     const test::PlayedGame& game = test::SelfPlayedGames().front();
     const std::vector<uint8_t> bytes = test::SubmissionBody(game, test::KeyFor(77));
-    PublicFront front;
+    test::PublicFront front;
     ASSERT_FALSE(front.listening.empty()) << front.Log();
     const std::string body = WriteFile(front.folder, "game.bin", std::string(bytes.begin(), bytes.end()));
     // The service alone refuses every chunked body; the front takes one within the cap and
@@ -208,7 +95,7 @@ TEST(PublicFrontTest, RefusesWhatNoEndpointTakesBeforeAnInstanceSeesIt) {
         std::string curl;
         int status;
     };
-    PublicFront front;
+    test::PublicFront front;
     ASSERT_FALSE(front.listening.empty()) << front.Log();
     const std::string longest = WriteFile(front.folder, "longest.bin", std::string(40029, 'x'));
     const std::string tooLong = WriteFile(front.folder, "toolong.bin", std::string(40030, 'x'));
@@ -232,7 +119,7 @@ TEST(PublicFrontTest, RefusesWhatNoEndpointTakesBeforeAnInstanceSeesIt) {
 }
 
 TEST(PublicFrontTest, TheServiceSeesTheAddressTheFrontSawNotOneTheClientClaims) {
-    PublicFront front;
+    test::PublicFront front;
     ASSERT_FALSE(front.listening.empty()) << front.Log();
     const CurlAnswer refused =
         Curl(front.Http() + "/addscore/2/1",
@@ -247,7 +134,7 @@ TEST(PublicFrontTest, TheServiceSeesTheAddressTheFrontSawNotOneTheClientClaims) 
 }
 
 TEST(PublicFrontTest, RangeGetsTheWholeAnswer) {
-    PublicFront front;
+    test::PublicFront front;
     ASSERT_FALSE(front.listening.empty()) << front.Log();
     const std::string path = "/mobile_privacy_policy/kolbrisk";
     const CurlAnswer whole = Curl(front.Http() + path);

@@ -145,6 +145,16 @@ int ServicesProgram::Stop() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void ServicesProgram::Kill() {
+    if (_pid <= 0) {
+        return;
+    }
+    kill(_pid, SIGKILL);
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
+}
+
 int64_t ProgramServices::Scores() const {
     std::string error;
     auto store = services::SqliteStore::Open(folder.Path() / "kolbrisk-services.sqlite", error);

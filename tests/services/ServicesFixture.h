@@ -60,6 +60,8 @@ public:
     const std::string& BaseUrl() const { return _baseUrl; }
     // Sends SIGTERM and waits; the exit status.
     int Stop();
+    // SIGKILL, as a crash of its machine would end it; waits for it to be gone.
+    void Kill();
 
 private:
     pid_t _pid = -1;

@@ -1,7 +1,8 @@
 // The sound effects and the music: every named sound has its source, volumes scale the
 // sources' own levels and mute during adverts, the music loops from the start, quiet by default
 // and silent at 0, the merge pop rises with the merge count, delayed sounds start on the
-// audio clock, and the volumes are kept for the next start.
+// audio clock, the volumes are kept for the next start, and merges and game over buzz the device
+// unless the player turned vibration off.
 #include "shell/AudioController.h"
 
 #include <gtest/gtest.h>
@@ -117,15 +118,34 @@ TEST_F(AudioControllerTest, DelayedSoundStartsThatFarAheadOnTheAudioClock) {
     EXPECT_FALSE(drop.IsPlaying());
 }
 
+TEST_F(AudioControllerTest, MergesAndGameOverBuzzUnlessVibrationIsOffOrAnAdvertShows) {
+    std::vector<int>& buzzes = f.h.platform.vibrations;
+    EXPECT_TRUE(audio.GetVibration()) << "on by default";
+    audio.PlayMerge(1);
+    audio.PlayGameOver();
+    audio.PlayDropTiles(0);
+    audio.PlayClickUi();
+    EXPECT_EQ(buzzes, (std::vector<int>{audio.MergeVibrationMs, audio.GameOverVibrationMs}));
+    audio.Mute();
+    audio.PlayMerge(1);
+    audio.UnMute();
+    audio.SetVibration(false);
+    audio.PlayMerge(2);
+    audio.PlayGameOver();
+    EXPECT_EQ(buzzes.size(), 2u);
+}
+
 TEST(AudioControllerRunsTest, SavedVolumesAreTheNextStartsVolumes) {
     test::TempFolder folder;
     {
         test::RootFixture first(folder.Path());
         first.audio.SetSoundVolume(0.3f);
         first.audio.SetMusicVolume(0.7f);
+        first.audio.SetVibration(false);
         first.audio.SaveVolumes();
     }
     test::RootFixture second(folder.Path());
+    EXPECT_FALSE(second.audio.GetVibration());
     EXPECT_FLOAT_EQ(second.audio.GetSoundsVolume(), 0.3f);
     EXPECT_FLOAT_EQ(second.audio.GetMusicVolume(), 0.7f);
     EXPECT_FLOAT_EQ(second.audio.SourceOf("MergeTiles").Volume(), 0.8f * 0.3f);

@@ -175,6 +175,32 @@ TEST(SettingsDialogTest, DraggingTheSliderSetsTheVolumeAndClosingStoresIt) {
     EXPECT_NEAR(next.f.audio.GetSoundsVolume(), 0.25f, 0.01f);
 }
 
+TEST(SettingsDialogTest, TheVibrationButtonTurnsItOffAndOnAndClosingStoresIt) {
+    test::TempFolder folder;
+    {
+        MenuFixture run(0, folder.Path());
+        run.OpenMenu();
+        run.Tap("SettingsButton");
+        run.f.StepSeconds(0.5);
+        const engine::Text& label =
+            *run.Find("VibrationButton").FindChild("Label")->GetComponent<engine::Text>();
+        EXPECT_EQ(label.text, "On");
+        run.Tap("VibrationButton");
+        EXPECT_EQ(label.text, "Off");
+        EXPECT_FALSE(run.f.audio.GetVibration());
+        EXPECT_TRUE(run.f.h.platform.vibrations.empty());
+        run.Tap("VibrationButton");
+        EXPECT_EQ(label.text, "On");
+        // Coming on, it buzzes once to show what it does.
+        EXPECT_EQ(run.f.h.platform.vibrations.size(), 1u);
+        run.Tap("VibrationButton");
+        run.Tap("DoneButton");
+        EXPECT_EQ(engine::Prefs(run.f.h.storage).GetInt("vibration", 1), 0);
+    }
+    MenuFixture next(0, folder.Path());
+    EXPECT_FALSE(next.f.audio.GetVibration());
+}
+
 TEST(RatingPromptTest, ShowsOnceOnTheFifthStartAndNotAgainThatRun) {
     struct Case {
         int timesRunBefore;

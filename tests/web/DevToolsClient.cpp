@@ -315,8 +315,16 @@ void DevToolsClient::Navigate(const std::string& url) {
     }
 }
 
-void DevToolsClient::Reload() {
-    Call("Page.reload", {{"ignoreCache", true}});
+void DevToolsClient::Reload(bool bypassCaches) {
+    Call("Page.reload", {{"ignoreCache", bypassCaches}});
+}
+
+void DevToolsClient::Emulate(const Device& device) {
+    Call("Emulation.setDeviceMetricsOverride", {{"width", device.width},
+                                                {"height", device.height},
+                                                {"deviceScaleFactor", device.scale},
+                                                {"mobile", true}});
+    Call("Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 5}});
 }
 
 void DevToolsClient::NextFrames(int frames) {
@@ -357,6 +365,34 @@ void DevToolsClient::Tap(double x, double y) {
     NextFrames();
     Mouse("mouseReleased", x, y, 0);
     NextFrames();
+}
+
+nlohmann::json DevToolsClient::Finger(double x, double y, int id) {
+    return {{"x", x}, {"y", y}, {"id", id}};
+}
+
+void DevToolsClient::Touch(const char* type, const std::vector<nlohmann::json>& fingers) {
+    nlohmann::json points = nlohmann::json::array();
+    for (const nlohmann::json& finger : fingers) {
+        points.push_back(finger);
+    }
+    Call("Input.dispatchTouchEvent", {{"type", type}, {"touchPoints", points}});
+    NextFrames();
+}
+
+void DevToolsClient::TouchDrag(double fromX, double fromY, double toX, double toY, int moves) {
+    Touch("touchStart", {Finger(fromX, fromY, 1)});
+    for (int i = 1; i <= moves; ++i) {
+        const double t = static_cast<double>(i) / moves;
+        Touch("touchMove", {Finger(fromX + (toX - fromX) * t, fromY + (toY - fromY) * t, 1)});
+    }
+    // touchEnd carries no points: the last finger lifts.
+    Touch("touchEnd", {});
+}
+
+void DevToolsClient::TouchTap(double x, double y) {
+    Touch("touchStart", {Finger(x, y, 1)});
+    Touch("touchEnd", {});
 }
 
 void DevToolsClient::Screenshot(const std::filesystem::path& file) {

@@ -43,12 +43,32 @@ public:
     // Lets `span` pass while the page runs, collecting its events.
     void Idle(Seconds span);
 
+    // A phone or tablet as Chromium's device emulation shows one: the viewport in CSS pixels,
+    // the pixel ratio, a mobile viewport and touch events from a touch screen.
+    struct Device {
+        const char* name;
+        int width;
+        int height;
+        double scale;
+    };
+    void Emulate(const Device& device);
+
     void Navigate(const std::string& url);
-    void Reload();
+    // `bypassCaches` as a shift-reload: past the HTTP cache and the service worker.
+    void Reload(bool bypassCaches = true);
     // The pointer in CSS pixels of the viewport: a press, moves and a release, one animation
     // frame apart as a finger's events would come.
     void Drag(double fromX, double fromY, double toX, double toY, int moves = 8);
     void Tap(double x, double y);
+    // The same with one finger on the touch screen (Emulate a device first).
+    void TouchDrag(double fromX, double fromY, double toX, double toY, int moves = 8);
+    void TouchTap(double x, double y);
+    // The fingers on the screen after the event, each a Finger; `type` as DevTools names it
+    // (touchStart, touchMove, touchEnd, touchCancel; the last two with none); a frame passes
+    // after it.
+    void Touch(const char* type, const std::vector<nlohmann::json>& fingers);
+    // One finger at (x, y) CSS pixels.
+    static nlohmann::json Finger(double x, double y, int id);
     // The viewport as a PNG file.
     void Screenshot(const std::filesystem::path& file);
     // Waits for `frames` animation frames of the page.

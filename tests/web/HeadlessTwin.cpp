@@ -147,4 +147,24 @@ engine::Vec2 HeadlessTwin::Cell(int index) {
     return _h.world.camera().WorldToScreen({p.x, p.y});
 }
 
+std::pair<engine::Vec2, engine::Vec2> HeadlessTwin::Board() {
+    const rules::Grid& grid = *scenes::FindGameScene(_h.world)->grid;
+    const auto centre = [&](int x, int y) {
+        const std::string name = "Tile backgrounds " + std::to_string(x) + "x" + std::to_string(y);
+        engine::Node* node =
+            _h.world.GetScene("Game") ? _h.world.GetScene("Game")->Find(name) : nullptr;
+        if (!node) {
+            throw std::runtime_error("The headless twin's board has no " + name);
+        }
+        const engine::Vec3 p = node->WorldPosition();
+        return _h.world.camera().WorldToScreen({p.x, p.y});
+    };
+    const int top = grid.height + grid.nextTilesHeight - 1;
+    const engine::Vec2 low = centre(0, 0);
+    const engine::Vec2 high = centre(grid.width - 1, top);
+    // Half a cell's pitch beyond the outer cells' centres.
+    const float half = (high.x - low.x) / static_cast<float>(2 * (grid.width - 1));
+    return {{low.x - half, low.y - half}, {high.x + half, high.y + half}};
+}
+
 }  // namespace kolbrisk::test

@@ -32,6 +32,9 @@ public:
     std::pair<engine::Vec2, engine::Vec2> TutorialMove();
     // The centre of the tile in the cell `index` (x + y × width).
     engine::Vec2 Cell(int index);
+    // The board's outline with the rows of next tiles above it, from the cells' places (screen
+    // pixels, origin lower left): lower left and upper right corner.
+    std::pair<engine::Vec2, engine::Vec2> Board();
 
 private:
     // Steps frames paced to the wall clock until `done`, at most `seconds`; whether it came.

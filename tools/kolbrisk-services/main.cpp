@@ -1,5 +1,6 @@
 // kolbrisk-services: the game's own online services (scores, web site, statistics, location) in
-// one program on 127.0.0.1, storing what they accept in SQLite in a data folder.
+// one program on 127.0.0.1, storing what they accept in SQLite in a data folder, or in a
+// PostgreSQL database shared with other instances.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,13 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include "services/AdminServer.h"
+#include "services/PgStore.h"
 #include "services/ServicesServer.h"
 #include "services/SqliteStore.h"
 
 namespace {
 
 constexpr const char* HELP =
-    R"(usage: kolbrisk-services --port P --data-dir DIR [--location-answer Y|N|U] [--web-dir PAGE]
+    R"(usage: kolbrisk-services --port P --data-dir DIR [--database postgresql://...]
+                         [--admin-port A] [--location-answer Y|N|U] [--web-dir PAGE]
                          [--threads N] [--stats-retention-days D] [--daily-secret-file FILE]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
@@ -38,12 +42,18 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
                                     with --web-dir: the browser build's page, the files
                                     index.html, kolbrisk.js, kolbrisk.wasm and kolbrisk.data
                                     of the folder PAGE, read afresh for every request
-Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite. Submitted games are
-checked on N threads (default one per core); statistics requests older than D days (default
-90) are deleted. Behind a front on the same machine, the client's address is taken from the
-X-Real-IP header of connections from loopback. The daily seeds are derived from the secret in
-FILE (default DIR/daily-secret, made with 32 random bytes, readable by its owner only, when
-missing); instances that serve one game must share it. SIGINT or SIGTERM stops the server.
+Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite, or with --database in
+that PostgreSQL database (a libpq connection URI), which any number of instances may share; the
+schema is created or upgraded on start. Submitted games are checked on N threads (default one
+per core); statistics requests older than D days (default 90) are deleted. Behind a front on
+the same machine, the client's address is taken from the X-Real-IP header of connections from
+loopback. With --admin-port, http://127.0.0.1:A answers
+  GET /healthz                      200 "ok" while the store answers, else 503
+  GET /metrics                      the instance's counters in the Prometheus text format
+and the program prints "admin on http://127.0.0.1:A" after its first line. The daily seeds are
+derived from the secret in FILE (default DIR/daily-secret, made with 32 random bytes, readable
+by its owner only, when missing); instances that serve one game must share it. SIGINT or
+SIGTERM stops the server: requests already received are answered first.
 )";
 
 struct Options {
@@ -51,6 +61,8 @@ struct Options {
     std::filesystem::path dataDir;
     std::string locationAnswer = "N";
     std::filesystem::path webDir;
+    std::string database;
+    int adminPort = -1;
     int threads = 0;
     int retentionDays = 90;
     std::filesystem::path dailySecretFile;
@@ -116,7 +128,8 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         const std::string& arg = args[i];
         const bool hasValue = i + 1 < args.size();
         if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer" ||
-             arg == "--web-dir" || arg == "--threads" || arg == "--stats-retention-days" ||
+             arg == "--web-dir" || arg == "--database" || arg == "--admin-port" ||
+             arg == "--threads" || arg == "--stats-retention-days" ||
              arg == "--daily-secret-file") &&
             !hasValue) {
             error = arg + " needs a value";
@@ -125,6 +138,11 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         if (arg == "--port") {
             if (!ParseNumber(args[++i], 0, 65535, o.port)) {
                 error = "--port takes a number from 0 to 65535";
+                return false;
+            }
+        } else if (arg == "--admin-port") {
+            if (!ParseNumber(args[++i], 0, 65535, o.adminPort)) {
+                error = "--admin-port takes a number from 0 to 65535";
                 return false;
             }
         } else if (arg == "--threads") {
@@ -139,6 +157,12 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
             }
         } else if (arg == "--data-dir") {
             o.dataDir = args[++i];
+        } else if (arg == "--database") {
+            o.database = args[++i];
+            if (o.database.rfind("postgresql://", 0) != 0 && o.database.rfind("postgres://", 0) != 0) {
+                error = "--database takes a postgresql:// URL";
+                return false;
+            }
         } else if (arg == "--web-dir") {
             o.webDir = args[++i];
         } else if (arg == "--daily-secret-file") {
@@ -185,10 +209,17 @@ int main(int argc, char** argv) {
     }
     std::error_code made;
     std::filesystem::create_directories(options.dataDir, made);
-    auto store =
-        kolbrisk::services::SqliteStore::Open(options.dataDir / "kolbrisk-services.sqlite", error);
+    std::unique_ptr<kolbrisk::services::ServiceStore> store;
+    if (options.database.empty()) {
+        store = kolbrisk::services::SqliteStore::Open(
+            options.dataDir / "kolbrisk-services.sqlite", error);
+    } else {
+        store = kolbrisk::services::PgStore::Open(options.database, error);
+    }
     if (!store) {
-        std::cerr << "kolbrisk-services: cannot open the store in " << options.dataDir.string()
+        std::cerr << "kolbrisk-services: cannot open the store "
+                  << (options.database.empty() ? "in " + options.dataDir.string()
+                                               : "of the database")
                   << ": " << error << "\n";
         return 1;
     }
@@ -210,22 +241,43 @@ int main(int argc, char** argv) {
     // A client that hangs up mid-answer is its own loss, never the server's end.
     std::signal(SIGPIPE, SIG_IGN);
 
+    kolbrisk::services::ServiceMetrics metrics;
+    metrics.SetDatabaseErrors([&store] { return store->Errors(); });
     kolbrisk::services::ServicesOptions served;
     served.locationAnswer = options.locationAnswer;
     served.webDir = options.webDir;
     served.scores.checks.threads = static_cast<size_t>(options.threads);
     served.stats.retentionDays = options.retentionDays;
     served.dailySecret = *dailySecret;
+    served.metrics = &metrics;
+    served.scores.checks.observe = [&metrics](double waited, double checked) {
+        metrics.ObserveQueueWait(waited);
+        metrics.ObserveCheck(checked);
+    };
     kolbrisk::services::ServicesServer server(*store, served);
+    metrics.SetQueueDepth([&server] { return static_cast<int64_t>(server.Scores().Checks().Depth()); });
     if (server.Bind(options.port) < 0) {
         std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.port << "\n";
         return 1;
     }
+    kolbrisk::services::AdminServer admin(*store, metrics);
+    int adminPort = -1;
+    if (options.adminPort >= 0 && (adminPort = admin.Start(options.adminPort)) < 0) {
+        std::cerr << "kolbrisk-services: cannot listen on 127.0.0.1:" << options.adminPort
+                  << " for the admin port\n";
+        return 1;
+    }
     server.Start();
     std::cout << "listening on " << server.BaseUrl() << std::endl;
+    if (adminPort >= 0) {
+        std::cout << "admin on http://127.0.0.1:" << adminPort << std::endl;
+    }
 
     int received = 0;
     sigwait(&signals, &received);
+    // The listener closes first; the requests already taken run to their answers (a game
+    // being stored is committed and answered) before the workers end.
     server.Stop();
+    admin.Stop();
     return 0;
 }

@@ -53,6 +53,9 @@ public:
     void Begin(World& world);
     bool Frame(World& world);
     int End(World& world);
+    // After the loop was stopped for a while (a hidden browser page): the next frame measures
+    // its time from now, so the pause is no time of the game or of its real-time clock.
+    void Resume() { _last = SDL_GetPerformanceCounter(); }
     // After `afterSeconds` of real time, the frame's pixels go to a PNG at `path` and the app
     // quits.
     void RequestScreenshot(std::string path, double afterSeconds);

@@ -9,6 +9,7 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/web/BrowserShare.h"
 #include "engine/web/BrowserTab.h"
+#include "engine/web/BrowserVibration.h"
 #endif
 
 namespace kolbrisk::engine {
@@ -99,6 +100,10 @@ void SdlPlatform::ShowNotice(const char* notice) {
 }
 
 #ifdef __EMSCRIPTEN__
+void SdlPlatform::Vibrate(int milliseconds) {
+    BrowserVibration::Vibrate(milliseconds);
+}
+
 void SdlPlatform::Share(const std::string& subject, const std::string& text,
                         std::function<void(bool)> done) {
     // The share sheet speaks for itself; only the clipboard needs a word on screen.

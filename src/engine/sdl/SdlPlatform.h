@@ -40,6 +40,9 @@ public:
     void OpenUrl(const std::string& url) override;
     // Copies "subject\ntext" to the clipboard and puts up a short notice saying so; shared
     // when the clipboard took it.
+#ifdef __EMSCRIPTEN__
+    void Vibrate(int milliseconds) override;
+#endif
     void Share(const std::string& subject, const std::string& text,
                std::function<void(bool)> done) override;
 #ifdef __EMSCRIPTEN__
