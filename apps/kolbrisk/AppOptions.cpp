@@ -20,6 +20,8 @@ const char* const APP_HELP = R"(usage: kolbrisk [options]
   --speedup X             animation speed factor of automatic play (default 1)
   --seed S                the first seed of automatic play
   --challenge ID          play the shared game ID's board and tiles against its score
+  --watch FILE            watch the game in FILE (seed and moves, as kolbrisk-replay reads)
+                          move by move
   --ad-load OUTCOME       how advert loads turn out: succeed (default), fail or delay
   --help                  print this text
 
@@ -70,6 +72,10 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
                     break;
                 }
                 o.challenge = v;
+            }
+        } else if (arg == "--watch") {
+            if (value(v)) {
+                o.watch = v;
             }
         } else if (arg == "--screenshot") {
             if (value(v)) {

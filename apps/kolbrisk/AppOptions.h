@@ -23,6 +23,8 @@ struct AppOptions {
     std::optional<int> seed;
     // The share id of a game to play as a challenge: its seed, against its score.
     std::string challenge;
+    // A game file ({"seed": S, "moves": [...]}) to watch in the replay screen.
+    std::optional<std::filesystem::path> watch;
     // How the stand-in advertising SDK's loads turn out.
     ads::AdLoadOutcome adLoad = ads::AdLoadOutcome::Succeed;
     bool help = false;

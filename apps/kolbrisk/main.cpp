@@ -1,5 +1,9 @@
 // kolbrisk: the game in a window.
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "AppOptions.h"
@@ -9,6 +13,7 @@
 #include "engine/World.h"
 #include "engine/sdl/SdlApp.h"
 #include "scenes/AppScenes.h"
+#include "scenes/Replay.h"
 
 using namespace kolbrisk;
 
@@ -21,6 +26,19 @@ int main(int argc, char** argv) {
     if (!options.error.empty()) {
         std::cerr << "kolbrisk: " << options.error << " (see --help)\n";
         return 1;
+    }
+    std::optional<scenes::ReplayInput> watch;
+    if (options.watch) {
+        std::ifstream in(*options.watch, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        watch = in ? scenes::ParseReplayInput(text.str(), error) : std::nullopt;
+        if (!watch) {
+            std::cerr << "kolbrisk: cannot watch " << options.watch->string() << ": "
+                      << (in ? error : "cannot read the file") << "\n";
+            return 1;
+        }
     }
     engine::SdlApp sdl;
     engine::Storage storage(options.dataDir.empty() ? engine::Storage::DefaultFolder()
@@ -36,6 +54,7 @@ int main(int argc, char** argv) {
     settings.root.ads.loadOutcome = options.adLoad;
     settings.root.challengeShareId = options.challenge;
     settings.game.solver = {options.solver, options.strategy, options.speedup, options.seed};
+    settings.watch = watch;
     scenes::StartApp(world, settings);
 
     if (options.screenshot) {

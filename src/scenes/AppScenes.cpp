@@ -2,7 +2,9 @@
 
 #include "engine/Scene.h"
 #include "engine/World.h"
+#include "game/ReplayController.h"
 #include "scenes/GameScene.h"
+#include "scenes/ReplayScene.h"
 
 namespace kolbrisk::scenes {
 
@@ -27,6 +29,14 @@ engine::Scene& StartApp(engine::World& world, const AppSettings& settings) {
     if (!addresses.site.empty()) {
         menu.siteUrl = addresses.site;
     }
+    if (settings.watch) {
+        root.firstScene = shell::SceneName::Replay;
+        root.afterFirstLoad = [&world, watch = *settings.watch] {
+            if (game::ReplayController* replay = FindReplayController(world)) {
+                replay->Load(watch.seed, watch.moves);
+            }
+        };
+    }
     world.RegisterScene("Root", [root](engine::Scene& scene) { BuildRootScene(scene, root); });
     world.RegisterScene("MainMenu",
                         [menu](engine::Scene& scene) { BuildMainMenuScene(scene, menu); });
@@ -34,6 +44,9 @@ engine::Scene& StartApp(engine::World& world, const AppSettings& settings) {
         GameServices services = AppServices();
         services.addresses = addresses;
         BuildGameScene(scene, game, services);
+    });
+    world.RegisterScene("Replay", [game = settings.game](engine::Scene& scene) {
+        BuildReplayScene(scene, game);
     });
     return world.CreateScene("Root");
 }

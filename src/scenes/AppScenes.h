@@ -4,7 +4,10 @@
 #pragma once
 
 #include "scenes/GameSettings.h"
+#include <optional>
+
 #include "scenes/MainMenuScene.h"
+#include "scenes/Replay.h"
 #include "scenes/RootScene.h"
 #include "shell/ServiceAddresses.h"
 
@@ -24,9 +27,12 @@ struct AppSettings {
     RootSettings root;
     MainMenuSettings menu;
     GameSettings game;
+    // A recorded game to open in the replay screen instead of the main menu.
+    std::optional<ReplayInput> watch;
 };
 
-// Sets the camera, registers "Root", "MainMenu" and "Game" and creates the root scene.
+// Sets the camera, registers "Root", "MainMenu", "Game" and "Replay" and creates the root
+// scene.
 engine::Scene& StartApp(engine::World& world, const AppSettings& settings);
 
 }  // namespace kolbrisk::scenes

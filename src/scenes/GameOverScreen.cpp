@@ -9,9 +9,16 @@
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "engine/World.h"
+#include "game/GameController.h"
+#include "game/ReplayController.h"
 #include "scenes/InterfaceBuilder.h"
+#include "scenes/Replay.h"
+#include "scenes/ReplayScene.h"
 #include "scenes/ScreenLook.h"
 #include "scores/GameOverPanel.h"
+#include "shell/GameEngine.h"
+#include "shell/ScenesManager.h"
 
 namespace kolbrisk::scenes {
 
@@ -77,6 +84,32 @@ void BuildButtons(scores::GameOverPanel& panel, engine::Node& root) {
     panel.buttonsPanelRect = row.GetComponent<engine::RectTransform>();
 }
 
+// Opens the finished game in the replay screen; only the app has the scenes to go there.
+void LinkWatchButton(scores::GameOverPanel& panel, GameScene& s, const GameServices& services) {
+    engine::Node* node = panel.node().FindChild("WatchButton");
+    if (!node) {
+        return;
+    }
+    shell::GameEngine* gameEngine = services.gameEngine;
+    if (!gameEngine) {
+        node->SetActive(false);
+        return;
+    }
+    game::GameController* controller = s.gameController;
+    node->GetComponent<engine::Button>()->onClick = [gameEngine, controller] {
+        ReplayInput input{controller->Seed(), {}};
+        for (const game::TurnData& turn : controller->TurnsData()) {
+            input.moves.emplace_back(turn.Tile1Idx, turn.Tile2Idx);
+        }
+        engine::World& world = gameEngine->world();
+        gameEngine->scenesManager->Transition(shell::SceneName::Replay, [&world, input] {
+            if (game::ReplayController* replay = FindReplayController(world)) {
+                replay->Load(input.seed, input.moves);
+            }
+        });
+    };
+}
+
 }  // namespace
 
 scores::GameOverPanel& BuildGameOverPanel(engine::Node& canvas) {
@@ -88,6 +121,9 @@ scores::GameOverPanel& BuildGameOverPanel(engine::Node& canvas) {
     panel.gameOverLabel = &ui::Label(n, "GameOverLabel", Stretch({0, 0.87f}, {1, 1}),
                                      scores::GameOverPanel::TITLE, 76, TEXT, true);
     panel.gameOverLabelRect = panel.gameOverLabel->node().GetComponent<engine::RectTransform>();
+    // Beside the title, away from the buttons the player reaches for next.
+    ui::Button(n, "WatchButton", Stretch({0.78f, 0.885f}, {1, 0.985f}), "WATCH",
+               {BUTTON, TEXT, 36});
     BuildScores(panel, n);
     BuildComparison(panel, n);
     BuildButtons(panel, n);
@@ -104,6 +140,7 @@ void LinkGameOverPanel(scores::GameOverPanel& panel, GameScene& s, const GameSer
     panel.globalRankingsButton->onClick = [p] { p->OnGlobalRankingsClick(); };
     panel.shareButton->onClick = [p] { p->OnShareScoreClick(); };
     panel.playButton->onClick = [p] { p->OnPlayClick(); };
+    LinkWatchButton(panel, s, services);
 }
 
 }  // namespace kolbrisk::scenes

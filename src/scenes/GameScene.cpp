@@ -52,26 +52,6 @@ engine::Text& WorldText(engine::Node& parent, const char* name, engine::Vec3 at,
     return text;
 }
 
-void BuildBoard(engine::Node& root, const GameSettings& settings, GameScene& s) {
-    engine::Node& gridNode = root.CreateChild("Grid");
-    // The board's lower-left cell centre; the whole board is centred on the origin.
-    gridNode.localPosition = {-(settings.width - 1) / 2.0f,
-                              -(settings.height + settings.nextTilesHeight - 1) / 2.0f, 0};
-    auto& grid = gridNode.AddComponent<rules::Grid>();
-    grid.width = settings.width;
-    grid.height = settings.height;
-    grid.nextTilesHeight = settings.nextTilesHeight;
-    grid.nextTilesGap = settings.nextTilesGap;
-    grid.fadeInStartColor = {0.09f, 0.1f, 0.13f, 1};
-    grid.nextTileBackgroundColor = look::NEXT_TILE_SLOT;
-    grid.nextTileBackgroundScale = 0.78f;
-    grid.nextTileBackgroundCorner = 0.5f;
-    grid.tileLook.colors = TilePalette();
-    grid.tileBackgroundsRoot = &gridNode.CreateChild("Tile backgrounds");
-    grid.tilesRoot = &gridNode.CreateChild("Tiles");
-    s.grid = &grid;
-}
-
 void BuildRules(engine::Node& root, const GameSettings& settings, GameScene& s) {
     s.animationSpeed = &root.CreateChild("AnimationSpeed").AddComponent<rules::AnimationSpeed>();
     s.matchFinder =
@@ -95,20 +75,7 @@ void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) 
     engine::Node& score = root.CreateChild("Score");
     s.scoreController = &score.AddComponent<game::ScoreController>();
 
-    // Over every tile and every marker of the board, on a dark card of its own: the banner
-    // must read as well over an ivory tile as over the dark board.
-    engine::Node& combo = root.CreateChild("ComboIndicator");
-    combo.localPosition = {0, 0, -5};
-    s.comboIndicator = &combo.AddComponent<game::ComboIndicator>();
-    auto& backing = combo.CreateChild("Combo backing").AddComponent<engine::Sprite>();
-    backing.size = {4.4f, 2.7f};
-    backing.cornerRadius = 0.18f;
-    backing.color = look::PANEL_OVER_BOARD;
-    backing.sortingOrder = COMBO_SORTING_ORDER;
-    engine::Text& comboText = WorldText(combo, "Combo text", {0, 0, -0.01f}, 1.0f);
-    comboText.color = look::TEXT;
-    comboText.sortingOrder = COMBO_SORTING_ORDER + 1;
-    s.comboIndicator->text = &comboText;
+    s.comboIndicator = &BuildComboIndicator(root);
 
     engine::Node& points = root.CreateChild("BarrierPoints");
     points.localPosition = {0, boardBottom - 0.2f, 0};
@@ -237,11 +204,49 @@ void Link(GameScene& s, const GameServices& services) {
 
 }  // namespace
 
+rules::Grid& BuildBoard(engine::Node& root, const GameSettings& settings) {
+    engine::Node& gridNode = root.CreateChild("Grid");
+    // The board's lower-left cell centre; the whole board is centred on the origin.
+    gridNode.localPosition = {-(settings.width - 1) / 2.0f,
+                              -(settings.height + settings.nextTilesHeight - 1) / 2.0f, 0};
+    auto& grid = gridNode.AddComponent<rules::Grid>();
+    grid.width = settings.width;
+    grid.height = settings.height;
+    grid.nextTilesHeight = settings.nextTilesHeight;
+    grid.nextTilesGap = settings.nextTilesGap;
+    grid.fadeInStartColor = {0.09f, 0.1f, 0.13f, 1};
+    grid.nextTileBackgroundColor = look::NEXT_TILE_SLOT;
+    grid.nextTileBackgroundScale = 0.78f;
+    grid.nextTileBackgroundCorner = 0.5f;
+    grid.tileLook.colors = TilePalette();
+    grid.tileBackgroundsRoot = &gridNode.CreateChild("Tile backgrounds");
+    grid.tilesRoot = &gridNode.CreateChild("Tiles");
+    return grid;
+}
+
+game::ComboIndicator& BuildComboIndicator(engine::Node& root) {
+    // Over every tile and every marker of the board, on a dark card of its own: the banner
+    // must read as well over an ivory tile as over the dark board.
+    engine::Node& combo = root.CreateChild("ComboIndicator");
+    combo.localPosition = {0, 0, -5};
+    auto& indicator = combo.AddComponent<game::ComboIndicator>();
+    auto& backing = combo.CreateChild("Combo backing").AddComponent<engine::Sprite>();
+    backing.size = {4.4f, 2.7f};
+    backing.cornerRadius = 0.18f;
+    backing.color = look::PANEL_OVER_BOARD;
+    backing.sortingOrder = COMBO_SORTING_ORDER;
+    engine::Text& comboText = WorldText(combo, "Combo text", {0, 0, -0.01f}, 1.0f);
+    comboText.color = look::TEXT;
+    comboText.sortingOrder = COMBO_SORTING_ORDER + 1;
+    indicator.text = &comboText;
+    return indicator;
+}
+
 void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
                     const GameServices& services) {
     engine::Node& root = scene.CreateRoot(ROOT);
     GameScene& s = root.AddComponent<GameSceneLinks>().scene;
-    BuildBoard(root, settings, s);
+    s.grid = &BuildBoard(root, settings);
     BuildRules(root, settings, s);
     BuildScore(root, settings, s);
     BuildOnline(root, services, s);

@@ -10,6 +10,7 @@
 
 namespace kolbrisk::engine {
 class Canvas;
+class Node;
 class Scene;
 class World;
 }  // namespace kolbrisk::engine
@@ -154,6 +155,11 @@ class GameSceneLinks : public engine::Component {
 public:
     GameScene scene;
 };
+
+// The board and the combo banner as the game screen has them; the replay screen shows its
+// board with the same parts.
+rules::Grid& BuildBoard(engine::Node& root, const GameSettings& settings);
+game::ComboIndicator& BuildComboIndicator(engine::Node& root);
 
 void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
                     const GameServices& services);

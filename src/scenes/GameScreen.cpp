@@ -121,29 +121,6 @@ void BuildTutorialWorld(GameScene& s, engine::Node*& tile1, engine::Node*& tile2
     s.tutorialFinger = &finger.AddComponent<game::TutorialFinger>();
 }
 
-// Over the board's two top rows, which a game seldom fills, in front of every tile: it moves
-// and scales with the board in every layout and never covers the tiles waiting above.
-game::BoardCaption& BuildBoardCaption(GameScene& s) {
-    const rules::Grid& grid = *s.grid;
-    engine::Node& node = s.grid->node().CreateChild("BoardCaption");
-    node.localPosition = {(grid.width - 1) / 2.0f, grid.height - 1.5f, -6};
-    engine::Node& card = node.CreateChild("Card");
-    auto& panel = card.AddComponent<engine::Sprite>();
-    panel.size = {grid.width - 0.1f, 1.0f};
-    panel.cornerRadius = 0.14f;
-    panel.color = look::PANEL_OVER_BOARD;
-    panel.sortingOrder = 30;
-    engine::Node& line = card.CreateChild("Text");
-    line.localPosition = {0, 0, -0.01f};
-    auto& text = line.AddComponent<engine::Text>();
-    text.fontSize = 0.3f;
-    text.color = look::TEXT;
-    text.sortingOrder = 31;
-    auto& caption = node.AddComponent<game::BoardCaption>();
-    caption.card = &card;
-    caption.text = &text;
-    return caption;
-}
 
 // A red frame behind the tile that found no room, drawn like the hint's frames.
 void BuildLostTileMarker(engine::Node& root, GameScene& s) {
@@ -182,6 +159,29 @@ void BuildWorldParts(engine::Node& root, GameScene& s) {
 
 }  // namespace
 
+// Over the board's two top rows, which a game seldom fills, in front of every tile: it moves
+// and scales with the board in every layout and never covers the tiles waiting above.
+game::BoardCaption& BuildBoardCaption(rules::Grid& grid) {
+    engine::Node& node = grid.node().CreateChild("BoardCaption");
+    node.localPosition = {(grid.width - 1) / 2.0f, grid.height - 1.5f, -6};
+    engine::Node& card = node.CreateChild("Card");
+    auto& panel = card.AddComponent<engine::Sprite>();
+    panel.size = {grid.width - 0.1f, 1.0f};
+    panel.cornerRadius = 0.14f;
+    panel.color = look::PANEL_OVER_BOARD;
+    panel.sortingOrder = 30;
+    engine::Node& line = card.CreateChild("Text");
+    line.localPosition = {0, 0, -0.01f};
+    auto& text = line.AddComponent<engine::Text>();
+    text.fontSize = 0.3f;
+    text.color = look::TEXT;
+    text.sortingOrder = 31;
+    auto& caption = node.AddComponent<game::BoardCaption>();
+    caption.card = &card;
+    caption.text = &text;
+    return caption;
+}
+
 void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& services) {
     BuildWorldParts(root, s);
     engine::Node* tile1 = nullptr;
@@ -200,7 +200,7 @@ void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& servi
         BuildHeader(canvasNode, s, scoreText, bestScoreText, menuButton);
     s.scoreController->scoreText = scoreText;
     s.scoreController->bestScoreText = bestScoreText;
-    s.boardCaption = &BuildBoardCaption(s);
+    s.boardCaption = &BuildBoardCaption(*s.grid);
     s.eventCaptions = &root.CreateChild("EventCaptions").AddComponent<game::EventCaptions>();
     s.eventCaptions->caption = s.boardCaption;
     BuildLostTileMarker(root, s);

@@ -11,6 +11,9 @@ class Node;
 
 namespace kolbrisk::scenes {
 
+// The caption card over the board's top rows, in the board's space.
+game::BoardCaption& BuildBoardCaption(rules::Grid& grid);
+
 // Builds the screen's nodes under the scene's root; the board must exist already.
 void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& services);
 // Links the screen to the game once every part of the scene exists.

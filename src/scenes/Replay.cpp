@@ -82,6 +82,14 @@ std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& 
     return input;
 }
 
+std::string ReplayInputText(const ReplayInput& input) {
+    nlohmann::json moves = nlohmann::json::array();
+    for (const auto& [i1, i2] : input.moves) {
+        moves.push_back({i1, i2});
+    }
+    return nlohmann::json{{"seed", input.seed}, {"moves", std::move(moves)}}.dump() + "\n";
+}
+
 namespace {
 
 nlohmann::json TurnsJson(const std::vector<core::TurnData>& turns) {

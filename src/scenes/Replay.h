@@ -26,6 +26,9 @@ struct ReplayInput {
 // text is neither or its seed cannot start a game (core::Random::IsDeadSeed).
 std::optional<ReplayInput> ParseReplayInput(std::string_view text, std::string& error);
 
+// The game file the replay tool and `kolbrisk --watch` read: `{"seed": S, "moves": [...]}`.
+std::string ReplayInputText(const ReplayInput& input);
+
 struct ReplayOutcome {
     nlohmann::json result;  // the outcome, or {"error": ..., "move": k}
     bool illegalMove = false;

@@ -103,6 +103,8 @@ void BuildRootScene(engine::Scene& scene, const RootSettings& settings) {
     auto& gameEngine = scene.CreateRoot("GameEngine").AddComponent<shell::GameEngine>();
     gameEngine.statsUrl = settings.statsUrl;
     gameEngine.clock = settings.clock;
+    gameEngine.firstScene = settings.firstScene;
+    gameEngine.afterFirstLoad = settings.afterFirstLoad;
     gameEngine.scenesManager = &scenesManager;
 }
 

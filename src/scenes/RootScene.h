@@ -3,11 +3,13 @@
 // loaded into it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/Math.h"
 #include "scenes/RootAdverts.h"
+#include "shell/SceneName.h"
 #include "shell/UtcClock.h"
 
 namespace kolbrisk::engine {
@@ -32,6 +34,10 @@ struct RootSettings {
     // "Now" for the player's records and the rating prompt; tests step days with it.
     shell::UtcClock clock = shell::SystemUtcNow;
     AdSettings ads;
+    // The content scene the app opens with (the main menu, or the replay of a game file) and
+    // what runs once it is loaded.
+    shell::SceneName firstScene = shell::SceneName::MainMenu;
+    std::function<void()> afterFirstLoad;
 };
 
 // The root objects "StatsSender", "Gdpr", "DailyGame", "ChallengeGame", "GameEngine", "ScenesManager", "MainThreadExecutor",

@@ -41,7 +41,7 @@ void GameEngine::PrepareFirstScene() {
         scenesManager->Show(initial);
         return;
     }
-    scenesManager->Load(SceneName::MainMenu, {});
+    scenesManager->Load(firstScene, afterFirstLoad);
 }
 
 void GameEngine::OpenMainMenu() {

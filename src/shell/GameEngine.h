@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ public:
     std::string statsUrl;           // the statistics service's base address
     UtcClock clock = SystemUtcNow;  // "now" for the records and the rating prompt
     engine::Ref<ScenesManager> scenesManager;
+    // The scene the first frame brings up, and what runs once it is loaded (may be empty).
+    SceneName firstScene = SceneName::MainMenu;
+    std::function<void()> afterFirstLoad;
 
     // The plain app-wide services, created at start-up in this order.
     std::unique_ptr<hints::HintCountManager> hintCountManager;

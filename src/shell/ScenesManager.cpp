@@ -21,6 +21,8 @@ std::string ControllerObjectName(SceneName scene) {
             return "MainMenuController";
         case SceneName::Game:
             return "SceneController";
+        case SceneName::Replay:
+            return "ReplayController";
         default:
             throw std::invalid_argument("Unknown scene");
     }
@@ -67,6 +69,8 @@ std::string ScenesManager::GetSceneName(SceneName scene) {
             return "MainMenu";
         case SceneName::Game:
             return "Game";
+        case SceneName::Replay:
+            return "Replay";
         default:
             throw std::invalid_argument("Unknown scene");
     }

@@ -1,0 +1,186 @@
+// Every position is the core's own board: a step forward plays one more move on the core, and
+// anything else (a step back, the scrubber) replays from the seed, which costs about a
+// millisecond for a whole game and keeps no second copy of the rules.
+#include "game/ReplayController.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/Node.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+#include "game/BoardCaption.h"
+#include "game/ComboIndicator.h"
+#include "game/EventCaptions.h"
+#include "game/NumberFormat.h"
+#include "rules/Grid.h"
+#include "rules/Tile.h"
+
+namespace kolbrisk::game {
+
+void ReplayController::Load(int32_t seed, const std::vector<std::pair<int, int>>& moves) {
+    _seed = seed;
+    _moves.clear();
+    _error.clear();
+    _core.NewGame(seed);
+    for (const auto& [i1, i2] : moves) {
+        if (auto why = _core.WhyIllegal(i1, i2)) {
+            // Built piece by piece: g++ 12 warns falsely (-Wrestrict) on a chain of + here.
+            _error = "move ";
+            _error += std::to_string(_moves.size() + 1);
+            _error += ": ";
+            _error += *why;
+            break;
+        }
+        _core.Play(i1, i2);
+        _moves.emplace_back(i1, i2);
+    }
+    if (scrubber) {
+        scrubber->minValue = 0;
+        scrubber->maxValue = static_cast<float>(std::max<size_t>(_moves.size(), 1));
+    }
+    SetPlaying(false);
+    Rewind();
+    Draw();
+}
+
+void ReplayController::Rewind() {
+    _core.NewGame(_seed);
+    _position = 0;
+}
+
+void ReplayController::PlayNext() {
+    const auto [i1, i2] = _moves[static_cast<size_t>(_position)];
+    _core.Play(i1, i2);
+    ++_position;
+}
+
+void ReplayController::ShowMove(int move) {
+    move = std::clamp(move, 0, MoveCount());
+    if (move == _position + 1) {
+        StepForward();
+        return;
+    }
+    if (move < _position) {
+        Rewind();
+    }
+    while (_position < move) {
+        PlayNext();
+    }
+    if (boardCaption) {
+        boardCaption->Hide();
+    }
+    Draw();
+}
+
+void ReplayController::StepForward() {
+    if (_position >= MoveCount()) {
+        SetPlaying(false);
+        return;
+    }
+    PlayNext();
+    Draw();
+    ShowTurnCaptions();
+}
+
+void ReplayController::StepBack() {
+    SetPlaying(false);
+    ShowMove(_position - 1);
+}
+
+void ReplayController::TogglePlay() {
+    if (!_playing && _position >= MoveCount()) {
+        ShowMove(0);  // play again from the start, as a video player does
+    }
+    SetPlaying(!_playing);
+}
+
+void ReplayController::CycleSpeed() {
+    _speedIndex = (_speedIndex + 1) % static_cast<int>(std::size(SPEEDS));
+    if (speedText) {
+        speedText->text = std::to_string(static_cast<int>(Speed()));
+        speedText->text += "x";
+    }
+}
+
+void ReplayController::SetPlaying(bool playing) {
+    _playing = playing;
+    _sinceStep = 0;
+    if (playText) {
+        playText->text = playing ? "PAUSE" : "PLAY";
+    }
+}
+
+void ReplayController::Update() {
+    if (!_playing) {
+        return;
+    }
+    _sinceStep += world().time().deltaTime;
+    if (_sinceStep >= 1.0 / Speed()) {
+        _sinceStep = 0;
+        StepForward();
+    }
+}
+
+// The captions a player saw for the move just played: the combo banner and the advance line.
+// The lines that teach the combo row and the barrier are left out, since they count in the
+// player's preferences how often they were shown.
+void ReplayController::ShowTurnCaptions() {
+    int groups = 0;
+    int removed = 0;
+    for (const core::TurnEvent& e : _core.LastTurn().events) {
+        if (e.type == core::TurnEventType::ScoreGain) {
+            groups = std::max(groups, static_cast<int>(e.number));
+        } else if (e.type == core::TurnEventType::AdvanceRemoved) {
+            removed = e.number;
+        }
+    }
+    if (comboIndicator && groups >= 2) {
+        comboIndicator->ShowCombo(groups);
+    }
+    if (eventCaptions && removed > 0) {
+        eventCaptions->Advanced(removed, _core.NextAdvanceAt());
+    }
+}
+
+void ReplayController::Draw() {
+    if (grid) {
+        grid->RemoveAllTiles();
+        const core::Board& cells = _core.Cells();
+        for (int i = 0; i < cells.Cells(); ++i) {
+            const core::CoreTile& tile = cells[i];
+            if (!tile) {
+                continue;
+            }
+            const engine::Vec2 at{static_cast<float>(cells.X(i)), static_cast<float>(cells.Y(i))};
+            grid->CreateTile(tile.number, at, tile.waiting).lost = tile.lost;
+        }
+    }
+    if (scoreText) {
+        scoreText->text = NumberFormat::formatNumber(_core.Score());
+    }
+    if (moveText) {
+        std::string line = "MOVE ";
+        line += std::to_string(_position);
+        line += " / ";
+        line += std::to_string(MoveCount());
+        moveText->text = line;
+    }
+    if (scrubber) {
+        scrubber->SetValueWithoutNotify(static_cast<float>(_position));
+    }
+}
+
+void ReplayController::HideScene(shell::SceneName,
+                                 std::shared_ptr<shell::HideSceneContext> context) {
+    SetPlaying(false);
+    context->CanShowNextScene = true;
+    context->CanUnloadScene = true;
+}
+
+void ReplayController::ShowScene(shell::SceneName) {
+    node().SetActive(true);
+}
+
+}  // namespace kolbrisk::game
