@@ -160,9 +160,17 @@ TEST(GlobalRankSerializerTest, DailyPlaceIsReadWhenTheAnswerHasOne) {
     EXPECT_FALSE(daily("null")->Daily);
     EXPECT_FALSE(daily(R"({"day": "20261225", "position": 0, "count": 3})")->Daily);
     EXPECT_FALSE(daily(R"({"day": "20261225", "position": 4, "count": 3})")->Daily);
-    EXPECT_FALSE(daily(R"({"day": "20261225", "position": "1st", "count": 3})"));
-    EXPECT_FALSE(daily(R"({"day": "20261225", "position": 1, "count": 4294967296})"));
-    EXPECT_FALSE(daily("[1, 2]"));
+    // Read leniently, as the rest of the answer: a place that cannot be read is left out and the
+    // rank still stands, so the client does not send the game again.
+    const std::optional<GlobalRank> unreadable =
+        daily(R"({"day": "20261225", "position": "1st", "count": 3})");
+    ASSERT_TRUE(unreadable);
+    EXPECT_FALSE(unreadable->Daily);
+    EXPECT_EQ(unreadable->ShareId, "Ab3");
+    EXPECT_FALSE(daily(R"({"day": "20261225", "position": 1, "count": 4294967296})")->Daily);
+    EXPECT_FALSE(daily("[1, 2]")->Daily);
+    EXPECT_EQ(daily(R"({"day": "20261225", "position": 2.0, "count": "9"})")->Daily,
+              (DailyPosition{"20261225", 2, 9}));
 }
 
 TEST(DailyPositionTest, OrdinalsTakeTheirEnglishSuffix) {
