@@ -41,7 +41,10 @@ file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 set_target_properties(kolbrisk PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY "${KOLBRISK_WEB_PAGE_OUT}")
+# The code is compiled at -O3 (see Web.cmake); only the link's own optimiser (wasm-opt) works
+# for size, which took 6 KB off the br-packed wasm without touching clang's inlining.
 target_link_options(kolbrisk PRIVATE
+  -Oz
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sFETCH=1

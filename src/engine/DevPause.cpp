@@ -3,8 +3,9 @@
 #include "engine/DevPause.h"
 
 #include <csignal>
-#include <fstream>
-#include <string>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace kolbrisk::engine {
 
@@ -16,15 +17,22 @@ DevPauseHandler& Handler() {
 }
 
 #ifdef SIGTRAP
+// Read with C's stdio: a file stream would bring the C++ library's locales into the browser build.
 bool DebuggerAttached() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("TracerPid:", 0) == 0) {
-            return std::stoi(line.substr(10)) != 0;
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) {
+        return false;
+    }
+    char line[256];
+    bool traced = false;
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::strncmp(line, "TracerPid:", 10) == 0) {
+            traced = std::atoi(line + 10) != 0;
+            break;
         }
     }
-    return false;
+    std::fclose(status);
+    return traced;
 }
 #endif
 

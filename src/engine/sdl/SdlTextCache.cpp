@@ -3,8 +3,8 @@
 #include "engine/sdl/SdlTextCache.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 
 #include "engine/Log.h"
 
@@ -14,12 +14,20 @@ namespace {
 
 const char* const FACE_FILES[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 
+// C's stdio rather than a file stream: in the browser build a stream brings the whole locale
+// machinery of the C++ library into the page.
 std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                                &std::fclose);
+    if (!file) {
         return {};
     }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<uint8_t> bytes;
+    uint8_t block[16384];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;) {
+        bytes.insert(bytes.end(), block, block + got);
+    }
+    return std::ferror(file.get()) ? std::vector<uint8_t>() : bytes;
 }
 
 }  // namespace
