@@ -118,7 +118,7 @@ scores::GameOverPanel& BuildGameOverPanel(engine::Node& canvas) {
         ui::Rect(canvas, "GameOverPanel", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {1000, 860}});
     engine::Node& n = rect.node();
     auto& panel = n.AddComponent<scores::GameOverPanel>();
-    panel.gameOverLabel = &ui::Label(n, "GameOverLabel", Stretch({0, 0.87f}, {1, 1}),
+    panel.gameOverLabel = &ui::Label(n, "GameOverLabel", Stretch({0, 0.87f}, {0.77f, 1}),
                                      scores::GameOverPanel::TITLE, 76, TEXT, true);
     panel.gameOverLabelRect = panel.gameOverLabel->node().GetComponent<engine::RectTransform>();
     // Beside the title, away from the buttons the player reaches for next.

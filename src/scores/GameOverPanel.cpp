@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/Button.h"
 #include "engine/Node.h"
@@ -108,6 +109,15 @@ void GameOverPanel::ShowAndSlideIn() {
     _slideRoutine = StartRoutine(SlideIn());
 }
 
+void GameOverPanel::SetTitle(const std::string& text) {
+    if (!_titleFontSize) {
+        _titleFontSize = gameOverLabel->fontSize;
+    }
+    gameOverLabel->text = text;
+    const bool longer = text.size() > std::string_view(TITLE).size();
+    gameOverLabel->fontSize = longer ? *_titleFontSize * 0.68f : *_titleFontSize;
+}
+
 std::string GameOverPanel::DailyTitle(const DailyPosition& daily) {
     return "DAILY \u00b7 " + daily.Caption();
 }
@@ -127,7 +137,7 @@ engine::Routine GameOverPanel::SlideIn() {
     if (gameOverLabel) {
         const std::optional<int> toBeat =
             gameController ? gameController->ScoreToBeat() : std::nullopt;
-        gameOverLabel->text = toBeat ? ChallengeTitle(_gameScore.Score, *toBeat) : TITLE;
+        SetTitle(toBeat ? ChallengeTitle(_gameScore.Score, *toBeat) : TITLE);
     }
     SlideSubPanels(0, true, SLIDE_IN_DELAYS);
     for (engine::Text* text :
@@ -223,7 +233,7 @@ engine::Routine GameOverPanel::ShowGlobalRank() {
     SetRankButtons(true);
     const GlobalRank& rank = *_globalRank;
     if (rank.Daily && gameOverLabel) {
-        gameOverLabel->text = DailyTitle(*rank.Daily);
+        SetTitle(DailyTitle(*rank.Daily));
     }
     _gameScore.HigherThanPercent24h = rank.Comparison24h.HigherThanPercent;
     _gameScore.HigherThanPercent7d = rank.Comparison7d.HigherThanPercent;

@@ -105,6 +105,11 @@ public:
     const std::shared_ptr<const GlobalRank>& ShownGlobalRank() const { return _globalRank; }
 
 private:
+    // Shows `text` as the panel's title; a longer one (a day's place, a challenge's outcome)
+    // takes a smaller size, so it stays clear of the Watch button beside it.
+    void SetTitle(const std::string& text);
+    std::optional<float> _titleFontSize;
+
     std::array<engine::RectTransform*, 4> SubPanels() const;
     void SlideSubPanels(float by, bool animated, const std::array<double, 4>& delays);
     engine::Routine SlideIn();
