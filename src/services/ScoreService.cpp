@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "scores/IntegrityTag.h"
+#include "scores/ShareId.h"
 #include "services/GlobalRankAnswer.h"
 #include "services/RandomText.h"
 #include "services/ScoreDigest.h"
@@ -72,18 +73,7 @@ ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, Ser
       _refused(options.refusedCapacity, options.refusedLifetime),
       _daily(options.daily) {}
 
-bool ScoreService::IsShareId(const std::string& text) {
-    if (text.empty() || text.size() > 64) {
-        return false;
-    }
-    for (const char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
+bool ScoreService::IsShareId(const std::string& text) { return scores::IsShareId(text); }
 
 ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body, const std::string& client) {
     const Verdict read = SubmissionVerifier::Read(body);

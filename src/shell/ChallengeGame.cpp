@@ -5,6 +5,7 @@
 #include "engine/Service.h"
 #include "engine/World.h"
 #include "rules/GameRandom.h"
+#include "scores/ShareId.h"
 
 namespace kolbrisk::shell {
 
@@ -15,18 +16,7 @@ ChallengeGame* ChallengeGame::Find() {
     return engine::FindService<ChallengeGame>(NODE_NAME);
 }
 
-bool ChallengeGame::IsShareId(std::string_view text) {
-    if (text.empty() || text.size() > 64) {
-        return false;
-    }
-    for (const char c : text) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (!ok) {
-            return false;
-        }
-    }
-    return true;
-}
+bool ChallengeGame::IsShareId(std::string_view text) { return scores::IsShareId(text); }
 
 std::optional<std::pair<int32_t, int>> ChallengeGame::FromAnswer(std::string_view body) {
     // The moves come along; they nest two deep inside the answer.
