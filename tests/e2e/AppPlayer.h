@@ -43,6 +43,9 @@ public:
     // shows merges and then reaches its game over in few turns; as many as a new player's
     // hints, so the next press finds none left.
     static constexpr int SCORING_MOVES = 3;
+    // Steps of a drag between pressing and releasing: enough for the tile to follow the pointer
+    // past the drag threshold, as a finger would.
+    static constexpr int DRAG_STEPS = 6;
     // The board's captions, in the order they were first seen.
     std::vector<std::string> captionsShown;
     // Hints held after the video's reward.
