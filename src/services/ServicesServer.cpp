@@ -50,6 +50,9 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<GuardedServer>(_options.limits)) {
+    // An answer leaves in more than one write; with Nagle's wait the later ones sat out a
+    // front's delayed acknowledgement, about 40 ms on every answer through nginx.
+    _server->set_tcp_nodelay(true);
     // Called after every answer, the library's own refusals included: one line per refusal,
     // and every answer counted when there are metrics.
     _server->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
