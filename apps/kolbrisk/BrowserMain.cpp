@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "engine/web/BrowserStorage.h"
 #include "scenes/AppScenes.h"
+#include "scores/ShareId.h"
 #include "shell/ServiceAddresses.h"
 
 using namespace kolbrisk;
@@ -25,6 +26,12 @@ constexpr const char* DATA_FOLDER = "/kolbrisk";
 // clang-format off
 EM_JS(void, kolbrisk_page_origin, (char* out, int size), {
     stringToUTF8(location.origin, out, size);
+});
+
+// The share id of a challenge link, "/?challenge=<id>", as the share page offers it; empty
+// without one.
+EM_JS(void, kolbrisk_page_challenge, (char* out, int size), {
+    stringToUTF8(new URLSearchParams(location.search).get("challenge") || "", out, size);
 });
 
 // Lets the page (and its test) tell when the game has shown itself, and whether frames run.
@@ -84,6 +91,12 @@ struct BrowserGame {
         world.http = &http;
         scenes::AppSettings settings;
         settings.addresses = PageServices();
+        // As `kolbrisk --challenge ID` on the desktop: the shared game's board, against its score.
+        char challenge[80] = {};
+        kolbrisk_page_challenge(challenge, sizeof challenge);
+        if (scores::IsShareId(challenge)) {
+            settings.root.challengeShareId = challenge;
+        }
         scenes::StartApp(world, settings);
         sdl.Begin(world);
     }
