@@ -31,8 +31,11 @@ add_custom_target(kolbrisk_page_assets DEPENDS
   ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
   ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png)
 add_dependencies(kolbrisk kolbrisk_page_assets)
+# The icons too: the link's last step stamps the service worker with every file's hash, so a
+# redrawn icon must link again or the worker would refuse the build it no longer matches.
 set_property(TARGET kolbrisk APPEND PROPERTY LINK_DEPENDS
-  ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf)
+  ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png)
 
 # CMake would mangle the dollar signs on a command line; emcc reads the list from a file.
 set(library_funcs "${CMAKE_CURRENT_BINARY_DIR}/library-funcs.json")

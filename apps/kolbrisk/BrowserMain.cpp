@@ -3,7 +3,9 @@
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -13,6 +15,7 @@
 #include "engine/sdl/SdlApp.h"
 #include "engine/web/BrowserStorage.h"
 #include "scenes/AppScenes.h"
+#include "scenes/Replay.h"
 #include "scores/ShareId.h"
 #include "shell/ServiceAddresses.h"
 
@@ -32,6 +35,26 @@ EM_JS(void, kolbrisk_page_origin, (char* out, int size), {
 // without one.
 EM_JS(void, kolbrisk_page_challenge, (char* out, int size), {
     stringToUTF8(new URLSearchParams(location.search).get("challenge") || "", out, size);
+});
+
+// The share id of a game to watch move by move, "/?watch=<id>"; empty without one.
+EM_JS(void, kolbrisk_page_watch, (char* out, int size), {
+    stringToUTF8(new URLSearchParams(location.search).get("watch") || "", out, size);
+});
+
+// Asks the site for the shared game's seed and moves and hands the answer's text (empty when
+// there is none) to kolbrisk_watch_fetched.
+EM_JS(void, kolbrisk_fetch_shared_game, (const char* id), {
+    fetch("s/" + encodeURIComponent(UTF8ToString(id)) + "/game")
+        .then(function(answer) { return answer.ok ? answer.text() : ""; })
+        .catch(function() { return ""; })
+        .then(function(text) {
+            var size = lengthBytesUTF8(text) + 1;
+            var copy = _malloc(size);
+            stringToUTF8(text, copy, size);
+            _kolbrisk_watch_fetched(copy);
+            _free(copy);
+        });
 });
 
 // Lets the page (and its test) tell when the game has shown itself, and whether frames run.
@@ -86,7 +109,7 @@ struct BrowserGame {
     engine::World world{sdl.platform(), storage, prefs};
     bool firstFrameShown = false;
 
-    BrowserGame() {
+    explicit BrowserGame(std::optional<scenes::ReplayInput> watch) {
         storage.SetOnChanged(&engine::BrowserStorage::Save);
         world.http = &http;
         scenes::AppSettings settings;
@@ -97,6 +120,7 @@ struct BrowserGame {
         if (scores::IsShareId(challenge)) {
             settings.root.challengeShareId = challenge;
         }
+        settings.watch = std::move(watch);
         scenes::StartApp(world, settings);
         sdl.Begin(world);
     }
@@ -126,13 +150,38 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_page_hidden(int hidden) {
     }
 }
 
+namespace {
+
+// Starts the game, in the replay screen when a game to watch is given.
+void StartGame(std::optional<scenes::ReplayInput> watch) {
+    theGame = new BrowserGame(std::move(watch));
+    emscripten_set_main_loop_arg([](void* user) { static_cast<BrowserGame*>(user)->Frame(); },
+                                 theGame, 0, false);
+    kolbrisk_watch_visibility();
+}
+
+}  // namespace
+
+// The shared game to watch has arrived (or not: then the game starts as usual).
+extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_watch_fetched(const char* text) {
+    std::string error;
+    std::optional<scenes::ReplayInput> watch = scenes::ParseReplayInput(text, error);
+    if (!watch) {
+        engine::Log("The shared game cannot be watched: " + error);
+    }
+    StartGame(std::move(watch));
+}
+
 int main() {
     // The saved game and preferences must be readable before the preferences are first read.
     engine::BrowserStorage::Mount(DATA_FOLDER, [] {
-        theGame = new BrowserGame();
-        emscripten_set_main_loop_arg([](void* user) { static_cast<BrowserGame*>(user)->Frame(); },
-                                     theGame, 0, false);
-        kolbrisk_watch_visibility();
+        char watch[80] = {};
+        kolbrisk_page_watch(watch, sizeof watch);
+        if (scores::IsShareId(watch)) {
+            kolbrisk_fetch_shared_game(watch);
+        } else {
+            StartGame(std::nullopt);
+        }
     });
     return 0;
 }

@@ -91,9 +91,12 @@ std::string WebPages::ScorePage(const ScorePageData& d) {
     }
     content += "</dl>\n";
     if (!d.shareId.empty()) {
-        // The browser build on this origin plays the very same board and tiles.
+        // The browser build on this origin plays the very same board and tiles, or shows the
+        // stored game move by move.
         content += "<p><a class=\"play\" id=\"play\" href=\"/?challenge=" + HtmlEscape(d.shareId) +
                    "\">Play this game</a></p>\n";
+        content += "<p><a class=\"watch\" id=\"watch\" href=\"/?watch=" + HtmlEscape(d.shareId) +
+                   "\">Watch this game</a></p>\n";
     }
     content += "<p>Merge lines of equal numbers and climb as high as you can.</p>\n";
     return Page("Kolbrisk score " + score, content);

@@ -28,11 +28,15 @@ TEST(WebPagesTest, ScorePageShowsScoreNumberDateAndRank) {
     EXPECT_NE(page.find("higher than 87.5 % of 12 scores"), std::string::npos);
     EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
     EXPECT_EQ(page.find("Play this game"), std::string::npos) << "no share id, no link";
+    EXPECT_EQ(page.find("Watch this game"), std::string::npos) << "no share id, no link";
 }
 
-TEST(WebPagesTest, ScorePageOffersToPlayTheSameGame) {
+TEST(WebPagesTest, ScorePageOffersToPlayAndToWatchTheSameGame) {
     const std::string page = WebPages::ScorePage({12345, 9, 1766636400, 87.46f, 12, "Ab3xYz"});
     EXPECT_NE(page.find(R"(<a class="play" id="play" href="/?challenge=Ab3xYz">Play this game</a>)"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find(R"(<a class="watch" id="watch" href="/?watch=Ab3xYz">Watch this game</a>)"),
               std::string::npos)
         << page;
 }
