@@ -11,7 +11,13 @@
 namespace kolbrisk::test {
 namespace {
 
+// Sameness is the Release run's to show with 300 games; under the sanitizers, which look for
+// memory faults at several times the cost, a smaller spread of the same record does.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t SHORT_FORM_GAMES = 60;
+#else
 constexpr size_t SHORT_FORM_GAMES = 300;
+#endif
 
 std::vector<core::RecordedGame> ReadRecord() {
     std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
