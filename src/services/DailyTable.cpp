@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "services/StoreFeed.h"
+
 namespace kolbrisk::services {
 
 namespace {
 
 constexpr int64_t DAY = 24 * 60 * 60;
-constexpr size_t CATCH_UP_BATCH = 100000;
 
 int64_t DayIndex(int64_t seconds) {
     return seconds / DAY - (seconds % DAY < 0 ? 1 : 0);
@@ -40,21 +41,13 @@ bool DailyTable::CatchUp(ServiceStore& store) {
         std::lock_guard lock(_lock);
         KnowDaysUntil(_now());
     }
-    for (;;) {
-        int64_t after = 0;
-        {
+    return ReadNewRows(
+        store,
+        [this] {
             std::lock_guard lock(_lock);
-            after = _lastId;
-        }
-        const std::optional<std::vector<RankRow>> rows = store.ScoresAfter(after, CATCH_UP_BATCH);
-        if (!rows) {
-            return false;
-        }
-        Add(*rows);
-        if (rows->size() < CATCH_UP_BATCH) {
-            return true;
-        }
-    }
+            return _lastId;
+        },
+        [this](std::span<const RankRow> rows) { Add(rows); });
 }
 
 void DailyTable::Add(std::span<const RankRow> rows) {

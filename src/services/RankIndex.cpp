@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <tuple>
 
+#include "services/StoreFeed.h"
+
 namespace kolbrisk::services {
 
 namespace {
@@ -10,9 +12,6 @@ namespace {
 constexpr int64_t MINUTE = 60;
 constexpr int64_t HOUR = 60 * MINUTE;
 constexpr int64_t DAY = 24 * HOUR;
-// Rows read from the store per query while catching up: a fresh start over millions of rows
-// goes in steps of bounded memory.
-constexpr size_t CATCH_UP_BATCH = 100000;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
     return a / b - (a % b != 0 && (a < 0) != (b < 0));
@@ -38,21 +37,13 @@ int64_t RankIndex::Size() const {
 
 bool RankIndex::CatchUp(ServiceStore& store) {
     std::lock_guard reading(_catchingUp);
-    for (;;) {
-        int64_t after = 0;
-        {
+    return ReadNewRows(
+        store,
+        [this] {
             std::shared_lock lock(_lock);
-            after = _lastId;
-        }
-        const std::optional<std::vector<RankRow>> rows = store.ScoresAfter(after, CATCH_UP_BATCH);
-        if (!rows) {
-            return false;
-        }
-        Add(*rows);
-        if (rows->size() < CATCH_UP_BATCH) {
-            return true;
-        }
-    }
+            return _lastId;
+        },
+        [this](std::span<const RankRow> rows) { Add(rows); });
 }
 
 void RankIndex::Count(Totals& totals, int32_t score, int32_t maxNumber) const {
