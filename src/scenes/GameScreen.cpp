@@ -121,7 +121,6 @@ void BuildTutorialWorld(GameScene& s, engine::Node*& tile1, engine::Node*& tile2
     s.tutorialFinger = &finger.AddComponent<game::TutorialFinger>();
 }
 
-
 void BuildWorldParts(engine::Node& root, GameScene& s) {
     engine::Node& spinner = root.CreateChild("WaitIndicator");
     spinner.localPosition = {0, 0, -8};

@@ -245,10 +245,9 @@ std::optional<Sample> FindSample(bool twoCombos) {
             const core::TurnEvents& turn = core.Play(i1, i2);
             ++sample.move;
             sample.combos = Combos(turn);
-            const bool lost = std::any_of(turn.events.begin(), turn.events.end(),
-                                          [](const core::TurnEvent& e) {
-                                              return e.type == core::TurnEventType::Lost;
-                                          });
+            const bool lost = std::any_of(
+                turn.events.begin(), turn.events.end(),
+                [](const core::TurnEvent& e) { return e.type == core::TurnEventType::Lost; });
             if (twoCombos ? sample.combos.size() >= 2 : lost) {
                 return sample;
             }
@@ -266,7 +265,9 @@ TEST(ReplayControllerTest, AMoveThatSettlesTwoCombosShowsTwoBannersOneAfterTheOt
     ReplayController& replay = *screen.replay;
     const ComboIndicator& banner = *replay.comboIndicator;
     replay.Load(sample->seed, sample->moves);
-    const auto bannerGone = [&] { return screen.h.StepUntil([&] { return !banner.visible; }, 180); };
+    const auto bannerGone = [&] {
+        return screen.h.StepUntil([&] { return !banner.visible; }, 180);
+    };
 
     replay.ShowMove(sample->move - 1);
     ASSERT_TRUE(bannerGone());
@@ -309,13 +310,17 @@ TEST(ReplayControllerTest, TheTileLostAtTheEndIsFramedAtTheLastMoveOnly) {
     replay.ShowMove(sample->move - 1);
     EXPECT_FALSE(framed());
     for (const auto& reach : std::vector<std::function<void()>>{
-             [&] { replay.StepForward(); }, [&] { replay.ShowMove(0); replay.ShowMove(sample->move); },
+             [&] { replay.StepForward(); },
+             [&] {
+                 replay.ShowMove(0);
+                 replay.ShowMove(sample->move);
+             },
              [&] { replay.scrubber->SetValue(static_cast<float>(sample->move)); }}) {
         reach();
         ASSERT_TRUE(framed());
         const std::vector<rules::Tile*> tiles = grid.GetTiles();
-        const auto lost = std::find_if(tiles.begin(), tiles.end(),
-                                       [](const rules::Tile* t) { return t->lost; });
+        const auto lost =
+            std::find_if(tiles.begin(), tiles.end(), [](const rules::Tile* t) { return t->lost; });
         ASSERT_NE(lost, tiles.end());
         const engine::Vec3 at = grid.CalculateLocalPosition(**lost);
         EXPECT_EQ(frame.localPosition.x, at.x);

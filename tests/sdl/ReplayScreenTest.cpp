@@ -99,9 +99,9 @@ std::pair<scenes::SelfPlayedGame, int> FindMove(
 }
 
 int CombosIn(const core::TurnEvents& turn) {
-    return static_cast<int>(std::count_if(turn.events.begin(), turn.events.end(), [](const auto& e) {
-        return e.type == core::TurnEventType::ScoreGain && e.number >= 2;
-    }));
+    return static_cast<int>(std::count_if(
+        turn.events.begin(), turn.events.end(),
+        [](const auto& e) { return e.type == core::TurnEventType::ScoreGain && e.number >= 2; }));
 }
 
 TEST(ReplayScreenTest, EveryCellOfTheCoresBoardIsDrawnInItsNumbersColour) {
@@ -236,8 +236,8 @@ TEST(ReplayScreenTest, TheTileLostAtTheEndIsDrawnInItsRedFrame) {
         std::find_if(tiles.begin(), tiles.end(), [](const rules::Tile* t) { return t->lost; });
     ASSERT_NE(lost, tiles.end());
     // In the gap to the right of the lost tile, inside the frame.
-    const engine::Vec3 beside = grid.node().WorldPosition() +
-                                grid.CalculateLocalPosition(**lost) + engine::Vec3{0.5f, 0, 0};
+    const engine::Vec3 beside = grid.node().WorldPosition() + grid.CalculateLocalPosition(**lost) +
+                                engine::Vec3{0.5f, 0, 0};
     for (const int k : {move, move - 1, move}) {
         w.replay->ShowMove(k);
         const SdlScreenshot shot = w.After(2);
