@@ -70,7 +70,7 @@ void ReplayController::ShowMove(int move) {
     while (_position < move) {
         PlayNext();
     }
-    // A jump shows no captions: nor the rest of the move left behind.
+    // A jump shows no captions, and drops a banner still to come of the move left.
     _combos.Stop();
     if (boardCaption) {
         boardCaption->Hide();
