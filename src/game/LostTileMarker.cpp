@@ -25,7 +25,7 @@ void LostTileMarker::Update() {
     if (!frame || !grid || !gameController) {
         return;
     }
-    if (!gameController->isGameOver) {
+    if (!gameController->IsGameOver()) {
         if (_marked) {
             frame->SetActive(false);
             _marked = false;
