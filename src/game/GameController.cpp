@@ -26,6 +26,7 @@
 #include "shell/AudioController.h"
 #include "shell/DailyGame.h"
 #include "shell/PlayerStats.h"
+#include "shell/PrefsManager.h"
 
 namespace kolbrisk::game {
 
@@ -113,8 +114,19 @@ void GameController::HoldBoard() {
     SetInputOpen(false);
 }
 
+// The player's setting, read at every game so that a change in the settings is taken at once.
+void GameController::ApplyPlayerSpeed() {
+    if (!animationSpeed) {
+        return;
+    }
+    const bool fast = shell::PrefsManager(world().prefs()).GetFastAnimations();
+    animationSpeed->playerSpeed = fast ? rules::AnimationSpeed::FAST : 1.0f;
+    animationSpeed->speed = animationSpeed->playerSpeed;
+}
+
 void GameController::StartNewGame(std::optional<int32_t> seed) {
     const bool tutorial = ShouldStartTutorial();
+    ApplyPlayerSpeed();
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = 0;
     const int32_t gameSeed = InitSeed(_fixedSeed ? _fixedSeed : seed);
@@ -147,6 +159,7 @@ int32_t GameController::InitSeed(std::optional<int32_t> seed) {
 }
 
 void GameController::LoadSavedGame(const GameSave& gameSave) {
+    ApplyPlayerSpeed();
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = static_cast<float>(gameSave.TimeSeconds);
     _core->Restore(gameSave);
@@ -244,7 +257,7 @@ void GameController::GameOver() {
     SetInputOpen(false);
     _gameSaveFileManager->Delete();
     if (animationSpeed) {
-        animationSpeed->speed = 1;
+        animationSpeed->speed = animationSpeed->playerSpeed;
     }
     Tell([this](TurnListener& l) { l.GameOver(*_core); });
     _gameOverSequence = StartRoutine(GameOverRoutine());
@@ -285,6 +298,17 @@ void GameController::RestartGame() {
 
 void GameController::RestartBoard() {
     StartRoutine(RestartDuringGame());
+}
+
+void GameController::SkipPlayback() {
+    if (!ShowingTurn()) {
+        return;
+    }
+    _turnRoutine.Stop();
+    moveController->CancelMove();
+    turnPlayback->Cancel();
+    turnPlayback->ShowSettled(*_core, _turn);
+    EndTurn();
 }
 
 void GameController::StopPlayback() {

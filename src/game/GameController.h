@@ -137,6 +137,9 @@ public:
     void GameOver();
     void RestartGame();
     void RestartBoard();
+    // A tap on the board while a turn is shown skips the rest of its animations: the board shows
+    // the settled turn at once and the next turn opens.
+    void SkipPlayback();
     // Drops everything the screen still plays of this game (a move in flight with its merges,
     // score, advance and drops, the solver's turn, the game-over sequence), so none of it runs
     // on into a new game or reaches the save. The board stays blocked until a turn opens it.
@@ -154,6 +157,7 @@ private:
     bool TutorialRunning() const;
     // The one place the board is opened to moves or closed to them.
     void SetInputOpen(bool open);
+    void ApplyPlayerSpeed();
     engine::Routine TurnRoutine(int index1, int index2, double swapSeconds);
     void EndTurn();
     template <typename Call>

@@ -1,10 +1,17 @@
 #include "game/TurnPlayback.h"
 
+#include <vector>
+
+#include "engine/Node.h"
 #include "game/AdvanceController.h"
+#include "game/Barrier.h"
 #include "game/BarrierPoints.h"
 #include "game/ScoreController.h"
 #include "rules/DropController.h"
+#include "rules/Grid.h"
 #include "rules/MergeController.h"
+#include "rules/SpawnController.h"
+#include "rules/Tile.h"
 
 namespace kolbrisk::game {
 
@@ -89,6 +96,25 @@ void TurnPlayback::Cancel() {
     dropController->CancelFalls();
     advanceController->CancelAdvance();
     scoreController->CancelSequence();
+}
+
+void TurnPlayback::ShowSettled(const core::GameCore& game, const core::TurnEvents& turn) {
+    grid->RemoveAllTiles();
+    for (rules::Tile* tile : spawnController->CreateTiles(game.Cells())) {
+        tile->node().localScale = {1, 1, 1};
+        tile->lost = game.Cells()[tile->X() + tile->Y() * grid->width].lost;
+    }
+    for (const TurnEvent& e : turn.events) {
+        if (e.type == TurnEventType::NextTiles) {
+            for (const core::EventTile& t : TilesOf(turn, e)) {
+                grid->RemoveTile(grid->FindTile(t.id));
+            }
+        }
+    }
+    scoreController->UpdateScore(game.Score());
+    barrier->LoadGame(game.Barriers());
+    barrierPoints->LoadGame(game.FilledPoints());
+    barrierPoints->ChecksUpdated(game.CheckScore(), game.CheckMax());
 }
 
 }  // namespace kolbrisk::game

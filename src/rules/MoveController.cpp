@@ -29,10 +29,17 @@ void RequireAlive(const engine::Ref<Tile>& tile) {
 
 // The press frame also runs the drag, and a release in the same frame drops at once.
 void MoveController::Update() {
-    if (blocked || _returning || (playBlocked && playBlocked())) {
+    if (_returning || (playBlocked && playBlocked())) {
         return;
     }
     const engine::Input& input = world().input();
+    if (blocked) {
+        // While a turn is shown, a press on the board asks for the settled board at once.
+        if (input.PointerPressed() && gameController && OnBoard(PointerWorld())) {
+            gameController->SkipPlayback();
+        }
+        return;
+    }
     if (input.PointerPressed()) {
         Pick();
     }
@@ -42,6 +49,13 @@ void MoveController::Update() {
     if (input.PointerReleased()) {
         Drop();
     }
+}
+
+bool MoveController::OnBoard(engine::Vec2 point) const {
+    const Vec3 local = grid->node().InverseTransformPoint({point.x, point.y, 0});
+    const float top = static_cast<float>(grid->height + grid->nextTilesHeight) + grid->nextTilesGap;
+    return local.x >= -0.5f && local.x < static_cast<float>(grid->width) - 0.5f &&
+           local.y >= -0.5f && local.y < top - 0.5f;
 }
 
 engine::Vec2 MoveController::PointerWorld() const {

@@ -57,6 +57,7 @@ public:
 
 private:
     engine::Vec2 PointerWorld() const;
+    bool OnBoard(engine::Vec2 point) const;
     void RememberTilesOriginPos();
     engine::Vec3 Origin(const Tile& tile) const;
     engine::Routine ReturnTile(Tile* tile);

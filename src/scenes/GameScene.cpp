@@ -193,6 +193,9 @@ void Link(GameScene& s, const GameSettings& settings, const GameServices& servic
     s.turnPlayback->advanceController = s.advanceController;
     s.turnPlayback->scoreController = s.scoreController;
     s.turnPlayback->barrierPoints = s.barrierPoints;
+    s.turnPlayback->grid = s.grid;
+    s.turnPlayback->spawnController = s.spawnController;
+    s.turnPlayback->barrier = s.barrier;
     s.scoreController->comboIndicator = s.comboIndicator;
     s.scoreController->barrierPoints = s.barrierPoints;
     s.scoreController->barrier = s.barrier;

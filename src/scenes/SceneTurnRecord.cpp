@@ -14,6 +14,7 @@
 #include "game/ScoreController.h"
 #include "rules/Grid.h"
 #include "scenes/HeadlessGame.h"
+#include "shell/PrefsManager.h"
 
 namespace kolbrisk::scenes {
 
@@ -91,10 +92,11 @@ uint32_t RestoreAndPlay(HeadlessGame& game, const std::string& saved, int i1, in
 core::RecordedGame RecordThroughScene(uint8_t player, int32_t seed,
                                       const std::vector<std::pair<uint8_t, uint8_t>>& moves,
                                       const GameSettings& settings,
-                                      RecordCoverage* coverage) {
+                                      RecordCoverage* coverage, bool fastAnimations) {
     core::RecordedGame record{player, seed, moves, {}, {}};
     // One world at a time: the unbroken game first, keeping each turn's save, then the restores.
     HeadlessGame game(settings);
+    shell::PrefsManager(game.harness().prefs).SetFastAnimations(fastAnimations);
     game.NewGame(seed);
     RecordCoverage seen;
     record.unbroken.push_back(CheckedHash(game, seen));

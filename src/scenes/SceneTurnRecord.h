@@ -38,6 +38,7 @@ struct RecordCoverage {
 core::RecordedGame RecordThroughScene(uint8_t player, int32_t seed,
                                       const std::vector<std::pair<uint8_t, uint8_t>>& moves,
                                       const GameSettings& settings = {},
-                                      RecordCoverage* coverage = nullptr);
+                                      RecordCoverage* coverage = nullptr,
+                                      bool fastAnimations = false);
 
 }  // namespace kolbrisk::scenes

@@ -32,8 +32,11 @@ void Solver::Awake() {
     _random = TimeSeeded();
 }
 
+// Switched off it leaves the factor to the player's setting.
 void Solver::Start() {
-    SetAnimationSpeed(animationSpeedup);
+    if (solverEnabled) {
+        SetAnimationSpeed(animationSpeedup);
+    }
 }
 
 void Solver::SetAnimationSpeed(float speed) {

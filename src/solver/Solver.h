@@ -61,7 +61,7 @@ public:
     std::function<void(const WrongPrediction&)> onWrongPrediction;
 
     void Awake() override;
-    // The speed factor is set at scene start whether or not the solver plays.
+    // The speed factor is set at scene start when the solver plays.
     void Start() override;
 
     // Hooks of the turn cycle, as the owner of the turn calls them.

@@ -43,6 +43,22 @@ TEST(TurnRecordTest, ScreenReplaysASpreadOfTheRecordTurnForTurn) {
     }
 }
 
+// The player's "Fast animations" only shortens the waits: every turn comes out the same.
+TEST(TurnRecordTest, FastAnimationsGiveTheSameTurns) {
+    const std::vector<core::RecordedGame> games = ReadRecord();
+    constexpr size_t GAMES = 40;
+    ASSERT_GT(games.size(), GAMES);
+    for (size_t i = 0; i < GAMES; ++i) {
+        const core::RecordedGame& want = games[i * games.size() / GAMES];
+        scenes::RecordCoverage coverage;
+        const core::RecordedGame got = scenes::RecordThroughScene(want.player, want.seed,
+                                                                  want.moves, {}, &coverage, true);
+        ASSERT_EQ(coverage.screenDifferences, 0) << "seed " << want.seed;
+        const std::optional<std::string> difference = core::FirstDifference(want, got);
+        ASSERT_FALSE(difference) << *difference;
+    }
+}
+
 TEST(TurnRecordTest, ReadingRefusesACutRecord) {
     const core::RecordedGame game{3, -7, {{1, 2}}, {10, 20}, {0}};
     const std::string bytes = core::WriteTurnRecord({game});
