@@ -110,10 +110,6 @@ void GameController::SetInputOpen(bool open) {
     moveController->blocked = !open;
 }
 
-void GameController::HoldBoard() {
-    SetInputOpen(false);
-}
-
 // The player's setting, read at every game so that a change in the settings is taken at once.
 void GameController::ApplyPlayerSpeed() {
     if (!animationSpeed) {

@@ -131,8 +131,6 @@ public:
     // The game being played; the tutorial sets its scripted boards through it.
     const core::GameCore& Core() const { return *_core; }
     core::GameCore& Core() { return *_core; }
-    // Whether the board takes no move while it waits for one (the tutorial's closing panel).
-    void HoldBoard();
     void Playing();
     void GameOver();
     void RestartGame();

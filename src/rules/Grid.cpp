@@ -162,13 +162,4 @@ void Grid::FadeInTileBackgrounds() {
     }
 }
 
-std::vector<game::TileSave> Grid::GetTilesSave() const {
-    std::vector<game::TileSave> saves;
-    saves.reserve(_tiles.size());
-    for (const Tile* tile : _tiles) {
-        saves.push_back({tile->X(), tile->Y(), tile->number});
-    }
-    return saves;
-}
-
 }  // namespace kolbrisk::rules

@@ -9,7 +9,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "game/TileSave.h"
 #include "rules/Tile.h"
 #include "rules/TileArray.h"
 
@@ -67,7 +66,6 @@ public:
     const std::vector<Tile*>& GetTiles() const { return _tiles; }
     int GetMaxNumber() const;
     void FadeInTileBackgrounds();
-    std::vector<game::TileSave> GetTilesSave() const;
 
     const std::vector<engine::Sprite*>& TileBackgroundSprites() const {
         return _tileBackgroundSprites;
