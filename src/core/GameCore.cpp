@@ -10,9 +10,6 @@
 namespace kolbrisk::core {
 
 namespace {
-// Start blocks drawn before a new game gives up. Every live state of the random source finds a
-// block without a line within 263 draws, so only a broken random source reaches this.
-constexpr int MAX_START_DRAWS = 1000;
 // Events and event tiles a long cascade can reach; more only costs an allocation.
 constexpr size_t EVENTS_AHEAD = 512;
 // Moves reserved ahead; the longest recorded games stay well below.

@@ -24,6 +24,11 @@ namespace kolbrisk::core {
 
 class GameCore {
 public:
+    // Start blocks drawn before a new game gives up. Every live state of the random source finds
+    // a block without a line within 263 draws (kolbrisk-startscan walks them all), so only a
+    // broken random source reaches this.
+    static constexpr int MAX_START_DRAWS = 1000;
+
     // Throws std::invalid_argument for settings the board cannot hold.
     explicit GameCore(const CoreRules& rules = {});
 

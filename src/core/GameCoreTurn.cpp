@@ -140,9 +140,10 @@ int GameCore::RaisedCell(const LineGroup& group) {
 // Every tile of the lowest number leaves the board, waiting ones too, and is paid for; the
 // range of new numbers moves up by one.
 void GameCore::Advance(int32_t raised, int reached) {
-    TurnEvent& advance = Emit(TurnEventType::Advance);
-    advance.tile = raised;
-    advance.number = reached;
+    const size_t advance = _events.events.size();
+    Emit(TurnEventType::Advance);
+    _events.events[advance].tile = raised;
+    _events.events[advance].number = reached;
     const int number = _nextRemoveNumber;
     const size_t first = _events.tiles.size();
     for (int i = 0; i < _board.Cells(); ++i) {
@@ -162,6 +163,7 @@ void GameCore::Advance(int32_t raised, int reached) {
     removed.first = static_cast<uint16_t>(first);
     removed.count = static_cast<uint16_t>(count);
     UpdateNumbers(reached);
+    _events.events[advance].value = _nextAdvanceAt;
 }
 
 // Per column, every board tile falls into the gaps below it, found bottom to top. Only the

@@ -4,7 +4,7 @@
 #include "engine/JsonReader.h"
 #include "engine/Service.h"
 #include "engine/World.h"
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 #include "scores/ShareId.h"
 
 namespace kolbrisk::shell {
@@ -33,7 +33,7 @@ std::optional<std::pair<int32_t, int>> ChallengeGame::FromAnswer(std::string_vie
     int32_t seed = 0;
     int32_t score = 0;
     if (!engine::ReadField(*answer, "seed", seed) || !engine::ReadField(*answer, "score", score) ||
-        rules::GameRandom::IsDeadSeed(seed) || score < 0) {
+        core::Random::IsDeadSeed(seed) || score < 0) {
         return std::nullopt;
     }
     return std::make_pair(seed, static_cast<int>(score));

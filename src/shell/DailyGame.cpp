@@ -8,7 +8,7 @@
 #include "engine/Prefs.h"
 #include "engine/Service.h"
 #include "engine/World.h"
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 
 namespace kolbrisk::shell {
 
@@ -52,7 +52,7 @@ std::optional<int32_t> DailyGame::SeedFromAnswer(std::string_view body, const st
     const auto seedField = answer->find("seed");
     if (!engine::ReadField(*answer, "day", answeredDay) || answeredDay != day ||
         seedField == answer->end() || !seedField->is_number_integer() ||
-        !engine::ReadField(*answer, "seed", seed) || rules::GameRandom::IsDeadSeed(seed)) {
+        !engine::ReadField(*answer, "seed", seed) || core::Random::IsDeadSeed(seed)) {
         return std::nullopt;
     }
     return seed;
