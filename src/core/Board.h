@@ -30,6 +30,15 @@ struct CoreTile {
     explicit operator bool() const { return id != 0; }
 };
 
+// A tile's fall in a drop: its id, the cells it left and reached, and whether a next tile found
+// no room on the board.
+struct BoardFall {
+    int32_t id = 0;
+    int16_t from = 0;
+    int16_t to = 0;
+    bool lost = false;
+};
+
 class Board {
 public:
     Board(int width, int height, int nextHeight);
@@ -83,10 +92,21 @@ public:
     // Per row of the first `height`, the cells of every line of three equal numbers as bits;
     // whether there is any.
     bool LineMarks(int height, std::span<uint64_t> rows) const;
+    // The same cells apart: those of row lines and those of column lines.
+    bool LineCells(int height, std::span<uint64_t> rowLines, std::span<uint64_t> columnLines) const;
     // Per column, the lowest hole; Rows() when there is none.
     std::span<const int> LowestHoles() const { return _lowestHole; }
     // After the board has fallen: every tile stands on another, a waiting one or the floor.
     void ForgetHoles();
+
+    // Board tiles fall through the empty cells below them; waiting tiles stay and hold up what
+    // stands on them. Only the columns with a hole can move, and only above it; the holes are
+    // forgotten after. The falls, in the order of the cells they left (row by row from the
+    // bottom, each from the left), valid until the next drop.
+    std::span<const BoardFall> DropBoardTiles();
+    // Every waiting tile drops the same way and becomes a board tile, lost when it comes to rest
+    // above the playing rows; each one is a fall, also one that stays where it was.
+    std::span<const BoardFall> DropWaitingTiles();
 
     // One line per row from the top, "." for an empty cell, every line ending in "\n".
     std::string Dump() const;
@@ -124,6 +144,9 @@ private:
         mask = on ? mask | b : mask & ~b;
     }
     void NoteHole(size_t x, int y) { _lowestHole[x] = std::min(_lowestHole[x], y); }
+    std::span<const BoardFall> Drop(bool waiting);
+    // The pairs of the playing rows from `low` to `high`, worked out again from the numbers.
+    void RefreshPairs(int low, int high);
 
     std::vector<CoreTile> _cells;
     std::vector<int> _numbers;
@@ -132,6 +155,7 @@ private:
     std::vector<uint64_t> _sameRight;
     std::vector<uint64_t> _sameAbove;
     std::vector<int> _lowestHole;
+    std::vector<BoardFall> _falls;
 };
 
 }  // namespace kolbrisk::core

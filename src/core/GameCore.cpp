@@ -32,28 +32,14 @@ GameCore::GameCore(const CoreRules& rules)
     _lineMarks.resize(static_cast<size_t>(rules.height));
     _heights.resize(static_cast<size_t>(rules.width));
     _landing.resize(static_cast<size_t>(rules.width));
-    _dropSteps.reserve(cells);
+    _nextTiles.reserve(cells);
     _counts.resize(static_cast<size_t>(rules.width));
-    _dropped.reserve(cells);
-    _groupCells.reserve(32);
-    _preferredCells.reserve(4);
-    _fallenCells.reserve(cells);
+    _fallenId.resize(cells);
+    _rowLines.resize(static_cast<size_t>(rules.height));
+    _columnLines.resize(static_cast<size_t>(rules.height));
     _events.events.reserve(EVENTS_AHEAD);
     _events.tiles.reserve(EVENTS_AHEAD);
     _turns.reserve(MOVES_AHEAD);
-    // Every row pattern the board can hold is looked up once now, so that no later designation
-    // adds one to the table (and allocates) in the middle of a turn.
-    for (int length = 3; length <= rules.width; ++length) {
-        for (uint64_t fallen = 0; fallen < (uint64_t{1} << length); ++fallen) {
-            _designator.GetHLineIndex(length, fallen);
-        }
-    }
-    // And its working list grown to a whole row.
-    std::vector<Cell> row;
-    for (int x = 0; x < rules.width; ++x) {
-        row.push_back({x, 0});
-    }
-    _designator.Designate(row, {}, {});
     _nextAdvanceAt = rules.advanceFrom;
     _minValue = rules.minValueAtStart;
     _maxValue = rules.maxValueAtStart;

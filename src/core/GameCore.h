@@ -95,8 +95,7 @@ private:
     int RaisedCell(const LineGroup& group);
     void Advance(int32_t raised, int reached);
     void DropBoardTiles();
-    int LandingCell(int from) const;
-    void DropNextTiles();
+    bool DropNextTiles();
     void FinishSequence();
     void ApplySequenceScore();
     void EndTurn(bool gameOver);
@@ -109,7 +108,6 @@ private:
     Board _board;
     Random _random;
     LineFinder _finder;
-    RaisedTileDesignator _designator;
     TurnEvents _events;
     std::vector<TurnData> _turns;
 
@@ -135,11 +133,7 @@ private:
     int32_t _swapped2 = 0;
     int32_t _lastRaised = 0;
     bool _preferSwapped = false;
-    struct DroppedTile {
-        int32_t id;
-        int cell;
-    };
-    std::vector<DroppedTile> _dropped;
+    std::vector<int32_t> _fallenId;  // per cell, the tile that fell there in the latest drop, or 0
     int _mergeScore = 0;
     int _groups = 0;
     int _advanceScore = 0;
@@ -148,20 +142,22 @@ private:
     // Working space, kept so that a turn allocates nothing.
     std::vector<int> _numbers;
     std::vector<uint64_t> _lineMarks;  // per playing row
+    std::vector<uint64_t> _rowLines;
+    std::vector<uint64_t> _columnLines;
     std::vector<int> _heights;
     std::vector<int> _landing;  // column heights while the next tiles are drawn
-    // The redraw check's drop: where each waiting tile lands, and whether the rest of the board
-    // holds a line whatever they are.
-    struct DropStep {
-        int from;
-        int to;
+    // The turn's new tiles in the order they were made, for the redraw check: the cell each
+    // waits in, the cell it lands on in the playing rows (-1 for higher up) and its number.
+    struct NextTile {
+        int cell;
+        int landing;
+        int x;
+        int y;  // of the landing cell
+        int32_t number;
     };
-    std::vector<DropStep> _dropSteps;
+    std::vector<NextTile> _nextTiles;
     bool _restHasLine = false;
     std::vector<int> _counts;
-    std::vector<Cell> _groupCells;
-    std::vector<Cell> _preferredCells;
-    std::vector<Cell> _fallenCells;
 };
 
 }  // namespace kolbrisk::core

@@ -2,6 +2,7 @@
 // drop would make a line. The redraw check runs up to a hundred times a turn on a board that
 // stands still, so it works out once where each tile lands and then looks only at those cells.
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <stdexcept>
 
@@ -28,20 +29,23 @@ void GameCore::CreateNextTiles() {
         }
     }
     const size_t first = _events.tiles.size();
+    _nextTiles.clear();
     for (int x = 0; x < _rules.width; ++x) {
         for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
-            MakeTile(_board.Index(x, _rules.height + i), _random.Range(_minValue, _maxValue), true);
+            const int cell = _board.Index(x, _rules.height + i);
+            const int32_t number = _random.Range(_minValue, _maxValue);
+            MakeTile(cell, number, true);
+            _nextTiles.push_back({cell, -1, x, 0, number});
         }
     }
     PrepareDropCheck();
     for (int redraw = 0; redraw < MAX_REDRAWS && NextTilesMatchAfterDrop(); ++redraw) {
         RedrawNextTiles();
     }
-    for (int x = 0; x < _rules.width; ++x) {
-        for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
-            const int cell = _board.Index(x, _rules.height + i);
-            EmitTile(_board[cell].id, cell, _board[cell].number);
-        }
+    // The redraws went to the check's own copy of the board; the tiles take the last of them.
+    for (const NextTile& tile : _nextTiles) {
+        _board.SetNumber(tile.cell, tile.number);
+        EmitTile(_board[tile.cell].id, tile.cell, tile.number);
     }
     TurnEvent& e = Emit(TurnEventType::NextTiles);
     e.first = static_cast<uint16_t>(first);
@@ -55,15 +59,19 @@ void GameCore::CountNextTilesPerColumn() {
     _board.ColumnHeights(_heights);
     std::copy(_heights.begin(), _heights.end(), _landing.begin());  // the board stands still
     std::fill(_counts.begin(), _counts.end(), 0);
+    int* const heights = _heights.data();
+    int* const counts = _counts.data();
+    // The draws on a copy, which the compiler can keep in a register through the loop.
+    Random random = _random;
     for (int i = 0; i < _newTiles; ++i) {
         int best = -1;
         int bestHeight = 0;
         int32_t bestKey = 0;
         for (int c = 0; c < _rules.width; ++c) {
             // Every column draws its key, full or not: the draws are part of the game.
-            const int32_t key = _random.Next();
-            const int height = _heights[static_cast<size_t>(c)];
-            if (_counts[static_cast<size_t>(c)] >= _rules.nextTilesHeight) {
+            const int32_t key = random.Next();
+            const int height = heights[c];
+            if (counts[c] >= _rules.nextTilesHeight) {
                 continue;
             }
             if (best < 0 || height < bestHeight || (height == bestHeight && key < bestKey)) {
@@ -73,20 +81,23 @@ void GameCore::CountNextTilesPerColumn() {
             }
         }
         if (best >= 0) {
-            _counts[static_cast<size_t>(best)] += 1;
-            _heights[static_cast<size_t>(best)] += 1;
+            counts[best] += 1;
+            heights[best] += 1;
         }
     }
+    _random = random;
     if (std::accumulate(_counts.begin(), _counts.end(), 0) != _newTiles) {
         throw std::logic_error("Not enough new tiles created");
     }
 }
 
-// A redraw gives the waiting tiles new numbers in the order the first draw made them.
+// A redraw gives the waiting tiles new numbers in the order the first draw made them, where
+// the check looks for them: in its copy of the board, at the cells they land on.
 void GameCore::RedrawNextTiles() {
-    for (int x = 0; x < _rules.width; ++x) {
-        for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
-            _board.SetNumber(_board.Index(x, _rules.height + i), _random.Range(_minValue, _maxValue));
+    for (NextTile& tile : _nextTiles) {
+        tile.number = _random.Range(_minValue, _maxValue);
+        if (tile.landing >= 0) {
+            _numbers[static_cast<size_t>(tile.landing)] = tile.number;
         }
     }
 }
@@ -97,19 +108,23 @@ void GameCore::RedrawNextTiles() {
 // elsewhere is looked for once: on the board itself, where those cells are still empty.
 void GameCore::PrepareDropCheck() {
     std::copy(_board.Numbers().begin(), _board.Numbers().end(), _numbers.begin());
-    _dropSteps.clear();
-    for (int x = 0; x < _rules.width; ++x) {
-        for (int i = 0; i < _counts[static_cast<size_t>(x)]; ++i) {
-            const int from = _board.Index(x, _rules.height + i);
-            _numbers[static_cast<size_t>(from)] = 0;
-            const int row = _landing[static_cast<size_t>(x)] + i;
-            if (row > _rules.height + i) {
-                // Only a lost tile stands above the board without waiting, and it ends the game.
-                throw std::logic_error("A board tile above the waiting tiles");
-            }
-            if (row < _board.Rows()) {
-                _dropSteps.push_back({from, _board.Index(x, row)});
-            }
+    std::array<int, 64> stacked{};  // per column, the tiles already stacked
+    for (NextTile& tile : _nextTiles) {
+        _numbers[static_cast<size_t>(tile.cell)] = 0;
+        const int i = stacked[static_cast<size_t>(tile.x)]++;
+        const int row = _landing[static_cast<size_t>(tile.x)] + i;
+        if (row > _rules.height + i) {
+            // Only a lost tile stands above the board without waiting, and it ends the game.
+            throw std::logic_error("A board tile above the waiting tiles");
+        }
+        if (row < _rules.height) {
+            tile.landing = _board.Index(tile.x, row);
+            tile.y = row;
+        }
+    }
+    for (const NextTile& tile : _nextTiles) {
+        if (tile.landing >= 0) {
+            _numbers[static_cast<size_t>(tile.landing)] = tile.number;
         }
     }
     _restHasLine = _board.LineMarks(_rules.height, _lineMarks);
@@ -119,12 +134,9 @@ bool GameCore::NextTilesMatchAfterDrop() {
     if (_restHasLine) {
         return true;
     }
-    const std::span<const int> numbers = _board.Numbers();
-    for (const DropStep& step : _dropSteps) {
-        _numbers[static_cast<size_t>(step.to)] = numbers[static_cast<size_t>(step.from)];
-    }
-    return std::any_of(_dropSteps.begin(), _dropSteps.end(), [this](const DropStep& step) {
-        return LineFinder::AnyLineThrough(_numbers, _rules.width, _rules.height, step.to);
+    return std::any_of(_nextTiles.begin(), _nextTiles.end(), [this](const NextTile& tile) {
+        return tile.landing >= 0 &&
+               LineFinder::AnyLineThrough(_numbers, _rules.width, _rules.height, tile.x, tile.y);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/RaisedTileDesignator.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <stdexcept>
 
@@ -136,7 +137,7 @@ int RaisedTileDesignator::LookUpHLine() {
     }
     auto found = _hlinePositions.find(_pattern);
     if (found == _hlinePositions.end()) {
-        found = _hlinePositions.emplace(_pattern, CalculatePositionForHLine(_pattern)).first;
+        found = _hlinePositions.emplace(_pattern, IndexOf(_pattern)).first;
     }
     if (cached) {
         _cachedIndex[key] = static_cast<int8_t>(found->second);
@@ -170,6 +171,56 @@ void RaisedTileDesignator::GetHLine(std::span<const Cell> tilePositions,
     for (Cell c : _sortedLine) {
         _pattern += Contains(droppedTilePositions, c) ? '+' : '#';
     }
+}
+
+int RaisedTileDesignator::IndexOf(std::string_view line) {
+    for (const PatternIndex& entry : HLINE_TABLE) {
+        if (line == entry.pattern) {
+            return entry.index;
+        }
+    }
+    return CalculatePositionForHLine(line);
+}
+
+int RaisedTileDesignator::HLineIndex(int length, uint64_t fallen) {
+    // Indexed as the designators' own quick look-up: a leading bit above the fallen bits keeps
+    // the lengths apart. A function's static is built once, and safely if threads race to it.
+    static const std::vector<int8_t> shared = [] {
+        std::vector<int8_t> indices(size_t{2} << MAX_CACHED_LENGTH, 0);
+        for (size_t size = 1; size <= MAX_CACHED_LENGTH; ++size) {
+            for (uint64_t bits = 1; bits < (uint64_t{1} << size); ++bits) {
+                // CalculatePositionForHLine on the bits: the mean fallen place against the
+                // centre, in whole numbers, leaning to the side where most fell.
+                uint64_t sum = 0;
+                for (uint64_t rest = bits; rest != 0; rest &= rest - 1) {
+                    sum += static_cast<uint64_t>(std::countr_zero(rest));
+                }
+                const auto count = static_cast<uint64_t>(std::popcount(bits));
+                const int first = std::countr_zero(bits);
+                const int last = 63 - std::countl_zero(bits);
+                indices[(size_t{1} << size) | bits] =
+                    static_cast<int8_t>(2 * sum <= (size - 1) * count ? first : last);
+            }
+        }
+        for (const PatternIndex& entry : HLINE_TABLE) {
+            const std::string_view pattern = entry.pattern;
+            size_t key = size_t{1} << pattern.size();
+            for (size_t i = 0; i < pattern.size(); ++i) {
+                key |= pattern[i] == '+' ? size_t{1} << i : 0;
+            }
+            indices[key] = static_cast<int8_t>(entry.index);
+        }
+        return indices;
+    }();
+    const auto size = static_cast<size_t>(length);
+    if (size >= 1 && size <= MAX_CACHED_LENGTH) {
+        return shared[(size_t{1} << size) | static_cast<size_t>(fallen & ((uint64_t{1} << size) - 1))];
+    }
+    std::string pattern;  // longer than any board row the game plays
+    for (size_t i = 0; i < size; ++i) {
+        pattern += i < 64 && ((fallen >> i) & 1) != 0 ? '+' : '#';
+    }
+    return IndexOf(pattern);
 }
 
 int RaisedTileDesignator::CalculatePositionForHLine(std::string_view line) {
