@@ -138,8 +138,9 @@ std::span<const BoardFall> Board::Drop(bool waiting) {
             _cells[static_cast<size_t>(to)] = tile;
             _numbers[static_cast<size_t>(to)] = tile.number;
             _falls.push_back({tile.id, static_cast<int16_t>(from), static_cast<int16_t>(to), tile.lost});
+            // The playing rows it changed: the waiting rows hold no pairs.
             low = std::min(low, row);
-            high = std::max(high, y);
+            high = std::max(high, y < height ? y : row);
         }
     }
     RefreshPairs(low, high);

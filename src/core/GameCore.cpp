@@ -226,15 +226,4 @@ void GameCore::StartNewTurn() {
     _scoreAtTurnStart = _score;
 }
 
-TurnEvent& GameCore::Emit(TurnEventType type) {
-    _events.events.push_back({});
-    TurnEvent& e = _events.events.back();
-    e.type = type;
-    return e;
-}
-
-void GameCore::EmitTile(int32_t id, int cell, int number) {
-    _events.tiles.push_back({id, static_cast<int16_t>(cell), number});
-}
-
 }  // namespace kolbrisk::core

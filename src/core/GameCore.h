@@ -101,8 +101,15 @@ private:
     void EndTurn(bool gameOver);
     void GameOver(bool noSwap);
 
-    TurnEvent& Emit(TurnEventType type);
-    void EmitTile(int32_t id, int cell, int number);
+    // In the header, so that a turn's many events cost no call each.
+    TurnEvent& Emit(TurnEventType type) {
+        TurnEvent& e = _events.events.emplace_back();
+        e.type = type;
+        return e;
+    }
+    void EmitTile(int32_t id, int cell, int number) {
+        _events.tiles.push_back({id, static_cast<int16_t>(cell), number});
+    }
 
     CoreRules _rules;
     Board _board;

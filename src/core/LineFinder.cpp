@@ -43,11 +43,21 @@ const LineGroup* LineFinder::FindFirst(std::span<const int> numbers, int width, 
     _numbers = numbers;
     _width = width;
     _height = height;
+    // Line cells hold numbers, so 0 means none was met yet.
     int lowest = 0;
+    int lowY = height;
+    int highY = -1;
     for (int y = 0; y < height; ++y) {
         const auto at = static_cast<size_t>(y);
-        for (uint64_t bits = rowLines[at] | columnLines[at]; bits != 0; bits &= bits - 1) {
-            const int number = At(std::countr_zero(bits), y);
+        uint64_t bits = rowLines[at] | columnLines[at];
+        if (bits == 0) {
+            continue;
+        }
+        lowY = std::min(lowY, y);
+        highY = y;
+        const int* row = numbers.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (; bits != 0; bits &= bits - 1) {
+            const int number = row[std::countr_zero(bits)];
             lowest = lowest == 0 ? number : std::min(lowest, number);
         }
     }
@@ -58,18 +68,17 @@ const LineGroup* LineFinder::FindFirst(std::span<const int> numbers, int width, 
     int startX = -1;
     int startY = -1;
     bool onRow = false;
-    for (int y = 0; y < height; ++y) {
+    for (int y = lowY; y <= highY; ++y) {
         const auto at = static_cast<size_t>(y);
-        uint64_t row = 0;
-        uint64_t column = 0;
+        const int* row = numbers.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        uint64_t ofLowest = 0;
         for (uint64_t bits = rowLines[at] | columnLines[at]; bits != 0; bits &= bits - 1) {
             const int x = std::countr_zero(bits);
-            if (At(x, y) == lowest) {
-                row |= rowLines[at] & (uint64_t{1} << x);
-                column |= columnLines[at] & (uint64_t{1} << x);
-            }
+            ofLowest |= row[x] == lowest ? uint64_t{1} << x : 0;
         }
-        if ((row & column) != 0) {
+        const uint64_t onRows = rowLines[at] & ofLowest;
+        const uint64_t onColumns = columnLines[at] & ofLowest;
+        if ((onRows & onColumns) != 0) {
             if (_inLine.size() < static_cast<size_t>(height)) {
                 _inLine.resize(static_cast<size_t>(height));
             }
@@ -79,10 +88,10 @@ const LineGroup* LineFinder::FindFirst(std::span<const int> numbers, int width, 
             Search(_inLine);
             return &_groups.front();
         }
-        if (startX < 0 && (row | column) != 0) {
-            startX = std::countr_zero(row | column);
+        if (startX < 0 && ofLowest != 0) {
+            startX = std::countr_zero(ofLowest);
             startY = y;
-            onRow = ((row >> startX) & 1) != 0;
+            onRow = ((onRows >> startX) & 1) != 0;
         }
     }
     _groups.clear();
