@@ -160,15 +160,17 @@ void Board::RefreshPairs(int low, int high) {
     const auto w = static_cast<size_t>(width);
     for (int y = first; y <= last; ++y) {
         const int* row = _numbers.data() + static_cast<size_t>(y) * w;
+        // Plain & rather than &&: no branch per cell.
         uint64_t right = 0;
         for (int x = 0; x + 1 < width; ++x) {
-            right |= static_cast<uint64_t>(row[x] != 0 && row[x + 1] == row[x]) << x;
+            right |= static_cast<uint64_t>((row[x] != 0) & (row[x + 1] == row[x])) << x;
         }
         _sameRight[static_cast<size_t>(y)] = right;
         uint64_t above = 0;
         if (y + 1 < height) {
+            const int* up = row + w;
             for (int x = 0; x < width; ++x) {
-                above |= static_cast<uint64_t>(row[x] != 0 && row[static_cast<size_t>(x) + w] == row[x]) << x;
+                above |= static_cast<uint64_t>((row[x] != 0) & (up[x] == row[x])) << x;
             }
         }
         _sameAbove[static_cast<size_t>(y)] = above;

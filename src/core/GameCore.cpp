@@ -28,7 +28,7 @@ GameCore::GameCore(const CoreRules& rules)
         throw std::invalid_argument("the board cannot be played with these settings");
     }
     const auto cells = static_cast<size_t>(_board.Cells());
-    _numbers.resize(cells);
+    _numbers.resize(cells + 1, INT32_MIN);  // the last one: the redraw check's sentinel
     _lineMarks.resize(static_cast<size_t>(rules.height));
     _heights.resize(static_cast<size_t>(rules.width));
     _landing.resize(static_cast<size_t>(rules.width));

@@ -5,6 +5,7 @@
 // played on as many threads as there are.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -158,9 +159,12 @@ private:
     struct NextTile {
         int cell;
         int landing;
-        int x;
-        int y;  // of the landing cell
         int32_t number;
+        int x;
+        // Around the landing cell, the cells two and one to the left, one and two to the right,
+        // two and one below, one and two above; the check's empty sentinel where the playing
+        // rows end.
+        std::array<int, 8> around;
     };
     std::vector<NextTile> _nextTiles;
     bool _restHasLine = false;

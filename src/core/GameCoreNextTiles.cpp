@@ -3,6 +3,7 @@
 // stands still, so it works out once where each tile lands and then looks only at those cells.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <numeric>
 #include <stdexcept>
 
@@ -35,7 +36,7 @@ void GameCore::CreateNextTiles() {
             const int cell = _board.Index(x, _rules.height + i);
             const int32_t number = _random.Range(_minValue, _maxValue);
             MakeTile(cell, number, true);
-            _nextTiles.push_back({cell, -1, x, 0, number});
+            _nextTiles.push_back({cell, -1, number, x, {}});
         }
     }
     PrepareDropCheck();
@@ -63,22 +64,24 @@ void GameCore::CountNextTilesPerColumn() {
     int* const counts = _counts.data();
     // The draws on a copy, which the compiler can keep in a register through the loop.
     Random random = _random;
+    // (height, key) as one number in the same order: the key, moved to 0 .. 2^32 - 1, below the
+    // height. A full column ranks last: its rank, never negative, or-ed with all bits but the
+    // sign's. The choice is made with masks, not branches: the keys are random, and a branch on
+    // them is mispredicted half the time.
+    constexpr int64_t FULL = INT64_MAX;
     for (int i = 0; i < _newTiles; ++i) {
         int best = -1;
-        int bestHeight = 0;
-        int32_t bestKey = 0;
+        int64_t bestRank = FULL;
         for (int c = 0; c < _rules.width; ++c) {
             // Every column draws its key, full or not: the draws are part of the game.
             const int32_t key = random.Next();
-            const int height = heights[c];
-            if (counts[c] >= _rules.nextTilesHeight) {
-                continue;
-            }
-            if (best < 0 || height < bestHeight || (height == bestHeight && key < bestKey)) {
-                best = c;
-                bestHeight = height;
-                bestKey = key;
-            }
+            const int64_t full = counts[c] >= _rules.nextTilesHeight ? 1 : 0;
+            const int64_t rank =
+                ((int64_t{heights[c]} << 32) + (int64_t{key} - INT32_MIN)) | (-full & FULL);
+            // Strictly lower: of equal ranks the first column wins.
+            const int lower = rank < bestRank ? 1 : 0;
+            best ^= (best ^ c) & -lower;
+            bestRank = std::min(rank, bestRank);
         }
         if (best >= 0) {
             counts[best] += 1;
@@ -102,7 +105,8 @@ void GameCore::RedrawNextTiles() {
     }
 }
 
-// The board as it would be after the drop, in _numbers: each column's waiting tiles stacked from
+// The board as it would be after the drop, in _numbers (and past its cells, a sentinel no number
+// equals): each column's waiting tiles stacked from
 // its height up, in their order. A tile landing at the top row or above stays outside the
 // searched rows and plays no part. Only the landing cells change between redraws, so a line
 // elsewhere is looked for once: on the board itself, where those cells are still empty.
@@ -119,7 +123,15 @@ void GameCore::PrepareDropCheck() {
         }
         if (row < _rules.height) {
             tile.landing = _board.Index(tile.x, row);
-            tile.y = row;
+            const int sentinel = _board.Cells();
+            const auto at = [&](int x, int y) {
+                return x >= 0 && x < _rules.width && y >= 0 && y < _rules.height
+                           ? _board.Index(x, y)
+                           : sentinel;
+            };
+            tile.around = {at(tile.x - 2, row), at(tile.x - 1, row), at(tile.x + 1, row),
+                           at(tile.x + 2, row), at(tile.x, row - 2), at(tile.x, row - 1),
+                           at(tile.x, row + 1), at(tile.x, row + 2)};
         }
     }
     for (const NextTile& tile : _nextTiles) {
@@ -134,9 +146,19 @@ bool GameCore::NextTilesMatchAfterDrop() {
     if (_restHasLine) {
         return true;
     }
-    return std::any_of(_nextTiles.begin(), _nextTiles.end(), [this](const NextTile& tile) {
-        return tile.landing >= 0 &&
-               LineFinder::AnyLineThrough(_numbers, _rules.width, _rules.height, tile.x, tile.y);
+    // Three equal numbers in a line through a cell are one of three windows of its row or of its
+    // column, each the cell and two others around it. Tested with plain & and |: the numbers are
+    // random, and branches on them would be mispredicted.
+    const int* n = _numbers.data();
+    return std::any_of(_nextTiles.begin(), _nextTiles.end(), [n](const NextTile& tile) {
+        if (tile.landing < 0) {
+            return false;
+        }
+        const int v = tile.number;  // never the sentinel: numbers start at 1
+        const std::array<int, 8>& a = tile.around;
+        const auto is = [&](size_t k) { return n[a[k]] == v; };
+        return ((is(0) & is(1)) | (is(1) & is(2)) | (is(2) & is(3)) | (is(4) & is(5)) |
+                (is(5) & is(6)) | (is(6) & is(7))) != 0;
     });
 }
 
