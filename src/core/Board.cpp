@@ -2,6 +2,7 @@
 #include "core/Board.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 namespace kolbrisk::core {
@@ -14,10 +15,15 @@ Board::Board(int w, int h, int nh)
       _numbers(_cells.size(), 0),
       _sameRight(static_cast<size_t>(h + nh), 0),
       _sameAbove(static_cast<size_t>(h + nh), 0),
-      _lowestHole(static_cast<size_t>(w), 0) {
+      _lowestHole(static_cast<size_t>(w), 0),
+      _columnTiles(static_cast<size_t>(w), 0),
+      _columnWaiting(static_cast<size_t>(w), 0) {
     _falls.reserve(_cells.size());
     if (w < 1 || w > 64 || h < 0 || nh < 0) {
         throw std::invalid_argument("a board row holds 1 to 64 cells");
+    }
+    if (h + nh > 64) {
+        throw std::invalid_argument("a board column holds at most 64 cells");
     }
     for (int i = 0; i < Cells(); ++i) {
         _column.push_back(static_cast<int16_t>(i % width));
@@ -44,6 +50,8 @@ void Board::Clear() {
     std::fill(_sameRight.begin(), _sameRight.end(), 0);
     std::fill(_sameAbove.begin(), _sameAbove.end(), 0);
     std::fill(_lowestHole.begin(), _lowestHole.end(), 0);
+    std::fill(_columnTiles.begin(), _columnTiles.end(), 0);
+    std::fill(_columnWaiting.begin(), _columnWaiting.end(), 0);
 }
 
 // A row line starts where a pair to the right is followed by another; a column line where a
@@ -96,35 +104,35 @@ std::span<const BoardFall> Board::DropWaitingTiles() {
     return Drop(true);
 }
 
-// Columns fall apart from each other, so each is settled in one pass from the bottom, and the
-// pairs of the rows it changed are worked out once at the end rather than at every step.
+// Columns fall apart from each other, so each is settled on its own from its bits: the tiles
+// that fall, and those that stay or have landed. A falling tile walks down through empty cells to
+// the highest settled tile below it; as the tiles are taken from the bottom up, every falling
+// tile below it has landed already, so that is the highest settled bit below its own, and no
+// walk is needed. The pairs of the rows the drop changed are worked out once at the end rather
+// than at every step.
 std::span<const BoardFall> Board::Drop(bool waiting) {
     _falls.clear();
     int low = Rows();
     int high = -1;
     for (int x = 0; x < width; ++x) {
         const auto column = static_cast<size_t>(x);
-        // Waiting tiles only ever stand above the board.
+        // Waiting tiles only ever stand above the board; board tiles fall only above a hole.
         const int start = waiting ? height : std::max(0, _lowestHole[column]);
-        // The row the next tile lands on once one has fallen: every cell from there up to the
-        // next tile is empty, left by a fallen tile or never filled. -1 until then.
-        int landing = -1;
-        for (int y = start; y < Rows(); ++y) {
+        if (start >= Rows()) {
+            continue;
+        }
+        const uint64_t tiles = _columnTiles[column];
+        const uint64_t falling = tiles &
+                                 (waiting ? _columnWaiting[column] : ~_columnWaiting[column]) &
+                                 (~uint64_t{0} << start);
+        uint64_t settled = tiles & ~falling;
+        for (uint64_t rest = falling; rest != 0; rest &= rest - 1) {
+            const int y = std::countr_zero(rest);
+            const uint64_t below = settled & ((uint64_t{1} << y) - 1);
+            const int row = below == 0 ? 0 : 64 - std::countl_zero(below);
+            settled |= uint64_t{1} << row;
             const int from = Index(x, y);
             CoreTile tile = _cells[static_cast<size_t>(from)];
-            if (!tile) {
-                continue;
-            }
-            if (tile.waiting != waiting) {
-                landing = -1;  // a tile that does not fall holds up what stands on it
-                continue;
-            }
-            int row = landing;
-            if (row < 0) {
-                for (row = y; row > 0 && !_cells[static_cast<size_t>(Index(x, row - 1))]; --row) {
-                }
-            }
-            landing = row + 1;
             if (waiting) {
                 NoteHole(column, y);  // the cell it leaves, as a move would note it
                 tile.waiting = false;
@@ -141,6 +149,10 @@ std::span<const BoardFall> Board::Drop(bool waiting) {
             // The playing rows it changed: the waiting rows hold no pairs.
             low = std::min(low, row);
             high = std::max(high, y < height ? y : row);
+        }
+        _columnTiles[column] = settled;
+        if (waiting) {
+            _columnWaiting[column] &= ~falling;
         }
     }
     RefreshPairs(low, high);
@@ -209,15 +221,8 @@ bool Board::HasSwap() const {
 
 void Board::ColumnHeights(std::span<int> heights) const {
     for (int x = 0; x < width; ++x) {
-        int h = 0;
-        for (int y = Rows() - 1; y >= 0; --y) {
-            const CoreTile& tile = (*this)[Index(x, y)];
-            if (tile && !tile.waiting) {
-                h = y + 1;
-                break;
-            }
-        }
-        heights[static_cast<size_t>(x)] = h;
+        const uint64_t standing = _columnTiles[static_cast<size_t>(x)] & ~_columnWaiting[static_cast<size_t>(x)];
+        heights[static_cast<size_t>(x)] = standing == 0 ? 0 : 64 - std::countl_zero(standing);
     }
 }
 

@@ -9,7 +9,8 @@
 //   same right  bit x: the cell holds a number and the cell to its right the same one
 //   same above  bit x: the cell holds a number and the cell above it, a playing one, the same
 // so that the lines of three are a few operations per row instead of a search of every cell.
-// And per column the lowest hole: the lowest row since the last ForgetHoles() that a tile left,
+// Per column, the cells with a tile and those with a waiting tile as bits (a column holds at
+// most 64 cells). And per column the lowest hole: the lowest row since the last ForgetHoles() that a tile left,
 // or below a tile put on an empty cell; a tile can only fall above it.
 #pragma once
 
@@ -67,6 +68,11 @@ public:
             NoteHole(_column[i], _row[i] - 1);
         }
         _cells[i] = tile;
+        const auto column = static_cast<size_t>(_column[i]);
+        const uint64_t bit = uint64_t{1} << _row[i];
+        _columnTiles[column] = tile ? _columnTiles[column] | bit : _columnTiles[column] & ~bit;
+        _columnWaiting[column] =
+            tile && tile.waiting ? _columnWaiting[column] | bit : _columnWaiting[column] & ~bit;
         PutNumber(i, tile ? tile.number : 0);
     }
     void Clear(int index) { Set(index, {}); }
@@ -155,6 +161,9 @@ private:
     std::vector<uint64_t> _sameRight;
     std::vector<uint64_t> _sameAbove;
     std::vector<int> _lowestHole;
+    // Per column, bit y for row y: the cells with a tile, and those with a waiting one.
+    std::vector<uint64_t> _columnTiles;
+    std::vector<uint64_t> _columnWaiting;
     std::vector<BoardFall> _falls;
 };
 

@@ -121,6 +121,16 @@ TEST(BoardTest, KeptLinesMatchAPlainSearchAfterEveryChange) {
                 ASSERT_EQ(got[g].size, want[g].size) << "step " << step;
                 ASSERT_EQ(got[g].cells, want[g].cells) << "step " << step;
             }
+            // Column heights from the kept bits, against a walk down each column.
+            std::vector<int> heights(static_cast<size_t>(size.width));
+            board.ColumnHeights(heights);
+            for (int x = 0; x < size.width; ++x) {
+                int want = 0;
+                for (int y = board.Rows() - 1; y >= 0 && want == 0; --y) {
+                    want = board[board.Index(x, y)] && !board[board.Index(x, y)].waiting ? y + 1 : 0;
+                }
+                ASSERT_EQ(heights[static_cast<size_t>(x)], want) << "step " << step << ", column " << x;
+            }
             // What a turn merges next, found from the row and column lines apart.
             ASSERT_EQ(board.LineCells(size.height, rowLines, columnLines), any);
             const LineGroup* first =
