@@ -108,12 +108,9 @@ std::span<const BoardFall> Board::DropWaitingTiles() {
 // that fall, and those that stay or have landed. A falling tile walks down through empty cells to
 // the highest settled tile below it; as the tiles are taken from the bottom up, every falling
 // tile below it has landed already, so that is the highest settled bit below its own, and no
-// walk is needed. The pairs of the rows the drop changed are worked out once at the end rather
-// than at every step.
+// walk is needed.
 std::span<const BoardFall> Board::Drop(bool waiting) {
     _falls.clear();
-    int low = Rows();
-    int high = -1;
     for (int x = 0; x < width; ++x) {
         const auto column = static_cast<size_t>(x);
         // Waiting tiles only ever stand above the board; board tiles fall only above a hole.
@@ -146,16 +143,19 @@ std::span<const BoardFall> Board::Drop(bool waiting) {
             _cells[static_cast<size_t>(to)] = tile;
             _numbers[static_cast<size_t>(to)] = tile.number;
             _falls.push_back({tile.id, static_cast<int16_t>(from), static_cast<int16_t>(to), tile.lost});
-            // The playing rows it changed: the waiting rows hold no pairs.
-            low = std::min(low, row);
-            high = std::max(high, y < height ? y : row);
+            // The waiting rows make no line.
+            if (y < height) {
+                UpdateSame(static_cast<size_t>(from));
+            }
+            if (row < height) {
+                UpdateSame(static_cast<size_t>(to));
+            }
         }
         _columnTiles[column] = settled;
         if (waiting) {
             _columnWaiting[column] &= ~falling;
         }
     }
-    RefreshPairs(low, high);
     // Each column's falls are already in order, and there are a few dozen at most.
     for (size_t i = 1; i < _falls.size(); ++i) {
         for (size_t j = i; j > 0 && _falls[j].from < _falls[j - 1].from; --j) {
@@ -163,30 +163,6 @@ std::span<const BoardFall> Board::Drop(bool waiting) {
         }
     }
     return _falls;
-}
-
-void Board::RefreshPairs(int low, int high) {
-    // A change in row y also changes the pairs of row y - 1 with it.
-    const int first = std::max(0, low - 1);
-    const int last = std::min(height - 1, high);
-    const auto w = static_cast<size_t>(width);
-    for (int y = first; y <= last; ++y) {
-        const int* row = _numbers.data() + static_cast<size_t>(y) * w;
-        // Plain & rather than &&: no branch per cell.
-        uint64_t right = 0;
-        for (int x = 0; x + 1 < width; ++x) {
-            right |= static_cast<uint64_t>((row[x] != 0) & (row[x + 1] == row[x])) << x;
-        }
-        _sameRight[static_cast<size_t>(y)] = right;
-        uint64_t above = 0;
-        if (y + 1 < height) {
-            const int* up = row + w;
-            for (int x = 0; x < width; ++x) {
-                above |= static_cast<uint64_t>((row[x] != 0) & (up[x] == row[x])) << x;
-            }
-        }
-        _sameAbove[static_cast<size_t>(y)] = above;
-    }
 }
 
 void Board::ForgetHoles() {

@@ -151,8 +151,6 @@ private:
     }
     void NoteHole(size_t x, int y) { _lowestHole[x] = std::min(_lowestHole[x], y); }
     std::span<const BoardFall> Drop(bool waiting);
-    // The pairs of the playing rows from `low` to `high`, worked out again from the numbers.
-    void RefreshPairs(int low, int high);
 
     std::vector<CoreTile> _cells;
     std::vector<int> _numbers;

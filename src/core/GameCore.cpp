@@ -45,12 +45,6 @@ GameCore::GameCore(const CoreRules& rules)
     _maxValue = rules.maxValueAtStart;
 }
 
-int32_t GameCore::MakeTile(int cell, int number, bool waiting) {
-    const int32_t id = _nextId++;
-    _board.Set(cell, CoreTile{id, number, waiting, false});
-    return id;
-}
-
 void GameCore::ResetGame(int32_t seed) {
     _random.SetSeed(seed);
     _seed = seed;

@@ -80,7 +80,11 @@ public:
     int Turn() const { return _turn; }
 
 private:
-    int32_t MakeTile(int cell, int number, bool waiting);
+    int32_t MakeTile(int cell, int number, bool waiting) {
+        const int32_t id = _nextId++;
+        _board.Set(cell, CoreTile{id, number, waiting, false});
+        return id;
+    }
     void ResetGame(int32_t seed);
     void CreateStartBlock();
     void UpdateNumbers(int maxNumber);
