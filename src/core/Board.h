@@ -127,27 +127,27 @@ private:
         }
     }
     // The four pairs a playing cell is part of: with its left, right, lower and upper neighbour.
+    // Without a branch on where the cell stands (the cells a turn changes are all over the
+    // board, and such branches were mispredicted): a pair off the playing rows gets no bit, and
+    // its neighbour's read falls back on the cell itself, which the missing bit then ignores.
     void UpdateSame(size_t i) {
         const int x = _column[i];
         const auto y = static_cast<size_t>(_row[i]);
         const int v = _numbers[i];
         const auto w = static_cast<size_t>(width);
-        if (x > 0) {
-            SetBit(_sameRight[y], x - 1, v != 0 && _numbers[i - 1] == v);
-        }
-        if (x + 1 < width) {
-            SetBit(_sameRight[y], x, v != 0 && _numbers[i + 1] == v);
-        }
-        if (y > 0) {
-            SetBit(_sameAbove[y - 1], x, v != 0 && _numbers[i - w] == v);
-        }
-        if (static_cast<int>(y) + 1 < height) {
-            SetBit(_sameAbove[y], x, v != 0 && _numbers[i + w] == v);
-        }
+        const size_t left = x > 0 ? 1 : 0;
+        const size_t right = x + 1 < width ? 1 : 0;
+        const size_t below = y > 0 ? 1 : 0;
+        const size_t above = static_cast<int>(y) + 1 < height ? 1 : 0;
+        const uint64_t bit = uint64_t{1} << x;
+        const bool filled = v != 0;
+        SetBits(_sameRight[y], (bit >> 1) & -uint64_t{left}, filled & (_numbers[i - left] == v));
+        SetBits(_sameRight[y], bit & -uint64_t{right}, filled & (_numbers[i + right] == v));
+        SetBits(_sameAbove[y - below], bit & -uint64_t{below}, filled & (_numbers[i - below * w] == v));
+        SetBits(_sameAbove[y], bit & -uint64_t{above}, filled & (_numbers[i + above * w] == v));
     }
-    static void SetBit(uint64_t& mask, int bit, bool on) {
-        const uint64_t b = uint64_t{1} << bit;
-        mask = on ? mask | b : mask & ~b;
+    static void SetBits(uint64_t& mask, uint64_t bits, bool on) {
+        mask = (mask & ~bits) | (bits & -uint64_t{on});
     }
     void NoteHole(size_t x, int y) { _lowestHole[x] = std::min(_lowestHole[x], y); }
     std::span<const BoardFall> Drop(bool waiting);

@@ -125,9 +125,10 @@ void GameCore::PrepareDropCheck() {
             tile.landing = _board.Index(tile.x, row);
             const int sentinel = _board.Cells();
             const auto at = [&](int x, int y) {
-                return x >= 0 && x < _rules.width && y >= 0 && y < _rules.height
-                           ? _board.Index(x, y)
-                           : sentinel;
+                // Negative ones become large as unsigned: one compare for each end.
+                const bool inside = (static_cast<unsigned>(x) < static_cast<unsigned>(_rules.width)) &
+                                    (static_cast<unsigned>(y) < static_cast<unsigned>(_rules.height));
+                return inside ? _board.Index(x, y) : sentinel;
             };
             tile.around = {at(tile.x - 2, row), at(tile.x - 1, row), at(tile.x + 1, row),
                            at(tile.x + 2, row), at(tile.x, row - 2), at(tile.x, row - 1),

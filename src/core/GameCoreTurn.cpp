@@ -3,6 +3,7 @@
 // score, combo points and the check values at its end.
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <stdexcept>
 
 #include "core/GameCore.h"
@@ -14,6 +15,7 @@ const TurnEvents& GameCore::Play(int index1, int index2) {
         throw std::invalid_argument(*why);
     }
     _events.Clear();
+    _raisedMax = std::numeric_limits<int>::min();
     _turns.push_back({static_cast<uint8_t>(index1), static_cast<uint8_t>(index2), 0});
     const CoreTile dragged = _board[index1];
     _board.Set(index1, _board[index2]);
@@ -94,6 +96,7 @@ void GameCore::MergeGroup(const LineGroup& group) {
     e.to = static_cast<int16_t>(raisedCell);
     e.number = number;
     e.value = raised.number;
+    _raisedMax = std::max(_raisedMax, e.value);
     e.first = static_cast<uint16_t>(first);
     e.count = static_cast<uint16_t>(_events.tiles.size() - first);
     if (raised.number == _nextAdvanceAt) {
@@ -229,12 +232,8 @@ bool GameCore::DropNextTiles() {
 // of groups, plus the advance's removed tiles, and the highest number a merge made.
 void GameCore::FinishSequence() {
     _checkScore += _mergeScore * _groups + (_removed ? _removed->first * _removed->second : 0);
-    // The raised numbers are the merged numbers plus one, and the events hold them all.
-    for (const TurnEvent& e : _events.events) {
-        if (e.type == TurnEventType::Merge) {
-            _checkMax = std::max(_checkMax, e.value);
-        }
-    }
+    // The highest raised number of the turn so far, as its merge events hold them.
+    _checkMax = std::max(_checkMax, _raisedMax);
     TurnEvent& e = Emit(TurnEventType::ChecksUpdated);
     e.value = _checkScore;
     e.number = _checkMax;
