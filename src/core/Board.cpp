@@ -76,20 +76,21 @@ bool Board::LineMarks(int rows, std::span<uint64_t> marks) const {
 
 bool Board::LineCells(int rows, std::span<uint64_t> rowLines,
                       std::span<uint64_t> columnLines) const {
-    std::fill(columnLines.begin(), columnLines.begin() + rows, 0);
     uint64_t any = 0;
     for (int y = 0; y < rows; ++y) {
         const auto at = static_cast<size_t>(y);
         const uint64_t row = _sameRight[at] & (_sameRight[at] >> 1);
         rowLines[at] = row | (row << 1) | (row << 2);
+        columnLines[at] = 0;
         any |= row;
-        if (y + 2 < rows) {
-            const uint64_t column = _sameAbove[at] & _sameAbove[at + 1];
-            columnLines[at] |= column;
-            columnLines[at + 1] |= column;
-            columnLines[at + 2] |= column;
-            any |= column;
-        }
+    }
+    for (int y = 0; y + 2 < rows; ++y) {
+        const auto at = static_cast<size_t>(y);
+        const uint64_t column = _sameAbove[at] & _sameAbove[at + 1];
+        columnLines[at] |= column;
+        columnLines[at + 1] |= column;
+        columnLines[at + 2] |= column;
+        any |= column;
     }
     return any != 0;
 }
