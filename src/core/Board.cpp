@@ -143,7 +143,8 @@ std::span<const BoardFall> Board::Drop(bool waiting) {
             _numbers[static_cast<size_t>(from)] = 0;
             _cells[static_cast<size_t>(to)] = tile;
             _numbers[static_cast<size_t>(to)] = tile.number;
-            _falls.push_back({tile.id, static_cast<int16_t>(from), static_cast<int16_t>(to), tile.lost});
+            _falls.push_back(
+                {tile.id, static_cast<int16_t>(from), static_cast<int16_t>(to), tile.lost});
             // The waiting rows make no line.
             if (y < height) {
                 UpdateSame(static_cast<size_t>(from));
@@ -198,7 +199,8 @@ bool Board::HasSwap() const {
 
 void Board::ColumnHeights(std::span<int> heights) const {
     for (int x = 0; x < width; ++x) {
-        const uint64_t standing = _columnTiles[static_cast<size_t>(x)] & ~_columnWaiting[static_cast<size_t>(x)];
+        const uint64_t standing =
+            _columnTiles[static_cast<size_t>(x)] & ~_columnWaiting[static_cast<size_t>(x)];
         heights[static_cast<size_t>(x)] = standing == 0 ? 0 : 64 - std::countl_zero(standing);
     }
 }

@@ -4,14 +4,15 @@
 //
 // Layout: one array of tiles and one of their numbers, both x + y × width with row 0 at the
 // bottom, and tables of each cell's column and row so that no query divides. Beside them, per
-// playing row, two bit masks (bit x for column x, so a row holds at most 64 cells) kept up to date by
-// every change of a number:
+// playing row, two bit masks (bit x for column x, so a row holds at most 64 cells) kept up to date
+// by every change of a number:
 //   same right  bit x: the cell holds a number and the cell to its right the same one
 //   same above  bit x: the cell holds a number and the cell above it, a playing one, the same
 // so that the lines of three are a few operations per row instead of a search of every cell.
 // Per column, the cells with a tile and those with a waiting tile as bits (a column holds at
-// most 64 cells). And per column the lowest hole: the lowest row since the last ForgetHoles() that a tile left,
-// or below a tile put on an empty cell; a tile can only fall above it.
+// most 64 cells), from which a drop finds where each tile lands. And per column the lowest hole:
+// the lowest row since the last ForgetHoles() that a tile left, or below a tile put on an empty
+// cell; a tile can only fall above it.
 #pragma once
 
 #include <algorithm>
@@ -143,7 +144,8 @@ private:
         const bool filled = v != 0;
         SetBits(_sameRight[y], (bit >> 1) & -uint64_t{left}, filled & (_numbers[i - left] == v));
         SetBits(_sameRight[y], bit & -uint64_t{right}, filled & (_numbers[i + right] == v));
-        SetBits(_sameAbove[y - below], bit & -uint64_t{below}, filled & (_numbers[i - below * w] == v));
+        SetBits(_sameAbove[y - below], bit & -uint64_t{below},
+                filled & (_numbers[i - below * w] == v));
         SetBits(_sameAbove[y], bit & -uint64_t{above}, filled & (_numbers[i + above * w] == v));
     }
     static void SetBits(uint64_t& mask, uint64_t bits, bool on) {

@@ -149,7 +149,7 @@ private:
     int _mergeScore = 0;
     int _groups = 0;
     int _advanceScore = 0;
-    int _raisedMax = 0;  // the highest number a merge raised this turn
+    int _raisedMax = 0;                           // the highest number a merge raised this turn
     std::optional<std::pair<int, int>> _removed;  // (count, number) of the sequence's advance
 
     // Working space, kept so that a turn allocates nothing.

@@ -126,8 +126,9 @@ void GameCore::PrepareDropCheck() {
             const int sentinel = _board.Cells();
             const auto at = [&](int x, int y) {
                 // Negative ones become large as unsigned: one compare for each end.
-                const bool inside = (static_cast<unsigned>(x) < static_cast<unsigned>(_rules.width)) &
-                                    (static_cast<unsigned>(y) < static_cast<unsigned>(_rules.height));
+                const bool inside =
+                    (static_cast<unsigned>(x) < static_cast<unsigned>(_rules.width)) &
+                    (static_cast<unsigned>(y) < static_cast<unsigned>(_rules.height));
                 return inside ? _board.Index(x, y) : sentinel;
             };
             tile.around = {at(tile.x - 2, row), at(tile.x - 1, row), at(tile.x + 1, row),

@@ -111,7 +111,8 @@ int GameCore::RaisedCell(const LineGroup& group) {
     const std::span<const int16_t> cells(group.cells.data(), static_cast<size_t>(group.size));
     const int y0 = _board.Y(cells[0]);
     const int x0 = _board.X(cells[0]);
-    const bool oneRow = std::all_of(cells.begin(), cells.end(), [&](int c) { return _board.Y(c) == y0; });
+    const bool oneRow =
+        std::all_of(cells.begin(), cells.end(), [&](int c) { return _board.Y(c) == y0; });
     const bool oneColumn =
         std::all_of(cells.begin(), cells.end(), [&](int c) { return _board.X(c) == x0; });
     const auto holds = [&](int x, int y) {
@@ -127,7 +128,8 @@ int GameCore::RaisedCell(const LineGroup& group) {
             }
         }
     }
-    for (const int32_t id : {_lastRaised, _preferSwapped ? _swapped1 : 0, _preferSwapped ? _swapped2 : 0}) {
+    for (const int32_t id :
+         {_lastRaised, _preferSwapped ? _swapped1 : 0, _preferSwapped ? _swapped2 : 0}) {
         for (const int c : cells) {
             if (id != 0 && _board[c].id == id) {
                 return c;
@@ -150,7 +152,8 @@ int GameCore::RaisedCell(const LineGroup& group) {
     uint64_t fallen = 0;
     for (const int c : cells) {
         // A fallen tile stays where it fell until the next fall, or leaves the board.
-        if (_fallenId[static_cast<size_t>(c)] != 0 && _fallenId[static_cast<size_t>(c)] == _board[c].id) {
+        if (_fallenId[static_cast<size_t>(c)] != 0 &&
+            _fallenId[static_cast<size_t>(c)] == _board[c].id) {
             const uint64_t left = columns & ((uint64_t{1} << _board.X(c)) - 1);
             fallen |= uint64_t{1} << std::popcount(left);
         }

@@ -147,31 +147,6 @@ bool LineFinder::AnyLine(std::span<const int> numbers, int width, int height) {
     return false;
 }
 
-bool LineFinder::AnyLineThrough(std::span<const int> numbers, int width, int height, int x,
-                                int y) {
-    const int cell = x + y * width;
-    const int* n = numbers.data();
-    const int v = n[cell];
-    if (y >= height || v == 0) {
-        return false;
-    }
-    int row = 1;
-    for (int i = x - 1; i >= 0 && n[cell - (x - i)] == v; --i) {
-        ++row;
-    }
-    for (int i = x + 1; i < width && n[cell + (i - x)] == v; ++i) {
-        ++row;
-    }
-    int column = 1;
-    for (int j = y - 1; j >= 0 && n[cell - (y - j) * width] == v; --j) {
-        ++column;
-    }
-    for (int j = y + 1; j < height && n[cell + (j - y) * width] == v; ++j) {
-        ++column;
-    }
-    return row >= 3 || column >= 3;
-}
-
 void LineFinder::MarkLines() {
     if (_inLine.size() < static_cast<size_t>(_height)) {
         _inLine.resize(static_cast<size_t>(_height));

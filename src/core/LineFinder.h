@@ -45,12 +45,6 @@ public:
                                std::span<const uint64_t> columnLines);
     // Whether Find would find any group, without building them.
     static bool AnyLine(std::span<const int> numbers, int width, int height);
-    // Whether three equal numbers in a line pass through `cell` (none outside the searched rows).
-    static bool AnyLineThrough(std::span<const int> numbers, int width, int height, int cell) {
-        return AnyLineThrough(numbers, width, height, cell % width, cell / width);
-    }
-    // The same for the cell at column x, row y, without dividing.
-    static bool AnyLineThrough(std::span<const int> numbers, int width, int height, int x, int y);
 
 private:
     void Search(std::span<const uint64_t> marks);

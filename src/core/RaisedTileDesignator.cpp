@@ -214,7 +214,8 @@ int RaisedTileDesignator::HLineIndex(int length, uint64_t fallen) {
     }();
     const auto size = static_cast<size_t>(length);
     if (size >= 1 && size <= MAX_CACHED_LENGTH) {
-        return shared[(size_t{1} << size) | static_cast<size_t>(fallen & ((uint64_t{1} << size) - 1))];
+        return shared[(size_t{1} << size) |
+                      static_cast<size_t>(fallen & ((uint64_t{1} << size) - 1))];
     }
     std::string pattern;  // longer than any board row the game plays
     for (size_t i = 0; i < size; ++i) {

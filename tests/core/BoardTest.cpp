@@ -1,8 +1,8 @@
 // The board's kept pairs of equal numbers against a plain search of its cells, after every kind
 // of change a game makes (drops too, against plain steps), on the playing board's edges and with
 // waiting rows above it.
-#include <cstdint>
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -75,7 +75,8 @@ TEST(BoardTest, KeptLinesMatchAPlainSearchAfterEveryChange) {
                     cells.push_back(board[i]);
                 }
                 const bool waiting = change == 20;
-                const std::vector<BoardFall> want = PlainDrop(cells, size.width, size.height, waiting);
+                const std::vector<BoardFall> want =
+                    PlainDrop(cells, size.width, size.height, waiting);
                 const std::span<const BoardFall> got =
                     waiting ? board.DropWaitingTiles() : board.DropBoardTiles();
                 ASSERT_EQ(got.size(), want.size()) << "step " << step;
@@ -93,8 +94,9 @@ TEST(BoardTest, KeptLinesMatchAPlainSearchAfterEveryChange) {
             }
             switch (change % 4) {
                 case 0:
-                    board.Set(cell, {id++, random.Range(1, 3),
-                                     board.Y(cell) >= size.height && random.Range(0, 3) != 0, false});
+                    board.Set(cell,
+                              {id++, random.Range(1, 3),
+                               board.Y(cell) >= size.height && random.Range(0, 3) != 0, false});
                     break;
                 case 1:
                     board.Clear(cell);
@@ -127,9 +129,11 @@ TEST(BoardTest, KeptLinesMatchAPlainSearchAfterEveryChange) {
             for (int x = 0; x < size.width; ++x) {
                 int want = 0;
                 for (int y = board.Rows() - 1; y >= 0 && want == 0; --y) {
-                    want = board[board.Index(x, y)] && !board[board.Index(x, y)].waiting ? y + 1 : 0;
+                    want =
+                        board[board.Index(x, y)] && !board[board.Index(x, y)].waiting ? y + 1 : 0;
                 }
-                ASSERT_EQ(heights[static_cast<size_t>(x)], want) << "step " << step << ", column " << x;
+                ASSERT_EQ(heights[static_cast<size_t>(x)], want)
+                    << "step " << step << ", column " << x;
             }
             // What a turn merges next, found from the row and column lines apart.
             ASSERT_EQ(board.LineCells(size.height, rowLines, columnLines), any);
@@ -139,7 +143,8 @@ TEST(BoardTest, KeptLinesMatchAPlainSearchAfterEveryChange) {
             if (first != nullptr) {
                 ASSERT_EQ(first->number, want.front().number) << "step " << step;
                 ASSERT_EQ(first->size, want.front().size) << "step " << step;
-                ASSERT_EQ(first->cells, want.front().cells) << "step " << step << "\n" << board.Dump();
+                ASSERT_EQ(first->cells, want.front().cells) << "step " << step << "\n"
+                                                            << board.Dump();
             }
         }
     }
