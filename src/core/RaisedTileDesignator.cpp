@@ -3,6 +3,7 @@
 #include "core/RaisedTileDesignator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <optional>
 #include <stdexcept>
@@ -184,9 +185,10 @@ int RaisedTileDesignator::IndexOf(std::string_view line) {
 
 int RaisedTileDesignator::HLineIndex(int length, uint64_t fallen) {
     // Indexed as the designators' own quick look-up: a leading bit above the fallen bits keeps
-    // the lengths apart. A function's static is built once, and safely if threads race to it.
-    static const std::vector<int8_t> shared = [] {
-        std::vector<int8_t> indices(size_t{2} << MAX_CACHED_LENGTH, 0);
+    // the lengths apart. A function's static is built once, and safely if threads race to it;
+    // it is a plain array, so building it in the middle of a game's turn allocates nothing.
+    static const std::array<int8_t, (size_t{2} << MAX_CACHED_LENGTH)> shared = [] {
+        std::array<int8_t, (size_t{2} << MAX_CACHED_LENGTH)> indices{};
         for (size_t size = 1; size <= MAX_CACHED_LENGTH; ++size) {
             for (uint64_t bits = 1; bits < (uint64_t{1} << size); ++bits) {
                 // CalculatePositionForHLine on the bits: the mean fallen place against the
