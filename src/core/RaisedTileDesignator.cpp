@@ -32,6 +32,23 @@ constexpr PatternIndex HLINE_TABLE[] = {
     {"+##+##", 0}, {"##+##+", 5}, {"+#++##", 0}, {"##++#+", 5},
 };
 
+// CalculatePositionForHLine on a pattern as bits (bit i: the i-th tile from the left fell):
+// the mean fallen place against the centre in whole numbers, leaning to the side where most
+// fell; the leftmost when none did.
+int RowRule(size_t size, uint64_t bits) {
+    if (bits == 0) {
+        return 0;
+    }
+    uint64_t sum = 0;
+    for (uint64_t rest = bits; rest != 0; rest &= rest - 1) {
+        sum += static_cast<uint64_t>(std::countr_zero(rest));
+    }
+    const auto count = static_cast<uint64_t>(std::popcount(bits));
+    const int first = std::countr_zero(bits);
+    const int last = 63 - std::countl_zero(bits);
+    return 2 * sum <= (size - 1) * count ? first : last;
+}
+
 bool Contains(std::span<const Cell> cells, Cell cell) {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
 }
@@ -190,18 +207,8 @@ int RaisedTileDesignator::HLineIndex(int length, uint64_t fallen) {
     static const std::array<int8_t, (size_t{2} << MAX_CACHED_LENGTH)> shared = [] {
         std::array<int8_t, (size_t{2} << MAX_CACHED_LENGTH)> indices{};
         for (size_t size = 1; size <= MAX_CACHED_LENGTH; ++size) {
-            for (uint64_t bits = 1; bits < (uint64_t{1} << size); ++bits) {
-                // CalculatePositionForHLine on the bits: the mean fallen place against the
-                // centre, in whole numbers, leaning to the side where most fell.
-                uint64_t sum = 0;
-                for (uint64_t rest = bits; rest != 0; rest &= rest - 1) {
-                    sum += static_cast<uint64_t>(std::countr_zero(rest));
-                }
-                const auto count = static_cast<uint64_t>(std::popcount(bits));
-                const int first = std::countr_zero(bits);
-                const int last = 63 - std::countl_zero(bits);
-                indices[(size_t{1} << size) | bits] =
-                    static_cast<int8_t>(2 * sum <= (size - 1) * count ? first : last);
+            for (uint64_t bits = 0; bits < (uint64_t{1} << size); ++bits) {
+                indices[(size_t{1} << size) | bits] = static_cast<int8_t>(RowRule(size, bits));
             }
         }
         for (const PatternIndex& entry : HLINE_TABLE) {
@@ -214,16 +221,15 @@ int RaisedTileDesignator::HLineIndex(int length, uint64_t fallen) {
         }
         return indices;
     }();
+    if (length <= 0) {
+        return 0;  // no tile fell: the rule's leftmost
+    }
     const auto size = static_cast<size_t>(length);
-    if (size >= 1 && size <= MAX_CACHED_LENGTH) {
-        return shared[(size_t{1} << size) |
-                      static_cast<size_t>(fallen & ((uint64_t{1} << size) - 1))];
+    const uint64_t bits = size < 64 ? fallen & ((uint64_t{1} << size) - 1) : fallen;
+    if (size <= MAX_CACHED_LENGTH) {
+        return shared[(size_t{1} << size) | static_cast<size_t>(bits)];
     }
-    std::string pattern;  // longer than any board row the game plays
-    for (size_t i = 0; i < size; ++i) {
-        pattern += i < 64 && ((fallen >> i) & 1) != 0 ? '+' : '#';
-    }
-    return IndexOf(pattern);
+    return RowRule(size, bits);  // longer than any pattern of the fixed table
 }
 
 int RaisedTileDesignator::CalculatePositionForHLine(std::string_view line) {
