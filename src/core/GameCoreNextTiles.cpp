@@ -158,7 +158,7 @@ bool GameCore::NextTilesMatchAfterDrop() {
         }
         const int v = tile.number;  // never the sentinel: numbers start at 1
         const std::array<int, 8>& a = tile.around;
-        const auto is = [&](size_t k) { return n[a[k]] == v; };
+        const auto is = [&](size_t k) { return static_cast<int>(n[a[k]] == v); };
         return ((is(0) & is(1)) | (is(1) & is(2)) | (is(2) & is(3)) | (is(4) & is(5)) |
                 (is(5) & is(6)) | (is(6) & is(7))) != 0;
     });
