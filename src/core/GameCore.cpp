@@ -25,41 +25,21 @@ GameCore::GameCore(const CoreRules& rules)
         throw std::invalid_argument("the board cannot be played with these settings");
     }
     const auto cells = static_cast<size_t>(_board.Cells());
-    _numbers.resize(cells);
+    _numbers.resize(cells + 1, INT32_MIN);  // the last one: the redraw check's sentinel
     _lineMarks.resize(static_cast<size_t>(rules.height));
     _heights.resize(static_cast<size_t>(rules.width));
     _landing.resize(static_cast<size_t>(rules.width));
-    _dropSteps.reserve(cells);
+    _nextTiles.reserve(cells);
     _counts.resize(static_cast<size_t>(rules.width));
-    _dropped.reserve(cells);
-    _groupCells.reserve(32);
-    _preferredCells.reserve(4);
-    _fallenCells.reserve(cells);
+    _fallenId.resize(cells);
+    _rowLines.resize(static_cast<size_t>(rules.height));
+    _columnLines.resize(static_cast<size_t>(rules.height));
     _events.events.reserve(EVENTS_AHEAD);
     _events.tiles.reserve(EVENTS_AHEAD);
     _turns.reserve(MOVES_AHEAD);
-    // Every row pattern the board can hold is looked up once now, so that no later designation
-    // adds one to the table (and allocates) in the middle of a turn.
-    for (int length = 3; length <= rules.width; ++length) {
-        for (uint64_t fallen = 0; fallen < (uint64_t{1} << length); ++fallen) {
-            _designator.GetHLineIndex(length, fallen);
-        }
-    }
-    // And its working list grown to a whole row.
-    std::vector<Cell> row;
-    for (int x = 0; x < rules.width; ++x) {
-        row.push_back({x, 0});
-    }
-    _designator.Designate(row, {}, {});
     _nextAdvanceAt = rules.advanceFrom;
     _minValue = rules.minValueAtStart;
     _maxValue = rules.maxValueAtStart;
-}
-
-int32_t GameCore::MakeTile(int cell, int number, bool waiting) {
-    const int32_t id = _nextId++;
-    _board.Set(cell, CoreTile{id, number, waiting, false});
-    return id;
 }
 
 void GameCore::ResetGame(int32_t seed) {
@@ -235,17 +215,6 @@ void GameCore::StartNewTurn() {
         CreateNextTiles();
     }
     _scoreAtTurnStart = _score;
-}
-
-TurnEvent& GameCore::Emit(TurnEventType type) {
-    _events.events.push_back({});
-    TurnEvent& e = _events.events.back();
-    e.type = type;
-    return e;
-}
-
-void GameCore::EmitTile(int32_t id, int cell, int number) {
-    _events.tiles.push_back({id, static_cast<int16_t>(cell), number});
 }
 
 }  // namespace kolbrisk::core
