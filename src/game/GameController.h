@@ -19,6 +19,7 @@
 #include "game/GameSaveFileManager.h"
 #include "game/TurnData.h"
 #include "game/TurnListener.h"
+#include "rules/TurnOwner.h"
 
 namespace kolbrisk::rules {
 class AnimationSpeed;
@@ -52,7 +53,7 @@ class TopHeader;
 class TurnPlayback;
 class TutorialController;
 
-class GameController : public engine::Component {
+class GameController : public engine::Component, public rules::TurnOwner {
 public:
     // Scene links.
     rules::Grid* grid = nullptr;
@@ -112,7 +113,7 @@ public:
     // Takes a move: the swap of the tiles at two cell indices (x + y × width), shown over
     // `swapSeconds`. The board takes no other until the turn has been shown to its end. Throws
     // std::logic_error while a turn is still shown, std::invalid_argument for an illegal move.
-    void PlayMove(int index1, int index2, double swapSeconds);
+    void PlayMove(int index1, int index2, double swapSeconds) override;
     // Whether the board waits for a move; false while a turn is shown, at game over and before
     // a game has started.
     bool WaitingForMove() const { return _state == TurnState::WaitingForMove; }
@@ -131,13 +132,13 @@ public:
     // The game being played; the tutorial sets its scripted boards through it.
     const core::GameCore& Core() const { return *_core; }
     core::GameCore& Core() { return *_core; }
-    void Playing();
+    void Playing() override;
     void GameOver();
     void RestartGame();
     void RestartBoard();
     // A tap on the board while a turn is shown skips the rest of its animations: the board shows
     // the settled turn at once and the next turn opens.
-    void SkipPlayback();
+    void SkipPlayback() override;
     // Drops everything the screen still plays of this game (a move in flight with its merges,
     // score, advance and drops, the solver's turn, the game-over sequence), so none of it runs
     // on into a new game or reaches the save. The board stays blocked until a turn opens it.

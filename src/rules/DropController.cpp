@@ -4,7 +4,6 @@
 
 #include "engine/Node.h"
 #include "engine/Tweens.h"
-#include "game/Barrier.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/Grid.h"
 
@@ -102,8 +101,8 @@ engine::Routine DropController::DropAndBlockByBarrier(int barriersLeft) {
         playBlock(0.25f);
     }
     co_await WaitForFalls();
-    if (barrier) {
-        barrier->UseBarrier(barriersLeft);
+    if (onBlocked) {
+        onBlocked(barriersLeft);
     }
 }
 

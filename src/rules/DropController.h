@@ -13,10 +13,6 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
-namespace kolbrisk::game {
-class Barrier;
-}
-
 namespace kolbrisk::rules {
 
 class AnimationSpeed;
@@ -25,12 +21,13 @@ class Tile;
 
 class DropController : public engine::Component {
 public:
-    game::Barrier* barrier = nullptr;
     Grid* grid = nullptr;
     const AnimationSpeed* animationSpeed = nullptr;
     // Called with the delay in seconds when the drop sound and the block sound are due.
     std::function<void(float)> playDropTiles;
     std::function<void(float)> playBlock;
+    // Called once the waiting tiles have bounced on a barrier, with the barriers left standing.
+    std::function<void(int)> onBlocked;
 
     engine::Tween DropTileByDistance(Tile& tile, int distance);
 

@@ -7,7 +7,6 @@
 #include "engine/Node.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
-#include "game/GameController.h"
 #include "rules/Grid.h"
 #include "rules/SwapGuide.h"
 #include "rules/Tile.h"
@@ -35,8 +34,8 @@ void MoveController::Update() {
     const engine::Input& input = world().input();
     if (blocked) {
         // While a turn is shown, a press on the board asks for the settled board at once.
-        if (input.PointerPressed() && gameController && OnBoard(PointerWorld())) {
-            gameController->SkipPlayback();
+        if (input.PointerPressed() && turnOwner && OnBoard(PointerWorld())) {
+            turnOwner->SkipPlayback();
         }
         return;
     }
@@ -69,8 +68,8 @@ void MoveController::Pick() {
     if (onPlaying) {
         onPlaying();
     }
-    if (gameController) {
-        gameController->Playing();
+    if (turnOwner) {
+        turnOwner->Playing();
     }
     Tile* tile = grid->GetTileAtWorldPosition(PointerWorld());
     if (!tile || tile->nextTile || (tutorialController && !tutorialController->CanDragTile(*tile))) {
@@ -154,7 +153,7 @@ void MoveController::Swap(Tile* tile1, Tile* tile2, double seconds) {
 
 void MoveController::PlayMove(const Tile& tile1, const Tile& tile2, double seconds) {
     const auto index = [this](const Tile& t) { return t.X() + t.Y() * grid->width; };
-    gameController->PlayMove(index(tile1), index(tile2), seconds);
+    turnOwner->PlayMove(index(tile1), index(tile2), seconds);
 }
 
 void MoveController::CancelMove() {

@@ -10,10 +10,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
-
-namespace kolbrisk::game {
-class GameController;
-}
+#include "rules/TurnOwner.h"
 
 namespace kolbrisk::rules {
 
@@ -23,7 +20,7 @@ class Tile;
 
 class MoveController : public engine::Component {
 public:
-    game::GameController* gameController = nullptr;
+    TurnOwner* turnOwner = nullptr;
     SwapGuide* tutorialController = nullptr;
     Grid* grid = nullptr;
     // True while something covers the board (a dialog, an advert): touches are ignored.

@@ -184,9 +184,8 @@ void LinkAnimationSpeed(GameScene& s) {
 void Link(GameScene& s, const GameSettings& settings, const GameServices& services) {
     s.spawnController->grid = s.grid;
     s.dropController->grid = s.grid;
-    s.dropController->barrier = s.barrier;
     s.mergeController->grid = s.grid;
-    s.moveController->gameController = s.gameController;
+    s.moveController->turnOwner = s.gameController;
     s.moveController->grid = s.grid;
     s.turnPlayback->mergeController = s.mergeController;
     s.turnPlayback->dropController = s.dropController;
@@ -195,6 +194,7 @@ void Link(GameScene& s, const GameSettings& settings, const GameServices& servic
     s.turnPlayback->barrierPoints = s.barrierPoints;
     s.turnPlayback->grid = s.grid;
     s.turnPlayback->spawnController = s.spawnController;
+    s.dropController->onBlocked = [barrier = s.barrier](int left) { barrier->UseBarrier(left); };
     s.turnPlayback->barrier = s.barrier;
     s.scoreController->comboIndicator = s.comboIndicator;
     s.scoreController->barrierPoints = s.barrierPoints;

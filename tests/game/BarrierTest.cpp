@@ -35,7 +35,7 @@ TEST_F(BarrierTest, RaisedBarriersStackBehindOneBand) {
 TEST_F(BarrierTest, BlockedDropsBounceTheWaitingTilesAndUseTheBarriersUp) {
     auto& drop = s.scene.CreateRoot("DropController").AddComponent<rules::DropController>();
     drop.grid = &s.grid;
-    drop.barrier = &barrier;
+    drop.onBlocked = [this](int left) { barrier.UseBarrier(left); };
     s.AddTile(1, 0, 0, 1);
     rules::Tile& waiting = s.AddTile(2, 0, 7, 2);
     const float restY = waiting.node().localPosition.y;

@@ -34,7 +34,7 @@ struct DropTest : ::testing::Test {
         drop = &f.scene.CreateRoot("Drop").AddComponent<DropController>();
         barrier = &f.scene.CreateRoot("Barrier").AddComponent<kolbrisk::game::Barrier>();
         drop->grid = f.grid;
-        drop->barrier = barrier;
+        drop->onBlocked = [this](int left) { barrier->UseBarrier(left); };
     }
     void Run(kolbrisk::engine::Routine routine) {
         auto handle = f.grid->StartRoutine(std::move(routine));
