@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/Random.h"
 #include "engine/Http.h"
 #include "engine/JsonReader.h"
 #include "engine/Prefs.h"
 #include "engine/Service.h"
 #include "engine/World.h"
-#include "rules/GameRandom.h"
 
 namespace kolbrisk::shell {
 
@@ -22,7 +22,7 @@ constexpr const char* BEST_KEY = "daily_best";
 
 }  // namespace
 
-DailyGame::DailyGame(std::string scoreUrl, UtcClock clock)
+DailyGame::DailyGame(std::string scoreUrl, engine::UtcClock clock)
     : _scoreUrl(std::move(scoreUrl)), _clock(std::move(clock)) {}
 
 DailyGame& DailyGame::Get() {
@@ -52,7 +52,7 @@ std::optional<int32_t> DailyGame::SeedFromAnswer(std::string_view body, const st
     const auto seedField = answer->find("seed");
     if (!engine::ReadField(*answer, "day", answeredDay) || answeredDay != day ||
         seedField == answer->end() || !seedField->is_number_integer() ||
-        !engine::ReadField(*answer, "seed", seed) || rules::GameRandom::IsDeadSeed(seed)) {
+        !engine::ReadField(*answer, "seed", seed) || core::Random::IsDeadSeed(seed)) {
         return std::nullopt;
     }
     return seed;

@@ -6,8 +6,8 @@
 #include "engine/Service.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "game/NumberFormat.h"
 #include "shell/GameEngine.h"
+#include "shell/NumberFormat.h"
 #include "shell/PlayerStats.h"
 
 namespace kolbrisk::shell {
@@ -33,19 +33,12 @@ void MenuRecords::Refresh() {
     const int best =
         gameEngine && gameEngine->playerStats ? gameEngine->playerStats->GetBestScore() : 0;
     // A new player has no record yet: nothing to show.
-    Say(bestText, best > 0 ? "BEST " + game::NumberFormat::formatNumber(best) : "");
+    Say(bestText, best > 0 ? "BEST " + NumberFormat::formatNumber(best) : "");
 
-    // The same check the game makes before resuming, so the line never promises a save that
-    // the game would throw away.
-    if (board.width <= 0 || board.height <= 0) {
-        Say(savedGameText, "");  // no board to check a save against: never one to delete
-        return;
-    }
-    game::GameSaveFileManager saves(world().storage(), board);
-    const std::optional<game::GameSave> saved = saves.Load();
-    Say(savedGameText, saved ? "Your game of " + game::NumberFormat::formatNumber(saved->Score) +
-                                   " points is waiting"
-                             : "");
+    const std::optional<int> saved =
+        savedGameScore ? savedGameScore(world().storage()) : std::nullopt;
+    Say(savedGameText,
+        saved ? "Your game of " + NumberFormat::formatNumber(*saved) + " points is waiting" : "");
 }
 
 }  // namespace kolbrisk::shell

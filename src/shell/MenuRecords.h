@@ -2,22 +2,26 @@
 // (the play button resumes it), read each time the menu is shown.
 #pragma once
 
+#include <functional>
+#include <optional>
+
 #include "engine/Component.h"
 #include "engine/Node.h"
-#include "game/GameSaveFileManager.h"
 
 namespace kolbrisk::engine {
+class Storage;
 class Text;
-}
+}  // namespace kolbrisk::engine
 
 namespace kolbrisk::shell {
 
 class MenuRecords : public engine::Component {
 public:
-    // Scene values: the two lines, and the board a saved game must fit to count.
+    // Scene values: the two lines, and the score of the saved game that the play button would
+    // resume, or none (read from the app's storage each time; empty: no saved game is shown).
     engine::Ref<engine::Text> bestText;
     engine::Ref<engine::Text> savedGameText;
-    game::GameSaveFileManager::BoardSettings board;
+    std::function<std::optional<int>(engine::Storage&)> savedGameScore;
 
     void Start() override;
     // Reads the records again; a line with nothing to say is hidden.
