@@ -16,8 +16,8 @@
 #include "engine/web/BrowserStorage.h"
 #include "scenes/AppScenes.h"
 #include "scenes/Replay.h"
-#include "scores/ShareId.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/ShareId.h"
 
 using namespace kolbrisk;
 
@@ -117,7 +117,7 @@ struct BrowserGame {
         // As `kolbrisk --challenge ID` on the desktop: the shared game's board, against its score.
         char challenge[80] = {};
         kolbrisk_page_challenge(challenge, sizeof challenge);
-        if (scores::IsShareId(challenge)) {
+        if (shell::IsShareId(challenge)) {
             settings.root.challengeShareId = challenge;
         }
         settings.watch = std::move(watch);
@@ -177,7 +177,7 @@ int main() {
     engine::BrowserStorage::Mount(DATA_FOLDER, [] {
         char watch[80] = {};
         kolbrisk_page_watch(watch, sizeof watch);
-        if (scores::IsShareId(watch)) {
+        if (shell::IsShareId(watch)) {
             kolbrisk_fetch_shared_game(watch);
         } else {
             StartGame(std::nullopt);

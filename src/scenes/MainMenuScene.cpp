@@ -1,7 +1,5 @@
 #include "scenes/MainMenuScene.h"
 
-#include <optional>
-
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
@@ -9,16 +7,16 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "scenes/Interface.h"
+#include "scenes/MenuRecords.h"
 #include "shell/AboutPanel.h"
 #include "shell/AdConsentDialog.h"
 #include "shell/AdConsentDialogPointerClickHandler.h"
 #include "shell/AskForRateDialog.h"
 #include "shell/Buttons.h"
-#include "shell/DailyEntry.h"
 #include "shell/DialogBackdrop.h"
 #include "shell/Logo.h"
 #include "shell/MainMenuController.h"
-#include "shell/MenuRecords.h"
+#include "shell/DailyEntry.h"
 #include "shell/PlayButton.h"
 #include "shell/SafeAreaAdjuster.h"
 #include "shell/ScaleToFit.h"
@@ -36,17 +34,6 @@ using shell::MainMenuController;
 constexpr Vec2 TOP{0.5f, 1};
 constexpr Vec2 MIDDLE{0.5f, 0.5f};
 constexpr Vec2 BOTTOM{0.5f, 0};
-
-// The score of the game waiting in the save, read with the same check the game makes before
-// resuming, so the menu never promises a save that the game would throw away.
-std::optional<int> SavedGameScore(engine::Storage& storage,
-                                  const game::GameSaveFileManager::BoardSettings& board) {
-    if (board.width <= 0 || board.height <= 0) {
-        return std::nullopt;  // no board to check a save against: never one to delete
-    }
-    const std::optional<game::GameSave> saved = game::GameSaveFileManager(storage, board).Load();
-    return saved ? std::optional<int>(saved->Score) : std::nullopt;
-}
 
 // Dialogs slide the whole screen's height in a little over a third of a second; the backdrop
 // fades a bit faster, so it is dark before the dialog has settled.
@@ -99,10 +86,8 @@ shell::PlayButton& BuildPlayButton(Node& area, MainMenuController& controller) {
 // Above the button row, with which they come and go: the best score, and a saved game waiting.
 void BuildRecords(Node& row, const MainMenuSettings& settings) {
     Node& records = Place(row, "Records", TOP, {0, 230}, {1000, 160}).node();
-    auto& lines = records.AddComponent<shell::MenuRecords>();
-    lines.savedGameScore = [board = settings.savedGameBoard](engine::Storage& storage) {
-        return SavedGameScore(storage, board);
-    };
+    auto& lines = records.AddComponent<MenuRecords>();
+    lines.board = settings.savedGameBoard;
     lines.bestText =
         &Label(Place(records, "Best", TOP, {0, 0}, {1000, 70}).node(), "", 52, look::TEXT, true);
     lines.savedGameText = &Label(Place(records, "SavedGame", TOP, {0, -80}, {1000, 70}).node(), "",

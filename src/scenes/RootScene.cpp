@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "ads/InterstitialAdDisplayer.h"
 #include "engine/AudioSource.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -106,7 +105,6 @@ void BuildRootScene(engine::Scene& scene, const RootSettings& settings) {
     gameEngine.clock = settings.clock;
     gameEngine.firstScene = settings.firstScene;
     gameEngine.afterFirstLoad = settings.afterFirstLoad;
-    gameEngine.enoughScore = [] { ads::InterstitialAdDisplayer::Get().EnoughScore(); };
     gameEngine.scenesManager = &scenesManager;
 }
 

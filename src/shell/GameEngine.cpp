@@ -20,9 +20,6 @@ void GameEngine::Awake() {
     askForRateManager = std::make_unique<AskForRateManager>(*prefsManager, clock);
     _statsSender = &stats::StatsSender::Get();
     _statsSender->Init(statsUrl, stats::StatsSender::APPLICATION_NAME);
-    if (playerStats->GetBestScore() >= 1 && enoughScore) {
-        enoughScore();
-    }
     prefsManager->IncreaseTimesRun();
     _statsSender->Event("start", {{"version", w.platform().Version()}});
 }

@@ -39,9 +39,6 @@ public:
     // The scene the first frame brings up, and what runs once it is loaded (may be empty).
     SceneName firstScene = SceneName::MainMenu;
     std::function<void()> afterFirstLoad;
-    // Called at start-up when the player has scored in an earlier run: the interstitial rules
-    // then let adverts in from the first game (may be empty).
-    std::function<void()> enoughScore;
 
     // The plain app-wide services, created at start-up in this order.
     std::unique_ptr<HintCountManager> hintCountManager;
