@@ -11,11 +11,18 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Storage.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/web/BrowserStorage.h"
+#include "game/ReplayController.h"
+#include "game/ScoreController.h"
+#include "rules/Grid.h"
+#include "rules/Tile.h"
 #include "scenes/AppScenes.h"
+#include "scenes/GameScene.h"
 #include "scenes/Replay.h"
+#include "scenes/ReplayScene.h"
 #include "shell/ServiceAddresses.h"
 #include "shell/ShareId.h"
 
@@ -148,6 +155,48 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_page_hidden(int hidden) {
         theGame->sdl.Resume();
         emscripten_resume_main_loop();
     }
+}
+
+// For the browser tests, which cannot look inside the wasm: the board on screen as JSON, with
+// the score it shows and, on the replay screen, the move shown (-1 elsewhere). Nothing of the
+// page calls it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kolbrisk_shown_board() {
+    static std::string json;
+    // One number and what follows it; one call site keeps the wasm small.
+    const auto add = [](int number, const char* after) {
+        json += std::to_string(number);
+        json += after;
+    };
+    json = "{";
+    engine::World* world = theGame ? &theGame->world : nullptr;
+    const game::ReplayController* replay = world ? scenes::FindReplayController(*world) : nullptr;
+    const scenes::GameScene* game = world ? scenes::FindGameScene(*world) : nullptr;
+    const rules::Grid* grid = replay ? replay->grid : game ? game->grid : nullptr;
+    const engine::Text* score = replay ? replay->scoreText
+                                : game ? game->scoreController->scoreText
+                                       : nullptr;
+    if (grid && score) {
+        // The move only on the replay screen; the score as shown, nothing in it to escape.
+        json += replay ? "\"screen\":\"replay\",\"move\":" : "\"screen\":\"game\",\"move\":";
+        add(replay ? replay->Position() : -1, ",\"moves\":");
+        add(replay ? replay->MoveCount() : -1, ",\"score\":\"");
+        json += score->text;
+        json += "\",\"tiles\":[";
+        for (const rules::Tile* t : grid->GetTiles()) {
+            json += "[";
+            add(t->X(), ",");
+            add(t->Y(), ",");
+            add(t->number, ",");
+            add(t->nextTile, ",");
+            add(t->lost, "],");
+        }
+        if (json.back() == ',') {
+            json.pop_back();
+        }
+        json += "]";
+    }
+    json += "}";
+    return json.c_str();
 }
 
 namespace {

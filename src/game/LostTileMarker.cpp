@@ -1,7 +1,6 @@
 #include "game/LostTileMarker.h"
 
 #include "engine/Node.h"
-#include "game/GameController.h"
 #include "rules/Grid.h"
 #include "rules/Tile.h"
 
@@ -22,10 +21,10 @@ void LostTileMarker::Awake() {
 
 // The view only reads the board: the tile's flag was set by the drop.
 void LostTileMarker::Update() {
-    if (!frame || !grid || !gameController) {
+    if (!frame || !grid || !gameOver) {
         return;
     }
-    if (!gameController->isGameOver) {
+    if (!*gameOver) {
         if (_marked) {
             frame->SetActive(false);
             _marked = false;

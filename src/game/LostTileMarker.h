@@ -1,5 +1,6 @@
 // Marks, once the game is over, the dropped tile that found no room and so ended it: a red frame
-// behind it, so a game that ends on a half-empty board shows why.
+// behind it, so a game that ends on a half-empty board shows why. The game screen and the replay
+// screen both use it.
 #pragma once
 
 #include "engine/Component.h"
@@ -13,14 +14,12 @@ class Grid;
 
 namespace kolbrisk::game {
 
-class GameController;
-
 // On a node of the board's space; its child `frame` is shown behind the lost tile.
 class LostTileMarker : public engine::Component {
 public:
-    // Scene links.
+    // Scene links; `gameOver` is the screen's flag that the game shown has ended.
     rules::Grid* grid = nullptr;
-    GameController* gameController = nullptr;
+    const bool* gameOver = nullptr;
     engine::Node* frame = nullptr;
 
     void Awake() override;

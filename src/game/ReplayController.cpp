@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Node.h"
 #include "engine/Slider.h"
@@ -41,6 +42,7 @@ void ReplayController::Load(int32_t seed, const std::vector<std::pair<int, int>>
         scrubber->maxValue = static_cast<float>(std::max<size_t>(_moves.size(), 1));
     }
     SetPlaying(false);
+    _combos.Stop();
     Rewind();
     Draw();
 }
@@ -68,6 +70,8 @@ void ReplayController::ShowMove(int move) {
     while (_position < move) {
         PlayNext();
     }
+    // A jump shows no captions, and drops a banner still to come of the move left.
+    _combos.Stop();
     if (boardCaption) {
         boardCaption->Hide();
     }
@@ -123,28 +127,39 @@ void ReplayController::Update() {
     }
 }
 
-// The captions a player saw for the move just played: the combo banner and the advance line.
-// The lines that teach the combo row and the barrier are left out, since they count in the
-// player's preferences how often they were shown.
+// The captions a player saw for the move just played: a combo banner for every settled sequence
+// that merged two groups or more (a move settles once after the swap and once after the drop),
+// and the advance line. The lines that teach the combo row and the barrier are left out, since
+// they count in the player's preferences how often they were shown.
 void ReplayController::ShowTurnCaptions() {
-    int groups = 0;
+    std::vector<int> combos;
     int removed = 0;
     for (const core::TurnEvent& e : _core.LastTurn().events) {
-        if (e.type == core::TurnEventType::ScoreGain) {
-            groups = std::max(groups, static_cast<int>(e.number));
+        if (e.type == core::TurnEventType::ScoreGain && e.number >= 2) {
+            combos.push_back(e.number);
         } else if (e.type == core::TurnEventType::AdvanceRemoved) {
             removed = e.number;
         }
     }
-    if (comboIndicator && groups >= 2) {
-        comboIndicator->ShowCombo(groups);
+    _combos.Stop();
+    if (comboIndicator && !combos.empty()) {
+        _combos = StartRoutine(ShowCombos(std::move(combos)));
     }
     if (eventCaptions && removed > 0) {
         eventCaptions->Advanced(removed, _core.NextAdvanceAt());
     }
 }
 
+engine::Routine ReplayController::ShowCombos(std::vector<int> multipliers) {
+    ComboIndicator* banner = comboIndicator;
+    for (const int multiplier : multipliers) {
+        banner->ShowCombo(multiplier);
+        co_await engine::WaitWhile{[banner] { return banner->visible; }};
+    }
+}
+
 void ReplayController::Draw() {
+    gameOver = _core.IsGameOver();
     if (grid) {
         grid->RemoveAllTiles();
         const core::Board& cells = _core.Cells();

@@ -12,6 +12,7 @@
 
 #include "core/GameCore.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "shell/SceneController.h"
 
 namespace kolbrisk::engine {
@@ -47,6 +48,9 @@ public:
     BoardCaption* boardCaption = nullptr;
     // Leaves the replay (the app goes back to the main menu).
     std::function<void()> onBack;
+    // True while the position shown is the end of a game that ended, as the game screen's own
+    // flag is at its game over; the lost tile's marker reads it.
+    bool gameOver = false;
 
     explicit ReplayController(const core::CoreRules& rules = {}) : _core(rules), _rules(rules) {}
 
@@ -83,6 +87,8 @@ private:
     void Rewind();
     void PlayNext();
     void ShowTurnCaptions();
+    // One banner after the other, each for as long as it shows in play.
+    engine::Routine ShowCombos(std::vector<int> multipliers);
     void Draw();
     void SetPlaying(bool playing);
 
@@ -95,6 +101,7 @@ private:
     bool _playing = false;
     int _speedIndex = 0;
     double _sinceStep = 0;
+    engine::RoutineHandle _combos;
 };
 
 }  // namespace kolbrisk::game

@@ -121,21 +121,6 @@ void BuildTutorialWorld(GameScene& s, engine::Node*& tile1, engine::Node*& tile2
     s.tutorialFinger = &finger.AddComponent<game::TutorialFinger>();
 }
 
-
-// A red frame behind the tile that found no room, drawn like the hint's frames.
-void BuildLostTileMarker(engine::Node& root, GameScene& s) {
-    engine::Node& frame = s.grid->node().CreateChild("LostTileFrame");
-    auto& sprite = frame.AddComponent<engine::Sprite>();
-    sprite.size = {1.14f, 1.14f};
-    sprite.color = look::LOST_TILE;
-    sprite.cornerRadius = 0.16f;
-    sprite.sortingOrder = -1;
-    auto& marker = root.CreateChild("LostTileMarker").AddComponent<game::LostTileMarker>();
-    marker.grid = s.grid;
-    marker.frame = &frame;
-    s.lostTileMarker = &marker;
-}
-
 void BuildWorldParts(engine::Node& root, GameScene& s) {
     engine::Node& spinner = root.CreateChild("WaitIndicator");
     spinner.localPosition = {0, 0, -8};
@@ -158,6 +143,20 @@ void BuildWorldParts(engine::Node& root, GameScene& s) {
 }
 
 }  // namespace
+
+// Drawn like the hint's frames, behind the tile.
+game::LostTileMarker& BuildLostTileMarker(engine::Node& root, rules::Grid& grid) {
+    engine::Node& frame = grid.node().CreateChild("LostTileFrame");
+    auto& sprite = frame.AddComponent<engine::Sprite>();
+    sprite.size = {1.14f, 1.14f};
+    sprite.color = look::LOST_TILE;
+    sprite.cornerRadius = 0.16f;
+    sprite.sortingOrder = -1;
+    auto& marker = root.CreateChild("LostTileMarker").AddComponent<game::LostTileMarker>();
+    marker.grid = &grid;
+    marker.frame = &frame;
+    return marker;
+}
 
 // Over the board's two top rows, which a game seldom fills, in front of every tile: it moves
 // and scales with the board in every layout and never covers the tiles waiting above.
@@ -203,7 +202,7 @@ void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& servi
     s.boardCaption = &BuildBoardCaption(*s.grid);
     s.eventCaptions = &root.CreateChild("EventCaptions").AddComponent<game::EventCaptions>();
     s.eventCaptions->caption = s.boardCaption;
-    BuildLostTileMarker(root, s);
+    s.lostTileMarker = &BuildLostTileMarker(root, *s.grid);
 
     engine::Text* tutorialText = nullptr;
     engine::Button* tutorialPlay = nullptr;
@@ -260,7 +259,7 @@ void LinkGameScreen(GameScene& s, const GameServices& services) {
     };
     s.barrierPoints->onPointFilling = [captions] { captions->PointFilling(); };
     s.barrier->onRaised = [captions] { captions->BarrierRaised(); };
-    s.lostTileMarker->gameController = s.gameController;
+    s.lostTileMarker->gameOver = &s.gameController->isGameOver;
     // The whole move, from the swap to the next turn, is the merge routine's.
     rules::MergeController* merge = s.mergeController;
     game::GameController* controller = s.gameController;

@@ -13,6 +13,9 @@ namespace kolbrisk::scenes {
 
 // The caption card over the board's top rows, in the board's space.
 game::BoardCaption& BuildBoardCaption(rules::Grid& grid);
+// The red frame that marks, at the game's end, the tile that found no room; its flag of the
+// game's end is left to link.
+game::LostTileMarker& BuildLostTileMarker(engine::Node& root, rules::Grid& grid);
 
 // Builds the screen's nodes under the scene's root; the board must exist already.
 void BuildGameScreen(engine::Node& root, GameScene& s, const GameServices& services);

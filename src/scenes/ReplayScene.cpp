@@ -17,6 +17,7 @@
 #include "game/BoardCaption.h"
 #include "game/ComboIndicator.h"
 #include "game/EventCaptions.h"
+#include "game/LostTileMarker.h"
 #include "game/ReplayController.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/Grid.h"
@@ -151,6 +152,7 @@ void BuildReplayScene(engine::Scene& scene, const GameSettings& settings) {
     replay.comboIndicator = &combo;
     replay.eventCaptions = &captions;
     replay.boardCaption = &caption;
+    BuildLostTileMarker(root, grid).gameOver = &replay.gameOver;
 
     engine::Node& canvasNode = root.CreateChild("Canvas");
     auto& canvas = canvasNode.AddComponent<engine::Canvas>();

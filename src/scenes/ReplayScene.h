@@ -1,6 +1,6 @@
-// The replay screen's scene data: the game screen's board, combo banner and caption card, a
-// header with the score and the move, and the controls of the replay (back, step back,
-// play/pause, step forward, speed, and the scrubber under the board).
+// The replay screen's scene data: the game screen's board, combo banner, caption card and lost
+// tile's frame, a header with the score and the move, and the controls of the replay (back,
+// step back, play/pause, step forward, speed, and the scrubber under the board).
 #pragma once
 
 #include "scenes/GameSettings.h"

@@ -19,6 +19,10 @@ h1 { margin: 0 0 8px; font-size: 28px; letter-spacing: 1px; color: #ffc640; }
 .facts { display: grid; grid-template-columns: auto auto; gap: 6px 18px; font-size: 18px; }
 .facts dt { color: #b9c2d8; } .facts dd { margin: 0; text-align: right; }
 p { line-height: 1.5; }
+a.play, a.watch { display: inline-block; padding: 10px 22px; border-radius: 12px;
+                  font-weight: bold; text-decoration: none; }
+a.play { background: #ffc640; color: #12182a; }
+a.watch { background: rgba(255, 255, 255, 0.14); color: #f4f1ea; }
 )";
 
 std::string Page(std::string_view title, std::string_view content) {

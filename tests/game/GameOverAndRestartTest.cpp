@@ -13,6 +13,7 @@
 #include "game/BarrierPoints.h"
 #include "game/GameController.h"
 #include "game/GameSaveFileManager.h"
+#include "game/LostTileMarker.h"
 #include "game/MenuDialog.h"
 #include "game/RestartDialog.h"
 #include "game/ScoreController.h"
@@ -50,6 +51,7 @@ struct GameOverAndRestartTest : ::testing::Test {
     bool PanelShown() const { return f.s->gameOverPanel->node().ActiveSelf(); }
     float BoardScale() const { return f.s->grid->node().localScale.x; }
     bool SaveExists() const { return f.root.h.storage.Exists(GameSaveFileManager::FILE_NAME); }
+    bool LostTileFramed() const { return f.s->lostTileMarker->frame->ActiveSelf(); }
 
     // Plays the last move of a game and steps to the frame in which it ends.
     void EndTheGame() {
@@ -68,8 +70,10 @@ TEST_F(GameOverAndRestartTest, GameOverHidesTheHeaderAndRowThenLiftsTheBoardAndS
     EXPECT_EQ(f.root.gameEngine.playerStats->GetGameNumber(), games + 1);
     EXPECT_TRUE(f.root.audio.SourceOf("GameOver").IsPlaying());
 
-    // For two seconds the finished board stays as it is.
-    f.root.StepSeconds(1.95);
+    // For two seconds the finished board stays as it is, the tile that found no room framed.
+    f.root.StepSeconds(0.05);
+    EXPECT_TRUE(LostTileFramed());
+    f.root.StepSeconds(1.9);
     EXPECT_TRUE(HeaderShown());
     EXPECT_TRUE(f.s->barrierPoints->node().ActiveSelf());
     EXPECT_FALSE(PanelShown());
@@ -118,6 +122,7 @@ TEST_F(GameOverAndRestartTest, PlayButtonRestartsAfterGameOver) {
     EXPECT_FALSE(f.s->grid->GetTiles().empty());
     EXPECT_FLOAT_EQ(BoardScale(), normalScale);
     EXPECT_NE(game->Seed(), oldSeed);
+    EXPECT_FALSE(LostTileFramed());
     EXPECT_TRUE(HeaderShown());
     EXPECT_TRUE(f.s->barrierPoints->node().ActiveSelf());
     const engine::RectTransform& header = f.s->topHeader->rectTransform();

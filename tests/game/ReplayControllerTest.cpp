@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -62,6 +63,17 @@ std::vector<ShownTile> Expected(const core::GameCore& core) {
     }
     std::sort(tiles.begin(), tiles.end());
     return tiles;
+}
+
+// The group counts of the turn's settled sequences that were combos, in order.
+std::vector<int> Combos(const core::TurnEvents& turn) {
+    std::vector<int> combos;
+    for (const core::TurnEvent& e : turn.events) {
+        if (e.type == core::TurnEventType::ScoreGain && e.number >= 2) {
+            combos.push_back(e.number);
+        }
+    }
+    return combos;
 }
 
 Moves MovesOf(const scenes::SelfPlayedGame& game) {
@@ -121,17 +133,12 @@ TEST(ReplayControllerTest, EveryMoveForwardAndBackShowsTheCoresBoard) {
         reference.NewGame(game.seed);
         std::vector<std::vector<ShownTile>> boards{Expected(reference)};
         std::vector<int> scores{reference.Score()};
-        std::vector<int> combos{0};  // the largest group count of each move's sequences
+        std::vector<int> combos{0};  // the group count of each move's first combo, or 0
         for (const auto& [i1, i2] : moves) {
-            int groups = 0;
-            for (const core::TurnEvent& e : reference.Play(i1, i2).events) {
-                if (e.type == core::TurnEventType::ScoreGain) {
-                    groups = std::max(groups, static_cast<int>(e.number));
-                }
-            }
+            const std::vector<int> paid = Combos(reference.Play(i1, i2));
             boards.push_back(Expected(reference));
             scores.push_back(reference.Score());
-            combos.push_back(groups);
+            combos.push_back(paid.empty() ? 0 : paid.front());
         }
         ASSERT_TRUE(reference.IsGameOver()) << "seed " << game.seed;
 
@@ -214,6 +221,113 @@ TEST(ReplayControllerTest, ScrubberAndPlayLandOnTheCoresBoard) {
     EXPECT_EQ(replay.Position(), n);
     EXPECT_EQ(replay.playText->text, "PLAY");
     EXPECT_EQ(replay.moveText->text, "MOVE " + std::to_string(n) + " / " + std::to_string(n));
+}
+
+// A self-played game and one of its moves: the first move that settled two combos, or the
+// last move when the game ended on a tile that found no room.
+struct Sample {
+    int32_t seed = 0;
+    Moves moves;
+    int move = 0;  // the position after it
+    std::vector<int> combos;
+};
+
+std::optional<Sample> FindSample(bool twoCombos) {
+    for (int32_t seed = 1; seed <= 200; ++seed) {
+        scenes::SelfPlayOptions options;
+        options.strategy = 5;
+        options.seed = seed;
+        const scenes::SelfPlayedGame game = scenes::SelfPlay(options).games.front();
+        Sample sample{game.seed, MovesOf(game), 0, {}};
+        core::GameCore core;
+        core.NewGame(game.seed);
+        for (const auto& [i1, i2] : sample.moves) {
+            const core::TurnEvents& turn = core.Play(i1, i2);
+            ++sample.move;
+            sample.combos = Combos(turn);
+            const bool lost = std::any_of(
+                turn.events.begin(), turn.events.end(),
+                [](const core::TurnEvent& e) { return e.type == core::TurnEventType::Lost; });
+            if (twoCombos ? sample.combos.size() >= 2 : lost) {
+                return sample;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Play shows a banner for each settled sequence that was a combo, the second once the first has
+// gone; so does a step into such a move, and a jump away drops the banner still to come.
+TEST(ReplayControllerTest, AMoveThatSettlesTwoCombosShowsTwoBannersOneAfterTheOther) {
+    const std::optional<Sample> sample = FindSample(true);
+    ASSERT_TRUE(sample);
+    ReplayScreen screen;
+    ReplayController& replay = *screen.replay;
+    const ComboIndicator& banner = *replay.comboIndicator;
+    replay.Load(sample->seed, sample->moves);
+    const auto bannerGone = [&] {
+        return screen.h.StepUntil([&] { return !banner.visible; }, 180);
+    };
+
+    replay.ShowMove(sample->move - 1);
+    ASSERT_TRUE(bannerGone());
+    replay.StepForward();
+    for (const int combo : sample->combos) {
+        screen.h.Step();
+        ASSERT_TRUE(banner.visible) << "the banner of COMBO X " << combo;
+        EXPECT_EQ(banner.text->text, "COMBO\nX " + std::to_string(combo));
+        ASSERT_TRUE(bannerGone());
+    }
+    screen.h.Step(120);
+    EXPECT_FALSE(banner.visible) << "a banner past the move's combos";
+
+    replay.ShowMove(sample->move - 1);
+    replay.StepForward();
+    screen.h.Step();
+    ASSERT_TRUE(banner.visible);
+    replay.StepBack();
+    ASSERT_TRUE(bannerGone());
+    screen.h.Step(120);
+    EXPECT_FALSE(banner.visible) << "the second banner came after a step back";
+}
+
+// At the game's end, as in play, the tile that found no room has the red frame behind it; the
+// frame leaves with a step back and comes again at the end, however it is reached.
+TEST(ReplayControllerTest, TheTileLostAtTheEndIsFramedAtTheLastMoveOnly) {
+    const std::optional<Sample> sample = FindSample(false);
+    ASSERT_TRUE(sample);
+    ASSERT_EQ(sample->move, static_cast<int>(sample->moves.size()));
+    ReplayScreen screen;
+    ReplayController& replay = *screen.replay;
+    replay.Load(sample->seed, sample->moves);
+    const engine::Node& frame = *screen.h.world.Find("Replay")->FindInTree("LostTileFrame");
+    const rules::Grid& grid = *replay.grid;
+    const auto framed = [&] {
+        screen.h.Step();
+        return frame.ActiveSelf();
+    };
+    EXPECT_FALSE(framed());
+    replay.ShowMove(sample->move - 1);
+    EXPECT_FALSE(framed());
+    for (const auto& reach : std::vector<std::function<void()>>{
+             [&] { replay.StepForward(); },
+             [&] {
+                 replay.ShowMove(0);
+                 replay.ShowMove(sample->move);
+             },
+             [&] { replay.scrubber->SetValue(static_cast<float>(sample->move)); }}) {
+        reach();
+        ASSERT_TRUE(framed());
+        const std::vector<rules::Tile*> tiles = grid.GetTiles();
+        const auto lost =
+            std::find_if(tiles.begin(), tiles.end(), [](const rules::Tile* t) { return t->lost; });
+        ASSERT_NE(lost, tiles.end());
+        const engine::Vec3 at = grid.CalculateLocalPosition(**lost);
+        EXPECT_EQ(frame.localPosition.x, at.x);
+        EXPECT_EQ(frame.localPosition.y, at.y);
+        replay.StepBack();
+        EXPECT_FALSE(framed());
+    }
 }
 
 TEST(ReplayControllerTest, DamagedGameShowsItsMovesUpToTheFirstIllegalOne) {

@@ -40,12 +40,14 @@ engine::Node& MenuNode(engine::World& world, const char* name) {
 }  // namespace
 
 HeadlessTwin::HeadlessTwin(int width, int height, const std::string& services,
-                           std::filesystem::path dataFolder)
+                           std::filesystem::path dataFolder,
+                           std::optional<scenes::ReplayInput> watch)
     : _http(std::make_unique<engine::Http>()), _h(std::move(dataFolder)) {
     _h.platform.SetScreen(width, height);
     _h.world.http = _http.get();
     scenes::AppSettings settings;
     settings.addresses = {services, services, services, services};
+    settings.watch = std::move(watch);
     scenes::StartApp(_h.world, settings);
 }
 
@@ -134,6 +136,16 @@ std::pair<engine::Vec2, engine::Vec2> HeadlessTwin::TutorialMove() {
         return _h.world.camera().WorldToScreen({p.x, p.y});
     };
     return {screen(*tutorial.tutorialTile1), screen(*tutorial.tutorialTile2)};
+}
+
+engine::Vec2 HeadlessTwin::ReplayButton(const char* name) {
+    const auto button = [this, name]() -> engine::Node* {
+        engine::Scene* replay = _h.world.GetScene("Replay");
+        return replay ? replay->Find(name) : nullptr;
+    };
+    StepUntil([&] { return button() && !shell::GameEngine::Get().scenesManager->Blocked(); }, 10,
+              "the replay screen");
+    return ScreenCentre(*button());
 }
 
 engine::Vec2 HeadlessTwin::Cell(int index) {

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "engine/Http.h"
 #include "engine/Math.h"
 #include "engine/headless/Harness.h"
+#include "scenes/Replay.h"
 
 namespace kolbrisk::test {
 
@@ -19,9 +21,11 @@ class HeadlessTwin {
 public:
     // `dataFolder` holds the player's files the app starts with; empty is a fresh player. The
     // twin talks to the services at `services` (its own, so that the page's services see only
-    // the page), whose location answer decides whether the menu asks for consent.
+    // the page), whose location answer decides whether the menu asks for consent. With `watch`
+    // it opens that game in the replay screen, as the page's watch link does.
     HeadlessTwin(int width, int height, const std::string& services,
-                 std::filesystem::path dataFolder = {});
+                 std::filesystem::path dataFolder = {},
+                 std::optional<scenes::ReplayInput> watch = std::nullopt);
 
     // The Play button's centre (screen pixels, origin lower left) once the menu has settled.
     engine::Vec2 PlayButton();
@@ -30,6 +34,8 @@ public:
     double PressPlay();
     // The tutorial's shown move: the tile to drag and the one to drop it on.
     std::pair<engine::Vec2, engine::Vec2> TutorialMove();
+    // The centre of the replay screen's button `name` once that screen is shown.
+    engine::Vec2 ReplayButton(const char* name);
     // The centre of the tile in the cell `index` (x + y × width).
     engine::Vec2 Cell(int index);
     // The board's outline with the rows of next tiles above it, from the cells' places (screen
