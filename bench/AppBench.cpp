@@ -25,7 +25,7 @@
 #include "game/GameController.h"
 #include "game/SceneController.h"
 #include "rules/Grid.h"
-#include "rules/MergeController.h"
+#include "solver/CoreBoard.h"
 #include "rules/MoveController.h"
 #include "scenes/AppScenes.h"
 #include "scenes/GameScene.h"
@@ -99,15 +99,13 @@ double ThreadCpuSeconds() {
 }
 
 bool WaitingForMove(const scenes::GameScene& s) {
-    return !s.moveController->blocked && !s.mergeController->IsMerging() &&
-           !s.gameController->isGameOver;
+    return s.gameController->WaitingForMove();
 }
 
 // Plays the swap the evaluation scores highest, which gives long cascades and combos.
 void PlayBestMove(scenes::GameScene& s) {
     const solver::SolverBoard board = solver::ReadBoard(*s.grid);
-    const solver::TurnState state =
-        solver::ReadTurnState(*s.barrier, *s.barrierPoints, *s.advanceController);
+    const solver::TurnState state = solver::ReadTurnState(s.gameController->Core());
     const std::span<const solver::SwapResult> results = s.swapsFinder->Find(board, state);
     if (results.empty()) {
         s.gameController->RestartGame();  // stuck: no swap left
@@ -127,11 +125,11 @@ void PlayBestMove(scenes::GameScene& s) {
 // waits for one, and starts a new game after a game over. Returns the moves played.
 int ToNextSettlingFrame(OffscreenApp& app, scenes::GameScene& s) {
     int moves = 0;
-    while (!s.mergeController->IsMerging()) {
+    while (!s.gameController->ShowingEvents()) {
         if (WaitingForMove(s)) {
             PlayBestMove(s);
             ++moves;
-        } else if (s.gameController->isGameOver && s.gameOverPanel->IsVisible()) {
+        } else if (s.gameController->IsGameOver() && s.gameOverPanel->IsVisible()) {
             s.gameController->RestartGame();
         }
         app.Frame();

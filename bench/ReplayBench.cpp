@@ -7,9 +7,10 @@
 
 #include "engine/Node.h"
 #include "engine/headless/Harness.h"
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 #include "rules/Grid.h"
-#include "rules/MatchFinder.h"
+#include "core/LineFinder.h"
+#include "core/Random.h"
 #include "scenes/Replay.h"
 
 using namespace kolbrisk;
@@ -37,20 +38,18 @@ void BM_ReplayRecordedGame(benchmark::State& state) {
 BENCHMARK(BM_ReplayRecordedGame)->Unit(benchmark::kMillisecond);
 
 void BM_FindGroupsOnFullBoard(benchmark::State& state) {
-    engine::Harness h;
-    engine::Scene& scene = h.world.CreateScene("Bench");
-    auto& grid = scene.CreateRoot("Grid").AddComponent<rules::Grid>();
-    rules::GameRandom::SetSeed(7);
+    core::Random random;
+    random.SetSeed(7);
+    std::vector<int> numbers(6 * 9, 0);
     for (int y = 0; y < 7; ++y) {
         for (int x = 0; x < 6; ++x) {
-            grid.CreateTile(rules::GameRandom::RandomRange(1, 4), {float(x), float(y)}, false);
+            numbers[static_cast<size_t>(x + y * 6)] = random.Range(1, 4);
         }
     }
-    rules::MatchFinder finder;
-    const rules::TileArray snapshot = grid.GetTileArray();
+    core::LineFinder finder;
     size_t groups = 0;
     for (auto _ : state) {
-        groups = finder.Find(snapshot).size();
+        groups = finder.Find(numbers, 6, 7).size();
         benchmark::DoNotOptimize(groups);
     }
     state.counters["groups"] = static_cast<double>(groups);

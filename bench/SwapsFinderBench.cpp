@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 #include "rules/RaisedTileDesignator.h"
 #include "solver/SwapsFinder.h"
 
@@ -20,13 +20,14 @@ constexpr int NEW_TILES = 4;  // the turn's next tiles while the highest number 
 
 // Column by column, bottom up, each cell drawn again while it would end a line of three.
 SolverBoard FullBoard(int seed) {
-    rules::GameRandom::SetSeed(seed);
+    core::Random random;
+    random.SetSeed(seed);
     std::array<std::array<int, HEIGHT>, WIDTH> numbers{};
     for (int x = 0; x < WIDTH; ++x) {
         for (int y = 0; y < HEIGHT; ++y) {
             int& n = numbers[x][y];
             do {
-                n = rules::GameRandom::RandomRange(1, 3);
+                n = random.Range(1, 3);
             } while ((x >= 2 && numbers[x - 1][y] == n && numbers[x - 2][y] == n) ||
                      (y >= 2 && numbers[x][y - 1] == n && numbers[x][y - 2] == n));
         }
@@ -40,11 +41,11 @@ SolverBoard FullBoard(int seed) {
     // Every column is equally high, so random keys choose the columns of the next tiles.
     std::array<std::pair<int, int>, WIDTH> keys{};
     for (int x = 0; x < WIDTH; ++x) {
-        keys[x] = {rules::GameRandom::Random(), x};
+        keys[x] = {random.Next(), x};
     }
     std::sort(keys.begin(), keys.end());
     for (int i = 0; i < NEW_TILES; ++i) {
-        board.tiles.push_back({keys[i].second, HEIGHT, rules::GameRandom::RandomRange(1, 3), true});
+        board.tiles.push_back({keys[i].second, HEIGHT, random.Range(1, 3), true});
     }
     return board;
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 #include "shell/ChallengeGame.h"
 
 namespace kolbrisk::app {
@@ -100,7 +100,7 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
                 o.error = "--seed needs a whole number from -2147483648 to 2147483647, not \"" +
                           v + "\"";
                 break;
-            } else if (rules::GameRandom::IsDeadSeed(static_cast<int32_t>(n))) {
+            } else if (core::Random::IsDeadSeed(static_cast<int32_t>(n))) {
                 o.error = "--seed " + v + " starts no game";
                 break;
             } else {

@@ -4,13 +4,15 @@
 //
 // Layout: one array of tiles and one of their numbers, both x + y × width with row 0 at the
 // bottom, and tables of each cell's column and row so that no query divides. Beside them, per
-// playing row, two bit masks (bit x for column x, so a row holds at most 64 cells) kept up to date by
-// every change of a number:
+// playing row, two bit masks (bit x for column x, so a row holds at most 64 cells) kept up to date
+// by every change of a number:
 //   same right  bit x: the cell holds a number and the cell to its right the same one
 //   same above  bit x: the cell holds a number and the cell above it, a playing one, the same
 // so that the lines of three are a few operations per row instead of a search of every cell.
-// And per column the lowest hole: the lowest row since the last ForgetHoles() that a tile left,
-// or below a tile put on an empty cell; a tile can only fall above it.
+// Per column, the cells with a tile and those with a waiting tile as bits (a column holds at
+// most 64 cells), from which a drop finds where each tile lands. And per column the lowest hole:
+// the lowest row since the last ForgetHoles() that a tile left, or below a tile put on an empty
+// cell; a tile can only fall above it.
 #pragma once
 
 #include <algorithm>
@@ -28,6 +30,15 @@ struct CoreTile {
     bool lost = false;     // dropped and found no room on the board
 
     explicit operator bool() const { return id != 0; }
+};
+
+// A tile's fall in a drop: its id, the cells it left and reached, and whether a next tile found
+// no room on the board.
+struct BoardFall {
+    int32_t id = 0;
+    int16_t from = 0;
+    int16_t to = 0;
+    bool lost = false;
 };
 
 class Board {
@@ -58,6 +69,11 @@ public:
             NoteHole(_column[i], _row[i] - 1);
         }
         _cells[i] = tile;
+        const auto column = static_cast<size_t>(_column[i]);
+        const uint64_t bit = uint64_t{1} << _row[i];
+        _columnTiles[column] = tile ? _columnTiles[column] | bit : _columnTiles[column] & ~bit;
+        _columnWaiting[column] =
+            tile && tile.waiting ? _columnWaiting[column] | bit : _columnWaiting[column] & ~bit;
         PutNumber(i, tile ? tile.number : 0);
     }
     void Clear(int index) { Set(index, {}); }
@@ -83,10 +99,21 @@ public:
     // Per row of the first `height`, the cells of every line of three equal numbers as bits;
     // whether there is any.
     bool LineMarks(int height, std::span<uint64_t> rows) const;
+    // The same cells apart: those of row lines and those of column lines.
+    bool LineCells(int height, std::span<uint64_t> rowLines, std::span<uint64_t> columnLines) const;
     // Per column, the lowest hole; Rows() when there is none.
     std::span<const int> LowestHoles() const { return _lowestHole; }
     // After the board has fallen: every tile stands on another, a waiting one or the floor.
     void ForgetHoles();
+
+    // Board tiles fall through the empty cells below them; waiting tiles stay and hold up what
+    // stands on them. Only the columns with a hole can move, and only above it; the holes are
+    // forgotten after. The falls, in the order of the cells they left (row by row from the
+    // bottom, each from the left), valid until the next drop.
+    std::span<const BoardFall> DropBoardTiles();
+    // Every waiting tile drops the same way and becomes a board tile, lost when it comes to rest
+    // above the playing rows; each one is a fall, also one that stays where it was.
+    std::span<const BoardFall> DropWaitingTiles();
 
     // One line per row from the top, "." for an empty cell, every line ending in "\n".
     std::string Dump() const;
@@ -101,29 +128,31 @@ private:
         }
     }
     // The four pairs a playing cell is part of: with its left, right, lower and upper neighbour.
+    // Without a branch on where the cell stands (the cells a turn changes are all over the
+    // board, and such branches were mispredicted): a pair off the playing rows gets no bit, and
+    // its neighbour's read falls back on the cell itself, which the missing bit then ignores.
     void UpdateSame(size_t i) {
         const int x = _column[i];
         const auto y = static_cast<size_t>(_row[i]);
         const int v = _numbers[i];
         const auto w = static_cast<size_t>(width);
-        if (x > 0) {
-            SetBit(_sameRight[y], x - 1, v != 0 && _numbers[i - 1] == v);
-        }
-        if (x + 1 < width) {
-            SetBit(_sameRight[y], x, v != 0 && _numbers[i + 1] == v);
-        }
-        if (y > 0) {
-            SetBit(_sameAbove[y - 1], x, v != 0 && _numbers[i - w] == v);
-        }
-        if (static_cast<int>(y) + 1 < height) {
-            SetBit(_sameAbove[y], x, v != 0 && _numbers[i + w] == v);
-        }
+        const size_t left = x > 0 ? 1 : 0;
+        const size_t right = x + 1 < width ? 1 : 0;
+        const size_t below = y > 0 ? 1 : 0;
+        const size_t above = static_cast<int>(y) + 1 < height ? 1 : 0;
+        const uint64_t bit = uint64_t{1} << x;
+        const bool filled = v != 0;
+        SetBits(_sameRight[y], (bit >> 1) & -uint64_t{left}, filled & (_numbers[i - left] == v));
+        SetBits(_sameRight[y], bit & -uint64_t{right}, filled & (_numbers[i + right] == v));
+        SetBits(_sameAbove[y - below], bit & -uint64_t{below},
+                filled & (_numbers[i - below * w] == v));
+        SetBits(_sameAbove[y], bit & -uint64_t{above}, filled & (_numbers[i + above * w] == v));
     }
-    static void SetBit(uint64_t& mask, int bit, bool on) {
-        const uint64_t b = uint64_t{1} << bit;
-        mask = on ? mask | b : mask & ~b;
+    static void SetBits(uint64_t& mask, uint64_t bits, bool on) {
+        mask = (mask & ~bits) | (bits & -uint64_t{on});
     }
     void NoteHole(size_t x, int y) { _lowestHole[x] = std::min(_lowestHole[x], y); }
+    std::span<const BoardFall> Drop(bool waiting);
 
     std::vector<CoreTile> _cells;
     std::vector<int> _numbers;
@@ -132,6 +161,10 @@ private:
     std::vector<uint64_t> _sameRight;
     std::vector<uint64_t> _sameAbove;
     std::vector<int> _lowestHole;
+    // Per column, bit y for row y: the cells with a tile, and those with a waiting one.
+    std::vector<uint64_t> _columnTiles;
+    std::vector<uint64_t> _columnWaiting;
+    std::vector<BoardFall> _falls;
 };
 
 }  // namespace kolbrisk::core

@@ -10,9 +10,6 @@
 namespace kolbrisk::core {
 
 namespace {
-// Start blocks drawn before a new game gives up. Every live state of the random source finds a
-// block without a line within 263 draws, so only a broken random source reaches this.
-constexpr int MAX_START_DRAWS = 1000;
 // Events and event tiles a long cascade can reach; more only costs an allocation.
 constexpr size_t EVENTS_AHEAD = 512;
 // Moves reserved ahead; the longest recorded games stay well below.
@@ -28,41 +25,21 @@ GameCore::GameCore(const CoreRules& rules)
         throw std::invalid_argument("the board cannot be played with these settings");
     }
     const auto cells = static_cast<size_t>(_board.Cells());
-    _numbers.resize(cells);
+    _numbers.resize(cells + 1, INT32_MIN);  // the last one: the redraw check's sentinel
     _lineMarks.resize(static_cast<size_t>(rules.height));
     _heights.resize(static_cast<size_t>(rules.width));
     _landing.resize(static_cast<size_t>(rules.width));
-    _dropSteps.reserve(cells);
+    _nextTiles.reserve(cells);
     _counts.resize(static_cast<size_t>(rules.width));
-    _dropped.reserve(cells);
-    _groupCells.reserve(32);
-    _preferredCells.reserve(4);
-    _fallenCells.reserve(cells);
+    _fallenId.resize(cells);
+    _rowLines.resize(static_cast<size_t>(rules.height));
+    _columnLines.resize(static_cast<size_t>(rules.height));
     _events.events.reserve(EVENTS_AHEAD);
     _events.tiles.reserve(EVENTS_AHEAD);
     _turns.reserve(MOVES_AHEAD);
-    // Every row pattern the board can hold is looked up once now, so that no later designation
-    // adds one to the table (and allocates) in the middle of a turn.
-    for (int length = 3; length <= rules.width; ++length) {
-        for (uint64_t fallen = 0; fallen < (uint64_t{1} << length); ++fallen) {
-            _designator.GetHLineIndex(length, fallen);
-        }
-    }
-    // And its working list grown to a whole row.
-    std::vector<Cell> row;
-    for (int x = 0; x < rules.width; ++x) {
-        row.push_back({x, 0});
-    }
-    _designator.Designate(row, {}, {});
     _nextAdvanceAt = rules.advanceFrom;
     _minValue = rules.minValueAtStart;
     _maxValue = rules.maxValueAtStart;
-}
-
-int32_t GameCore::MakeTile(int cell, int number, bool waiting) {
-    const int32_t id = _nextId++;
-    _board.Set(cell, CoreTile{id, number, waiting, false});
-    return id;
 }
 
 void GameCore::ResetGame(int32_t seed) {
@@ -238,17 +215,6 @@ void GameCore::StartNewTurn() {
         CreateNextTiles();
     }
     _scoreAtTurnStart = _score;
-}
-
-TurnEvent& GameCore::Emit(TurnEventType type) {
-    _events.events.push_back({});
-    TurnEvent& e = _events.events.back();
-    e.type = type;
-    return e;
-}
-
-void GameCore::EmitTile(int32_t id, int cell, int number) {
-    _events.tiles.push_back({id, static_cast<int16_t>(cell), number});
 }
 
 }  // namespace kolbrisk::core

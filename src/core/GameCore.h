@@ -5,6 +5,7 @@
 // played on as many threads as there are.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,6 +25,11 @@ namespace kolbrisk::core {
 
 class GameCore {
 public:
+    // Start blocks drawn before a new game gives up. Every live state of the random source finds
+    // a block without a line within 263 draws (kolbrisk-startscan walks them all), so only a
+    // broken random source reaches this.
+    static constexpr int MAX_START_DRAWS = 1000;
+
     // Throws std::invalid_argument for settings the board cannot hold.
     explicit GameCore(const CoreRules& rules = {});
 
@@ -79,7 +85,11 @@ public:
     int Turn() const { return _turn; }
 
 private:
-    int32_t MakeTile(int cell, int number, bool waiting);
+    int32_t MakeTile(int cell, int number, bool waiting) {
+        const int32_t id = _nextId++;
+        _board.Set(cell, CoreTile{id, number, waiting, false});
+        return id;
+    }
     void ResetGame(int32_t seed);
     void CreateStartBlock();
     void UpdateNumbers(int maxNumber);
@@ -95,21 +105,26 @@ private:
     int RaisedCell(const LineGroup& group);
     void Advance(int32_t raised, int reached);
     void DropBoardTiles();
-    int LandingCell(int from) const;
-    void DropNextTiles();
+    bool DropNextTiles();
     void FinishSequence();
     void ApplySequenceScore();
     void EndTurn(bool gameOver);
     void GameOver(bool noSwap);
 
-    TurnEvent& Emit(TurnEventType type);
-    void EmitTile(int32_t id, int cell, int number);
+    // In the header, so that a turn's many events cost no call each.
+    TurnEvent& Emit(TurnEventType type) {
+        TurnEvent& e = _events.events.emplace_back();
+        e.type = type;
+        return e;
+    }
+    void EmitTile(int32_t id, int cell, int number) {
+        _events.tiles.push_back({id, static_cast<int16_t>(cell), number});
+    }
 
     CoreRules _rules;
     Board _board;
     Random _random;
     LineFinder _finder;
-    RaisedTileDesignator _designator;
     TurnEvents _events;
     std::vector<TurnData> _turns;
 
@@ -135,33 +150,35 @@ private:
     int32_t _swapped2 = 0;
     int32_t _lastRaised = 0;
     bool _preferSwapped = false;
-    struct DroppedTile {
-        int32_t id;
-        int cell;
-    };
-    std::vector<DroppedTile> _dropped;
+    std::vector<int32_t> _fallenId;  // per cell, the tile that fell there in the latest drop, or 0
     int _mergeScore = 0;
     int _groups = 0;
     int _advanceScore = 0;
+    int _raisedMax = 0;                           // the highest number a merge raised this turn
     std::optional<std::pair<int, int>> _removed;  // (count, number) of the sequence's advance
 
     // Working space, kept so that a turn allocates nothing.
     std::vector<int> _numbers;
     std::vector<uint64_t> _lineMarks;  // per playing row
+    std::vector<uint64_t> _rowLines;
+    std::vector<uint64_t> _columnLines;
     std::vector<int> _heights;
     std::vector<int> _landing;  // column heights while the next tiles are drawn
-    // The redraw check's drop: where each waiting tile lands, and whether the rest of the board
-    // holds a line whatever they are.
-    struct DropStep {
-        int from;
-        int to;
+    // The turn's new tiles in the order they were made, for the redraw check: the cell each
+    // waits in, the cell it lands on in the playing rows (-1 for higher up) and its number.
+    struct NextTile {
+        int cell;
+        int landing;
+        int32_t number;
+        int x;
+        // Around the landing cell, the cells two and one to the left, one and two to the right,
+        // two and one below, one and two above; the check's empty sentinel where the playing
+        // rows end.
+        std::array<int, 8> around;
     };
-    std::vector<DropStep> _dropSteps;
+    std::vector<NextTile> _nextTiles;
     bool _restHasLine = false;
     std::vector<int> _counts;
-    std::vector<Cell> _groupCells;
-    std::vector<Cell> _preferredCells;
-    std::vector<Cell> _fallenCells;
 };
 
 }  // namespace kolbrisk::core

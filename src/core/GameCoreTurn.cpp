@@ -2,6 +2,8 @@
 // drop and the one after, each a loop of "merge every group, then let the board fall", with
 // score, combo points and the check values at its end.
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <stdexcept>
 
 #include "core/GameCore.h"
@@ -13,6 +15,7 @@ const TurnEvents& GameCore::Play(int index1, int index2) {
         throw std::invalid_argument(*why);
     }
     _events.Clear();
+    _raisedMax = std::numeric_limits<int>::min();
     _turns.push_back({static_cast<uint8_t>(index1), static_cast<uint8_t>(index2), 0});
     const CoreTile dragged = _board[index1];
     _board.Set(index1, _board[index2]);
@@ -25,15 +28,13 @@ const TurnEvents& GameCore::Play(int index1, int index2) {
     swap.from = static_cast<int16_t>(index1);
     swap.to = static_cast<int16_t>(index2);
 
-    _dropped.clear();
+    std::fill(_fallenId.begin(), _fallenId.end(), 0);
     _preferSwapped = true;
     PlaySequence();
-    DropNextTiles();
-    for (int i = 0; i < _board.Cells(); ++i) {
-        if (_board[i].lost) {
-            EndTurn(true);
-            return _events;
-        }
+    // Only this drop loses tiles: a lost tile ends the game.
+    if (DropNextTiles()) {
+        EndTurn(true);
+        return _events;
     }
     PlaySequence();
     EndTurn(false);
@@ -51,16 +52,16 @@ void GameCore::PlaySequence() {
         bool merged = false;
         // Only the first group merges before the board is searched again: a merge changes it.
         for (;;) {
-            if (!_board.LineMarks(_rules.height, _lineMarks)) {
+            if (!_board.LineCells(_rules.height, _rowLines, _columnLines)) {
                 break;
             }
-            const std::vector<LineGroup>& groups =
-                _finder.FindMarked(_board.Numbers(), _rules.width, _rules.height, _lineMarks);
-            if (groups.empty()) {
+            const LineGroup* group = _finder.FindFirst(_board.Numbers(), _rules.width,
+                                                       _rules.height, _rowLines, _columnLines);
+            if (group == nullptr) {
                 break;
             }
             merged = true;
-            MergeGroup(groups.front());
+            MergeGroup(*group);
         }
         if (!merged) {
             _lastRaised = 0;
@@ -95,6 +96,7 @@ void GameCore::MergeGroup(const LineGroup& group) {
     e.to = static_cast<int16_t>(raisedCell);
     e.number = number;
     e.value = raised.number;
+    _raisedMax = std::max(_raisedMax, e.value);
     e.first = static_cast<uint16_t>(first);
     e.count = static_cast<uint16_t>(_events.tiles.size() - first);
     if (raised.number == _nextAdvanceAt) {
@@ -102,47 +104,74 @@ void GameCore::MergeGroup(const LineGroup& group) {
     }
 }
 
-// The last raised tile comes before the swapped tiles: a chain going on from the tile just
-// raised raises it again, unless the new group is a crossing.
+// A crossing raises its crossing tile; then the last raised tile comes before the swapped tiles
+// (a chain going on from the tile just raised raises it again); then a column raises its top
+// tile; and a row its table's tile, by which of its tiles fell.
 int GameCore::RaisedCell(const LineGroup& group) {
-    const auto cellOf = [this](int index) { return Cell{_board.X(index), _board.Y(index)}; };
-    _groupCells.clear();
-    _preferredCells.clear();
-    _fallenCells.clear();
-    for (int k = 0; k < group.size; ++k) {
-        _groupCells.push_back(cellOf(group.cells[static_cast<size_t>(k)]));
-    }
-    const auto prefer = [&](int32_t id) {
-        if (const int cell = _board.Find(id); cell >= 0) {
-            _preferredCells.push_back(cellOf(cell));
-        }
+    const std::span<const int16_t> cells(group.cells.data(), static_cast<size_t>(group.size));
+    const int y0 = _board.Y(cells[0]);
+    const int x0 = _board.X(cells[0]);
+    const bool oneRow =
+        std::all_of(cells.begin(), cells.end(), [&](int c) { return _board.Y(c) == y0; });
+    const bool oneColumn =
+        std::all_of(cells.begin(), cells.end(), [&](int c) { return _board.X(c) == x0; });
+    const auto holds = [&](int x, int y) {
+        return std::any_of(cells.begin(), cells.end(),
+                           [&](int c) { return _board.X(c) == x && _board.Y(c) == y; });
     };
-    prefer(_lastRaised);
-    if (_preferSwapped) {
-        prefer(_swapped1);
-        prefer(_swapped2);
-    }
-    // A fallen tile stays where it fell until the next fall, or leaves the board.
-    for (const DroppedTile& dropped : _dropped) {
-        if (_board[dropped.cell].id == dropped.id) {
-            _fallenCells.push_back(cellOf(dropped.cell));
+    if (!oneRow && !oneColumn) {
+        for (const int c : cells) {
+            const int x = _board.X(c);
+            const int y = _board.Y(c);
+            if ((holds(x - 1, y) || holds(x + 1, y)) && (holds(x, y + 1) || holds(x, y - 1))) {
+                return c;
+            }
         }
     }
-    const Cell chosen = _designator.Designate(_groupCells, _preferredCells, _fallenCells);
-    for (int k = 0; k < group.size; ++k) {
-        if (cellOf(group.cells[static_cast<size_t>(k)]) == chosen) {
-            return group.cells[static_cast<size_t>(k)];
+    for (const int32_t id :
+         {_lastRaised, _preferSwapped ? _swapped1 : 0, _preferSwapped ? _swapped2 : 0}) {
+        for (const int c : cells) {
+            if (id != 0 && _board[c].id == id) {
+                return c;
+            }
         }
     }
-    return group.cells[0];
+    if (oneColumn) {
+        return *std::max_element(cells.begin(), cells.end(),
+                                 [&](int a, int b) { return _board.Y(a) < _board.Y(b); });
+    }
+    if (!oneRow) {
+        throw std::logic_error("Not horizontal line");
+    }
+    // The row's tiles from the left are the set bits of `columns`: a tile's place in the row
+    // pattern is the count of group columns left of it.
+    uint64_t columns = 0;
+    for (const int c : cells) {
+        columns |= uint64_t{1} << _board.X(c);
+    }
+    uint64_t fallen = 0;
+    for (const int c : cells) {
+        // A fallen tile stays where it fell until the next fall, or leaves the board.
+        if (_fallenId[static_cast<size_t>(c)] != 0 &&
+            _fallenId[static_cast<size_t>(c)] == _board[c].id) {
+            const uint64_t left = columns & ((uint64_t{1} << _board.X(c)) - 1);
+            fallen |= uint64_t{1} << std::popcount(left);
+        }
+    }
+    uint64_t from = columns;
+    for (int k = RaisedTileDesignator::HLineIndex(group.size, fallen); k > 0; --k) {
+        from &= from - 1;
+    }
+    return _board.Index(std::countr_zero(from), y0);
 }
 
 // Every tile of the lowest number leaves the board, waiting ones too, and is paid for; the
 // range of new numbers moves up by one.
 void GameCore::Advance(int32_t raised, int reached) {
-    TurnEvent& advance = Emit(TurnEventType::Advance);
-    advance.tile = raised;
-    advance.number = reached;
+    const size_t advance = _events.events.size();
+    Emit(TurnEventType::Advance);
+    _events.events[advance].tile = raised;
+    _events.events[advance].number = reached;
     const int number = _nextRemoveNumber;
     const size_t first = _events.tiles.size();
     for (int i = 0; i < _board.Cells(); ++i) {
@@ -162,93 +191,54 @@ void GameCore::Advance(int32_t raised, int reached) {
     removed.first = static_cast<uint16_t>(first);
     removed.count = static_cast<uint16_t>(count);
     UpdateNumbers(reached);
+    _events.events[advance].value = _nextAdvanceAt;
 }
 
-// Per column, every board tile falls into the gaps below it, found bottom to top. Only the
-// columns with a hole can move, and only above it; the rest of the board already stands.
+// Every board tile falls into the gaps below it; the tiles that fell are the row rule's
+// fallen tiles until the next drop.
 void GameCore::DropBoardTiles() {
-    _dropped.clear();
-    const std::span<const int> holes = _board.LowestHoles();
-    const int lowest = *std::min_element(holes.begin(), holes.end());
-    for (int y = lowest; y < _board.Rows(); ++y) {
-        for (int x = 0; x < _rules.width; ++x) {
-            if (holes[static_cast<size_t>(x)] > y) {
-                continue;
-            }
-            const int from = _board.Index(x, y);
-            if (!_board[from] || _board[from].waiting) {
-                continue;  // waiting tiles still block the cells they stand on
-            }
-            const int to = LandingCell(from);
-            if (to == from) {
-                continue;
-            }
-            _board.Move(from, to);
-            _dropped.push_back({_board[to].id, to});
-            TurnEvent& e = Emit(TurnEventType::Fall);
-            e.tile = _board[to].id;
-            e.from = static_cast<int16_t>(from);
-            e.to = static_cast<int16_t>(to);
-        }
+    std::fill(_fallenId.begin(), _fallenId.end(), 0);
+    for (const BoardFall& fall : _board.DropBoardTiles()) {
+        _fallenId[static_cast<size_t>(fall.to)] = fall.id;
+        TurnEvent& e = Emit(TurnEventType::Fall);
+        e.tile = fall.id;
+        e.from = fall.from;
+        e.to = fall.to;
     }
-    _board.ForgetHoles();
-}
-
-// The lowest cell a tile at `from` can fall to through empty cells.
-int GameCore::LandingCell(int from) const {
-    int to = from;
-    while (to >= _rules.width && !_board[to - _rules.width]) {
-        to -= _rules.width;
-    }
-    return to;
 }
 
 // A standing barrier keeps the waiting tiles where they are and is used up; otherwise they all
-// drop, and one that lands above the board is lost.
-void GameCore::DropNextTiles() {
-    _dropped.clear();
+// drop, and one that lands above the board is lost. Whether one was.
+bool GameCore::DropNextTiles() {
+    std::fill(_fallenId.begin(), _fallenId.end(), 0);
     if (_barriers >= 1) {
         _barriers -= 1;
         Emit(TurnEventType::Blocked).value = _barriers;
-        return;
+        return false;
     }
-    // Waiting tiles only ever stand above the board.
-    for (int y = _rules.height; y < _board.Rows(); ++y) {
-        for (int x = 0; x < _rules.width; ++x) {
-            const int from = _board.Index(x, y);
-            if (!_board[from] || !_board[from].waiting) {
-                continue;
-            }
-            const int to = LandingCell(from);
-            CoreTile tile = _board[from];
-            _board.Clear(from);
-            tile.waiting = false;
-            tile.lost = _board.Y(to) >= _rules.height;
-            _board.Set(to, tile);
-            _dropped.push_back({tile.id, to});
-            TurnEvent& e = Emit(TurnEventType::NextTileFall);
-            e.tile = tile.id;
-            e.from = static_cast<int16_t>(from);
-            e.to = static_cast<int16_t>(to);
-            if (tile.lost) {
-                TurnEvent& lost = Emit(TurnEventType::Lost);
-                lost.tile = tile.id;
-                lost.to = static_cast<int16_t>(to);
-            }
+    bool anyLost = false;
+    for (const BoardFall& fall : _board.DropWaitingTiles()) {
+        _fallenId[static_cast<size_t>(fall.to)] = fall.id;
+        TurnEvent& e = Emit(TurnEventType::NextTileFall);
+        e.tile = fall.id;
+        e.from = fall.from;
+        e.to = fall.to;
+        if (fall.lost) {
+            anyLost = true;
+            TurnEvent& lost = Emit(TurnEventType::Lost);
+            lost.tile = fall.id;
+            lost.to = fall.to;
         }
     }
+    return anyLost;
 }
 
 // The combo-point row's own recount of the sequence: every group's tiles × number × the number
 // of groups, plus the advance's removed tiles, and the highest number a merge made.
 void GameCore::FinishSequence() {
     _checkScore += _mergeScore * _groups + (_removed ? _removed->first * _removed->second : 0);
-    // The raised numbers are the merged numbers plus one, and the events hold them all.
-    for (const TurnEvent& e : _events.events) {
-        if (e.type == TurnEventType::Merge) {
-            _checkMax = std::max(_checkMax, e.value);
-        }
-    }
+    // The highest raised number of the turn so far, as its merge events hold them.
+    _checkMax = std::max(_checkMax, _raisedMax);
     TurnEvent& e = Emit(TurnEventType::ChecksUpdated);
     e.value = _checkScore;
     e.number = _checkMax;

@@ -31,6 +31,83 @@ const std::vector<LineGroup>& LineFinder::FindMarked(std::span<const int> number
     return _groups;
 }
 
+// Groups that share a tile share its number, and the list is sorted stably by number, so the first
+// group is one of the lowest number that has a line. While none of that number's cells lies on
+// a row line and a column line at once, its lines are its groups, apart from each other and each
+// found first at its first cell in scan order: its leftmost cell in a row, its bottom cell in a
+// column. So the first group is the line through the number's first line cell in scan order,
+// built as FindGroup builds it there. A crossing takes the whole search.
+const LineGroup* LineFinder::FindFirst(std::span<const int> numbers, int width, int height,
+                                       std::span<const uint64_t> rowLines,
+                                       std::span<const uint64_t> columnLines) {
+    _numbers = numbers;
+    _width = width;
+    _height = height;
+    // Line cells hold numbers, so 0 means none was met yet.
+    int lowest = 0;
+    int lowY = height;
+    int highY = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto at = static_cast<size_t>(y);
+        uint64_t bits = rowLines[at] | columnLines[at];
+        if (bits == 0) {
+            continue;
+        }
+        lowY = std::min(lowY, y);
+        highY = y;
+        const int* row = numbers.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        for (; bits != 0; bits &= bits - 1) {
+            const int number = row[std::countr_zero(bits)];
+            lowest = lowest == 0 ? number : std::min(lowest, number);
+        }
+    }
+    if (lowest == 0) {
+        _groups.clear();
+        return nullptr;
+    }
+    int startX = -1;
+    int startY = -1;
+    bool onRow = false;
+    for (int y = lowY; y <= highY; ++y) {
+        const auto at = static_cast<size_t>(y);
+        const int* row = numbers.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+        uint64_t ofLowest = 0;
+        for (uint64_t bits = rowLines[at] | columnLines[at]; bits != 0; bits &= bits - 1) {
+            const int x = std::countr_zero(bits);
+            ofLowest |= row[x] == lowest ? uint64_t{1} << x : 0;
+        }
+        const uint64_t onRows = rowLines[at] & ofLowest;
+        const uint64_t onColumns = columnLines[at] & ofLowest;
+        if ((onRows & onColumns) != 0) {
+            if (_inLine.size() < static_cast<size_t>(height)) {
+                _inLine.resize(static_cast<size_t>(height));
+            }
+            for (size_t r = 0; r < static_cast<size_t>(height); ++r) {
+                _inLine[r] = rowLines[r] | columnLines[r];
+            }
+            Search(_inLine);
+            return &_groups.front();
+        }
+        if (startX < 0 && ofLowest != 0) {
+            startX = std::countr_zero(ofLowest);
+            startY = y;
+            onRow = ((onRows >> startX) & 1) != 0;
+        }
+    }
+    _groups.clear();
+    LineGroup& group = _groups.emplace_back();
+    group.number = lowest;
+    group.Add(startX + startY * width);
+    if (onRow) {
+        Run(startX, startY, -1, 0, lowest, group);
+        Run(startX, startY, 1, 0, lowest, group);
+    } else {
+        Run(startX, startY, 0, 1, lowest, group);
+        Run(startX, startY, 0, -1, lowest, group);
+    }
+    return &group;
+}
+
 // A group can only start at a cell of three equal numbers in a line; most boards searched (the
 // last round of every sequence) have none, and the others only a few such cells. They are taken
 // in cell order.
@@ -68,31 +145,6 @@ bool LineFinder::AnyLine(std::span<const int> numbers, int width, int height) {
         }
     }
     return false;
-}
-
-bool LineFinder::AnyLineThrough(std::span<const int> numbers, int width, int height, int cell) {
-    const int x = cell % width;
-    const int y = cell / width;
-    const int* n = numbers.data();
-    const int v = n[cell];
-    if (y >= height || v == 0) {
-        return false;
-    }
-    int row = 1;
-    for (int i = x - 1; i >= 0 && n[cell - (x - i)] == v; --i) {
-        ++row;
-    }
-    for (int i = x + 1; i < width && n[cell + (i - x)] == v; ++i) {
-        ++row;
-    }
-    int column = 1;
-    for (int j = y - 1; j >= 0 && n[cell - (y - j) * width] == v; --j) {
-        ++column;
-    }
-    for (int j = y + 1; j < height && n[cell + (j - y) * width] == v; ++j) {
-        ++column;
-    }
-    return row >= 3 || column >= 3;
 }
 
 void LineFinder::MarkLines() {

@@ -38,10 +38,13 @@ public:
     // column x), as a board that keeps its pairs of equal numbers works them out.
     const std::vector<LineGroup>& FindMarked(std::span<const int> numbers, int width, int height,
                                              std::span<const uint64_t> marks);
+    // The first group Find would list, from the cells of the row lines and of the column lines,
+    // given per row as bits: what a turn merges next. None when there is no line.
+    const LineGroup* FindFirst(std::span<const int> numbers, int width, int height,
+                               std::span<const uint64_t> rowLines,
+                               std::span<const uint64_t> columnLines);
     // Whether Find would find any group, without building them.
     static bool AnyLine(std::span<const int> numbers, int width, int height);
-    // Whether three equal numbers in a line pass through `cell` (none outside the searched rows).
-    static bool AnyLineThrough(std::span<const int> numbers, int width, int height, int cell);
 
 private:
     void Search(std::span<const uint64_t> marks);

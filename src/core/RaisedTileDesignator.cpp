@@ -3,6 +3,8 @@
 #include "core/RaisedTileDesignator.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <optional>
 #include <stdexcept>
 
@@ -29,6 +31,23 @@ constexpr PatternIndex HLINE_TABLE[] = {
     {"#++++#", 2}, {"#+##+#", 1}, {"#++#+#", 1}, {"#+#++#", 4}, {"#+#+##", 1}, {"##+#+#", 4},
     {"+##+##", 0}, {"##+##+", 5}, {"+#++##", 0}, {"##++#+", 5},
 };
+
+// CalculatePositionForHLine on a pattern as bits (bit i: the i-th tile from the left fell):
+// the mean fallen place against the centre in whole numbers, leaning to the side where most
+// fell; the leftmost when none did.
+int RowRule(size_t size, uint64_t bits) {
+    if (bits == 0) {
+        return 0;
+    }
+    uint64_t sum = 0;
+    for (uint64_t rest = bits; rest != 0; rest &= rest - 1) {
+        sum += static_cast<uint64_t>(std::countr_zero(rest));
+    }
+    const auto count = static_cast<uint64_t>(std::popcount(bits));
+    const int first = std::countr_zero(bits);
+    const int last = 63 - std::countl_zero(bits);
+    return 2 * sum <= (size - 1) * count ? first : last;
+}
 
 bool Contains(std::span<const Cell> cells, Cell cell) {
     return std::find(cells.begin(), cells.end(), cell) != cells.end();
@@ -136,7 +155,7 @@ int RaisedTileDesignator::LookUpHLine() {
     }
     auto found = _hlinePositions.find(_pattern);
     if (found == _hlinePositions.end()) {
-        found = _hlinePositions.emplace(_pattern, CalculatePositionForHLine(_pattern)).first;
+        found = _hlinePositions.emplace(_pattern, IndexOf(_pattern)).first;
     }
     if (cached) {
         _cachedIndex[key] = static_cast<int8_t>(found->second);
@@ -170,6 +189,47 @@ void RaisedTileDesignator::GetHLine(std::span<const Cell> tilePositions,
     for (Cell c : _sortedLine) {
         _pattern += Contains(droppedTilePositions, c) ? '+' : '#';
     }
+}
+
+int RaisedTileDesignator::IndexOf(std::string_view line) {
+    for (const PatternIndex& entry : HLINE_TABLE) {
+        if (line == entry.pattern) {
+            return entry.index;
+        }
+    }
+    return CalculatePositionForHLine(line);
+}
+
+int RaisedTileDesignator::HLineIndex(int length, uint64_t fallen) {
+    // Indexed as the designators' own quick look-up: a leading bit above the fallen bits keeps
+    // the lengths apart. A function's static is built once, and safely if threads race to it;
+    // it is a plain array, so building it in the middle of a game's turn allocates nothing.
+    static const std::array<int8_t, (size_t{2} << MAX_CACHED_LENGTH)> shared = [] {
+        std::array<int8_t, (size_t{2} << MAX_CACHED_LENGTH)> indices{};
+        for (size_t size = 1; size <= MAX_CACHED_LENGTH; ++size) {
+            for (uint64_t bits = 0; bits < (uint64_t{1} << size); ++bits) {
+                indices[(size_t{1} << size) | bits] = static_cast<int8_t>(RowRule(size, bits));
+            }
+        }
+        for (const PatternIndex& entry : HLINE_TABLE) {
+            const std::string_view pattern = entry.pattern;
+            size_t key = size_t{1} << pattern.size();
+            for (size_t i = 0; i < pattern.size(); ++i) {
+                key |= pattern[i] == '+' ? size_t{1} << i : 0;
+            }
+            indices[key] = static_cast<int8_t>(entry.index);
+        }
+        return indices;
+    }();
+    if (length <= 0) {
+        return 0;  // no tile fell: the rule's leftmost
+    }
+    const auto size = static_cast<size_t>(length);
+    const uint64_t bits = size < 64 ? fallen & ((uint64_t{1} << size) - 1) : fallen;
+    if (size <= MAX_CACHED_LENGTH) {
+        return shared[(size_t{1} << size) | static_cast<size_t>(bits)];
+    }
+    return RowRule(size, bits);  // longer than any pattern of the fixed table
 }
 
 int RaisedTileDesignator::CalculatePositionForHLine(std::string_view line) {

@@ -33,6 +33,10 @@ public:
     // set bits of `fallen` (bit i: the i-th tile from the left): what Designate picks for a row
     // line with no crossing and no preferred cell. Counts nothing; for the solver's fast search.
     int GetHLineIndex(int length, uint64_t fallen);
+    // The same index without a designator: from one table of every short pattern, built once
+    // and never changed, so that any number of games on any threads share it. Adds nothing to
+    // any designator's table.
+    static int HLineIndex(int length, uint64_t fallen);
 
     // The table with every computed pattern met so far; for diagnostics.
     const HLinePositions& GetHLinePositions() const { return _hlinePositions; }
@@ -47,6 +51,8 @@ private:
     void GetHLine(std::span<const Cell> tilePositions, std::span<const Cell> droppedTilePositions);
     int LookUpHLine();
     static int CalculatePositionForHLine(std::string_view line);
+    // The fixed table's index for a pattern, else the computed one.
+    static int IndexOf(std::string_view line);
 
     static constexpr size_t MAX_CACHED_LENGTH = 12;
 

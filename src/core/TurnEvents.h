@@ -12,7 +12,8 @@ enum class TurnEventType : uint8_t {
     Swap,           // `tile` went from `from` to `to`, `other` the other way
     Merge,          // a group of `number`s merged: tiles [first, first + count), the raised
                     // `tile` first, which now holds `value` at `to`
-    Advance,        // the raised `tile` reached `number`: the game moves one number up
+    Advance,        // the raised `tile` reached `number`: the game moves one number up, and
+                    // the next advance needs `value`
     AdvanceRemoved, // every tile of `number` left the board: tiles [first, first + count)
     Fall,           // board tile `tile` fell from `from` to `to`
     NextTileFall,   // waiting tile `tile` dropped from `from` to `to`

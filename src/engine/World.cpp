@@ -11,13 +11,15 @@
 namespace kolbrisk::engine {
 
 namespace {
-World* g_current = nullptr;
+// The world of this thread: services, waits and tweens find it here. Each thread may run a world
+// of its own, so several games play at once in one process.
+thread_local World* g_current = nullptr;
 }
 
 World::World(Platform& platform, Storage& storage, Prefs& prefs)
     : _platform(platform), _storage(storage), _prefs(prefs) {
     if (g_current) {
-        throw std::logic_error("Only one world may exist at a time");
+        throw std::logic_error("Only one world may exist at a time on a thread");
     }
     g_current = this;
     _camera.screenWidth = platform.ScreenWidth();

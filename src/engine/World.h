@@ -44,7 +44,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world of this process; one exists at a time.
+    // The world of the calling thread; one exists at a time on each thread.
     static World& Current();
     static bool HasCurrent();
 

@@ -30,7 +30,7 @@ void AdvanceBackground::StopTweens() {
 
 void AdvanceBackground::ShowAnimation() {
     StopTweens();
-    const double s = rules::AnimationSpeed::Speed();
+    const double s = rules::AnimationSpeed::Of(animationSpeed);
     engine::Node& sprite = _background->node();
     node().SetActive(true);
     sprite.localScale = {0, 0, 1};

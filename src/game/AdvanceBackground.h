@@ -10,11 +10,16 @@ namespace kolbrisk::engine {
 class Sprite;
 }
 
+namespace kolbrisk::rules {
+class AnimationSpeed;
+}
+
 namespace kolbrisk::game {
 
 // Its sprite is the child "Background1"; one is made when the scene has not built it.
 class AdvanceBackground : public engine::Component {
 public:
+    const rules::AnimationSpeed* animationSpeed = nullptr;
     void Awake() override;
     void ShowAnimation();
     // Shrinks the sprite away, then stops the spin and hides; the handle ends with that.

@@ -1,5 +1,4 @@
-// The advance: its numbers, the tile's moment in front of the board, and the removal of the
-// lowest number.
+// The advance: the tile's moment in front of the board, and the removal of the lowest number.
 #include "game/AdvanceController.h"
 
 #include <vector>
@@ -7,46 +6,21 @@
 #include "engine/Node.h"
 #include "game/AdvanceBackground.h"
 #include "game/AdvanceParticles.h"
-#include "game/ScoreController.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/Grid.h"
-#include "rules/SpawnController.h"
 #include "rules/Tile.h"
 
 namespace kolbrisk::game {
 
-void AdvanceController::GameStarted() {
-    UpdateNumbers(grid->GetMaxNumber());
-}
-
-int AdvanceController::NewTilesFor(int maxNumber) {
-    if (maxNumber <= 5) {
-        return 4;
-    }
-    return maxNumber <= 9 ? maxNumber : 10;
-}
-
-void AdvanceController::UpdateNumbers(int maxNumber) {
-    int shift = 0;
-    if (maxNumber < advanceFrom) {
-        nextAdvanceAt = advanceFrom;
-        nextRemoveNumber = 1;
-    } else {
-        shift = maxNumber + 1 - advanceFrom;
-        nextAdvanceAt = maxNumber + 1;
-        nextRemoveNumber = shift + 1;
-    }
-    spawnController->SetNumbers(NewTilesFor(maxNumber), spawnController->minValueAtStart + shift,
-                                spawnController->maxValueAtStart + shift);
-}
-
-engine::Routine AdvanceController::TileRaised(rules::Tile* raised) {
-    if (raised->number != nextAdvanceAt) {
+engine::Routine AdvanceController::TileRaised(core::TurnEvent advance, core::TurnEvent removal,
+                                              std::span<const core::EventTile> removed) {
+    rules::Tile* raised = grid->FindTile(advance.tile);
+    if (!raised) {
         co_return;
     }
     // The board may be cleared under a running advance (a restart); the tile then counts as gone.
     const engine::Ref<rules::Tile> tile(raised);
-    const double s = rules::AnimationSpeed::Speed();
+    const double s = rules::AnimationSpeed::Of(animationSpeed);
     const engine::Vec3 p = tile->node().localPosition;
     tile->node().localPosition = p + engine::Vec3{0, 0, -2};  // in front of the other tiles
     if (playAdvance) {
@@ -61,44 +35,35 @@ engine::Routine AdvanceController::TileRaised(rules::Tile* raised) {
         advanceBackground->ShowAnimation();
     }
     tile->AdvanceAnimation();
-    const int reached = tile->number;
-    const int removed = nextRemoveNumber;
     co_await engine::WaitForSeconds{1 / s};
-    co_await RemoveTiles();
+    co_await RemoveTiles(removed);
     if (advanceBackground) {
         advanceBackground->Hide();
     }
     if (!tile) {
-        co_return;  // the game it belonged to has been cleared away; its numbers are set anew
+        co_return;  // the game it belonged to has been cleared away
     }
     tile->node().localPosition = p;
-    UpdateNumbers(reached);
     if (onAdvanced) {
-        onAdvanced(removed, nextAdvanceAt);
+        onAdvanced(removal.number, advance.value);
     }
 }
 
 void AdvanceController::CancelAdvance() {
     StopAllRoutines();
-    removedTiles.reset();
     if (advanceBackground) {
         advanceBackground->Hide();
     }
 }
 
-engine::Routine AdvanceController::RemoveTiles() {
-    const int number = nextRemoveNumber;
+engine::Routine AdvanceController::RemoveTiles(std::span<const core::EventTile> removed) {
     std::vector<engine::Ref<rules::Tile>> tiles;
-    for (rules::Tile* t : grid->GetTiles()) {
-        if (t->number == number) {
-            tiles.emplace_back(t);
+    for (const core::EventTile& t : removed) {
+        if (rules::Tile* tile = grid->FindTile(t.id)) {
+            tiles.emplace_back(tile);
         }
     }
-    const int count = static_cast<int>(tiles.size());
-    if (count > 0) {
-        removedTiles = std::pair{count, number};
-    }
-    const double s = rules::AnimationSpeed::Speed();
+    const double s = rules::AnimationSpeed::Of(animationSpeed);
     for (const auto& t : tiles) {
         if (t) {
             t->PrepareForRemove();
@@ -116,7 +81,6 @@ engine::Routine AdvanceController::RemoveTiles() {
             grid->RemoveTile(t.get());
         }
     }
-    scoreController->SetAdvanceScore(number * count);
 }
 
 }  // namespace kolbrisk::game

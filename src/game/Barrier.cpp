@@ -26,24 +26,22 @@ void Barrier::LoadGame(int savedBarriers) {
     }
 }
 
-void Barrier::CreateBarrier() {
+void Barrier::CreateBarrier(int standing) {
     node().SetActive(true);
     if (barriers == 0) {
         ShowBackground();
-        barriers = 1;
-    } else {
-        barriers += 1;
     }
+    barriers = standing;
     if (onRaised) {
         onRaised();
     }
 }
 
-void Barrier::UseBarrier() {
+void Barrier::UseBarrier(int standing) {
     if (barriers <= 0) {
         return;
     }
-    barriers -= 1;
+    barriers = standing;
     if (barriers == 0) {
         HideBackground();
     }
@@ -69,7 +67,7 @@ void Barrier::HideBackground() {
 }
 
 engine::Tween Barrier::AnimateWidth(float end) {
-    const double s = rules::AnimationSpeed::Speed();
+    const double s = rules::AnimationSpeed::Of(animationSpeed);
     engine::Sprite* sprite = backgroundSprite;
     return engine::DOFloat([sprite] { return sprite->size.x; },
                            [sprite](const float& w) { sprite->size.x = w; }, end, 0.5 / s,

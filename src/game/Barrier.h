@@ -1,5 +1,5 @@
-// The stack of raised barriers. While one stands, the next drop of the waiting tiles is blocked
-// and uses it up; a band behind the next-tile rows shows that a barrier is up.
+// The stack of raised barriers as the player sees it: a band behind the next-tile rows shows
+// that a barrier is up. The game core raises and uses barriers; this shows its count.
 #pragma once
 
 #include <functional>
@@ -11,13 +11,18 @@ namespace kolbrisk::engine {
 class Sprite;
 }
 
+namespace kolbrisk::rules {
+class AnimationSpeed;
+}
+
 namespace kolbrisk::game {
 
 // Sits on the barrier's node; hiding the barrier deactivates that node.
 class Barrier : public engine::Component {
 public:
-    // Raised barriers not yet used, 0 or more; saved with the game.
+    // Raised barriers not yet used, as the core last reported them.
     int barriers = 0;
+    const rules::AnimationSpeed* animationSpeed = nullptr;
     // The band whose width grows while a barrier stands (scene link).
     engine::Sprite* backgroundSprite = nullptr;
     // The band's full width in world units.
@@ -28,8 +33,10 @@ public:
     void Awake() override;
     // A restored game's barriers. With none, a barrier still shown from before goes at once.
     void LoadGame(int barriers);
-    void CreateBarrier();
-    void UseBarrier();
+    // A combo raised a barrier; `standing` stand now.
+    void CreateBarrier(int standing);
+    // A drop used one up; `standing` are left.
+    void UseBarrier(int standing);
 
 private:
     void ShowBackground();

@@ -44,7 +44,7 @@ void BarrierPoint::Fill(float delay) {
 }
 
 engine::Routine BarrierPoint::FillAnimation(float delay) {
-    const double s = rules::AnimationSpeed::Speed();
+    const double s = rules::AnimationSpeed::Of(animationSpeed);
     _filled->SetActive(true);
     _filled->localScale = {0, 0, 0};
     _grow = engine::DOScale(*_filled, {1, 1, 1}, 0.5 / s)

@@ -7,6 +7,10 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
+namespace kolbrisk::rules {
+class AnimationSpeed;
+}
+
 namespace kolbrisk::game {
 
 // The look every point is made with: the template of the scene.
@@ -20,6 +24,7 @@ class BarrierPoint : public engine::Component {
 public:
     explicit BarrierPoint(const BarrierPointLook& look) : _look(look) {}
 
+    const rules::AnimationSpeed* animationSpeed = nullptr;
     bool filled = false;
     // The fill animation is running.
     bool filling = false;

@@ -1,5 +1,4 @@
-// The combo-point row: its layout, filling and emptying, its slide in and out, and the running
-// check values behind the integrity tag.
+// The combo-point row: its layout, filling and emptying, and its slide in and out.
 #include "game/BarrierPoints.h"
 
 #include <algorithm>
@@ -27,15 +26,7 @@ void BarrierPoints::Start() {
     CreatePoints();
 }
 
-void BarrierPoints::GameStarted() {
-    score = 0;
-    maxNumber = 3;
-    Empty();
-}
-
-void BarrierPoints::LoadGame(int savedScore, int boardMaxNumber, int savedFilledPoints) {
-    score = savedScore;
-    maxNumber = boardMaxNumber;
+void BarrierPoints::LoadGame(int savedFilledPoints) {
     Empty();
     for (int i = 0; i < savedFilledPoints; ++i) {
         FillNextPoint(0);
@@ -106,6 +97,7 @@ BarrierPoint& BarrierPoints::CreatePoint(Vec3 position) {
     pointNode.localScale = {POINT_SCALE, POINT_SCALE, 1};
     pointNode.localPosition = position;
     BarrierPoint& point = pointNode.AddComponent<BarrierPoint>(pointLook);
+    point.animationSpeed = animationSpeed;
     _points.push_back(&point);
     return point;
 }
@@ -137,21 +129,9 @@ void BarrierPoints::HideAnimation() {
     _slide = engine::DOLocalMove(node(), BelowScreen(p), 0.5).SetEase(Ease::InCubic);
 }
 
-void BarrierPoints::FinishedMergeAndDropPlayable(
-    const std::vector<std::pair<int, int>>& mergedTiles,
-    const std::optional<std::pair<int, int>>& removedTiles) {
-    int mergeScore = 0;
-    for (const auto& [count, number] : mergedTiles) {
-        mergeScore += count * number;
-    }
-    const int multiplier = static_cast<int>(mergedTiles.size());
-    score +=
-        mergeScore * multiplier + (removedTiles ? removedTiles->first * removedTiles->second : 0);
-    for (const auto& merged : mergedTiles) {
-        maxNumber = std::max(maxNumber, merged.second + 1);
-    }
+void BarrierPoints::ChecksUpdated(int checkScore, int checkMax) {
     if (onChecksUpdated) {
-        onChecksUpdated(*this);
+        onChecksUpdated(checkScore, checkMax);
     }
 }
 

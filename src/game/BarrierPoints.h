@@ -1,17 +1,19 @@
 // The row of combo points under the board. Every combo fills one point per merged group; a full
-// row raises a barrier. The row also keeps its own recount of the score and of the highest
-// merged number, from which the score submission's integrity tag is derived.
+// row raises a barrier. The game core counts the points and the check values behind the score
+// submission's integrity tag; the row shows the points and passes the check values on.
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
 #include "game/BarrierPoint.h"
+
+namespace kolbrisk::rules {
+class AnimationSpeed;
+}
 
 namespace kolbrisk::game {
 
@@ -21,24 +23,20 @@ public:
     int points = 6;
     int groupBy = 3;
     BarrierPointLook pointLook;
+    const rules::AnimationSpeed* animationSpeed = nullptr;
 
-    // Points filled so far, 0 to `points`; saved with the game.
+    // Points shown filled, 0 to `points`.
     int filledPoints = 0;
-    // The check score: the game's score counted again from the settled sequences.
-    int score = 0;
-    // The check maximum: the highest number a merge has produced; 3 at a new game.
-    int maxNumber = 3;
 
-    // Called at the end of every settled sequence, once the check values are up to date; the
-    // score client derives the integrity tag here.
-    std::function<void(const BarrierPoints&)> onChecksUpdated;
+    // Called at the end of every settled sequence with the core's check score and check
+    // maximum; the score client derives the integrity tag here.
+    std::function<void(int checkScore, int checkMax)> onChecksUpdated;
     // Told when a combo starts filling a point.
     std::function<void()> onPointFilling;
 
     void Start() override;
 
-    void GameStarted();
-    void LoadGame(int score, int maxNumber, int filledPoints);
+    void LoadGame(int filledPoints);
     // Starts filling the first point that is neither filled nor filling, after `delay` seconds.
     void FillNextPoint(float delay);
     void Empty();
@@ -54,10 +52,8 @@ public:
     // Slides the row out below the screen.
     void HideAnimation();
 
-    // Pairs are (count, number): every merged group of the sequence, and the tiles removed by
-    // an advance in it, if any.
-    void FinishedMergeAndDropPlayable(const std::vector<std::pair<int, int>>& mergedTiles,
-                                      const std::optional<std::pair<int, int>>& removedTiles);
+    // The check values at the end of a settled sequence.
+    void ChecksUpdated(int checkScore, int checkMax);
 
     const std::vector<BarrierPoint*>& Points() const { return _points; }
 

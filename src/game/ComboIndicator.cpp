@@ -29,7 +29,7 @@ void ComboIndicator::ShowCombo(int multiplier) {
 }
 
 engine::Routine ComboIndicator::ShowAndHide() {
-    const double s = rules::AnimationSpeed::Speed();
+    const double s = rules::AnimationSpeed::Of(animationSpeed);
     node().localScale = {0, 0, 1};
     _scale = engine::DOScale(node(), {1, 1, 1}, 0.5 / s).SetEase(Ease::OutBounce);
     co_await _scale;

@@ -10,11 +10,16 @@ namespace kolbrisk::engine {
 class Text;
 }
 
+namespace kolbrisk::rules {
+class AnimationSpeed;
+}
+
 namespace kolbrisk::game {
 
 // Sits on the banner's node; hiding the banner deactivates that node.
 class ComboIndicator : public engine::Component {
 public:
+    const rules::AnimationSpeed* animationSpeed = nullptr;
     // The banner's text (scene link; on this node or a child of it).
     engine::Text* text = nullptr;
     // True from the start of a combo display until the banner has disappeared.

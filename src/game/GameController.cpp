@@ -1,7 +1,9 @@
 #include "game/GameController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "ads/InterstitialAdDisplayer.h"
@@ -14,20 +16,17 @@
 #include "game/ScoreController.h"
 #include "game/ScreenPositioner.h"
 #include "game/TopHeader.h"
+#include "game/TurnPlayback.h"
 #include "game/TutorialController.h"
 #include "rules/AnimationSpeed.h"
-#include "rules/GameRandom.h"
 #include "rules/Grid.h"
-#include "rules/MergeController.h"
 #include "rules/MoveController.h"
 #include "rules/SpawnController.h"
 #include "scores/GameOverPanel.h"
-#include "scores/ScoreSender.h"
 #include "shell/AudioController.h"
 #include "shell/DailyGame.h"
 #include "shell/PlayerStats.h"
-#include "solver/Solver.h"
-#include "stats/StatsSender.h"
+#include "shell/PrefsManager.h"
 
 namespace kolbrisk::game {
 
@@ -36,19 +35,29 @@ namespace {
 int RoundSeconds(float seconds) {
     return static_cast<int>(std::nearbyint(seconds));
 }
+
+// The seed of a dead random state never starts a game; 0 is the only one in range.
+constexpr int32_t MAX_SEED = 2147483646;
 }  // namespace
 
-void GameController::Awake() {
-    GameSaveFileManager::BoardSettings board;
-    if (grid) {
-        board.width = grid->width;
-        board.height = grid->height;
-        board.nextTilesHeight = grid->nextTilesHeight;
+template <typename Call>
+void GameController::Tell(Call call) {
+    for (TurnListener* listener : listeners) {
+        call(*listener);
     }
-    board.points = barrierPoints ? barrierPoints->points : 0;
+}
+
+void GameController::Awake() {
+    _core.emplace(rules);
+    _seedRandom.seed(
+        static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+    GameSaveFileManager::BoardSettings board;
+    board.width = rules.width;
+    board.height = rules.height;
+    board.nextTilesHeight = rules.nextTilesHeight;
+    board.points = rules.points;
     _board = board;
     _gameSaveFileManager = std::make_unique<GameSaveFileManager>(world().storage(), board);
-    _statsSender = stats::StatsSender::Find();
     _audioController = engine::FindService<shell::AudioController>("AudioController");
 }
 
@@ -94,114 +103,126 @@ bool GameController::ShouldStartTutorial() const {
 }
 
 bool GameController::AutomaticPlay() const {
-    return solver && solver->solverEnabled;
+    return autoPlayer && autoPlayer->Playing();
+}
+
+void GameController::SetInputOpen(bool open) {
+    moveController->blocked = !open;
+}
+
+// The player's setting, read at every game so that a change in the settings is taken at once.
+void GameController::ApplyPlayerSpeed() {
+    if (!animationSpeed) {
+        return;
+    }
+    const bool fast = shell::PrefsManager(world().prefs()).GetFastAnimations();
+    animationSpeed->playerSpeed = fast ? rules::AnimationSpeed::FAST : 1.0f;
+    animationSpeed->speed = animationSpeed->playerSpeed;
 }
 
 void GameController::StartNewGame(std::optional<int32_t> seed) {
     const bool tutorial = ShouldStartTutorial();
-    isGameOver = false;
-    turn = 0;
+    ApplyPlayerSpeed();
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = 0;
-    _turnsData.clear();
-    InitSeed(_fixedSeed ? _fixedSeed : seed);
+    const int32_t gameSeed = InitSeed(_fixedSeed ? _fixedSeed : seed);
     if (tutorial) {
         _startedTutorial = true;
-        tutorialController->StartTutorial();
+        tutorialController->StartTutorial(gameSeed);
     } else {
-        spawnController->GameStarted();
+        _core->NewGame(gameSeed);
+        spawnController->GameStarted(_core->Cells());
     }
+    _turn = _core->LastTurn();
     // A finished game must be reproducible from its seed and moves alone, and a submission
     // carries no barrier count: a new game starts with no raised barrier.
     barrier->LoadGame(0);
-    barrierPoints->score = 0;
-    barrierPoints->maxNumber = 3;
     barrierPoints->Empty();
     scoreController->GameStarted();
-    advanceController->GameStarted();
-    if (scoreSender) {
-        scoreSender->StartGame();
-    }
-    if (solver) {
-        solver->GameStarted();
-    }
+    Tell([this](TurnListener& l) { l.GameStarted(*_core); });
     StartNewTurn(true);
 }
 
-void GameController::InitSeed(std::optional<int32_t> seed) {
+int32_t GameController::InitSeed(std::optional<int32_t> seed) {
     if (seed) {
-        _seed = *seed;
-        rules::GameRandom::SetSeed(_seed);
-    } else if (AutomaticPlay()) {
-        _seed = solver->GetSeed();
-        rules::GameRandom::SetSeed(_seed);
-    } else {
-        _seed = rules::GameRandom::RandomSeed();
+        return *seed;
     }
+    if (AutomaticPlay()) {
+        return autoPlayer->NextSeed();
+    }
+    // From 1: seed 0 is dead.
+    return std::uniform_int_distribution<int32_t>(1, MAX_SEED)(_seedRandom);
 }
 
 void GameController::LoadSavedGame(const GameSave& gameSave) {
-    if (_statsSender) {
-        _statsSender->Event("load");
-    }
-    isGameOver = false;
+    ApplyPlayerSpeed();
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = static_cast<float>(gameSave.TimeSeconds);
-    _turnsData = gameSave.TurnsData;
-    _seed = gameSave.Seed;
-    rules::GameRandom::SetState(gameSave.RandomState);
-    spawnController->LoadGame(gameSave.Tiles);
-    scoreController->LoadGame(gameSave.Score);
-    barrier->LoadGame(gameSave.Barriers);
-    barrierPoints->LoadGame(gameSave.Score, grid->GetMaxNumber(), gameSave.BarrierPoints);
-    advanceController->GameStarted();
-    if (scoreSender) {
-        scoreSender->StartGame();
-    }
+    _core->Restore(gameSave);
+    _turn.Clear();
+    spawnController->LoadGame(_core->Cells());
+    scoreController->LoadGame(_core->Score());
+    barrier->LoadGame(_core->Barriers());
+    barrierPoints->LoadGame(_core->FilledPoints());
+    Tell([this](TurnListener& l) { l.GameLoaded(*_core); });
+    _state = TurnState::WaitingForMove;
+    SetInputOpen(true);
 }
 
+// The core has opened the turn already (drawn its next tiles, or found no swap left); the screen
+// shows it, saves it and opens the board.
 void GameController::StartNewTurn(bool delayTileShow) {
-    // An advance can take all but one tile off the board. No swap is then possible, and the
-    // game is over rather than waiting for a move that cannot be made.
-    if (!TutorialRunning() && !grid->HasSwap()) {
-        moveController->blocked = true;
+    if (_core->IsGameOver()) {
         GameOver();
         return;
     }
-    turn += 1;
-    if (solver) {
-        solver->OnNewTurnBefore();
-    }
-    moveController->blocked = false;
+    Tell([this](TurnListener& l) { l.TurnStarting(*_core); });
+    bool open = true;
     if (TutorialRunning()) {
-        tutorialController->StartNewTurn();
+        open = tutorialController->StartNewTurn();
     } else {
-        spawnController->CreateNextTiles(delayTileShow);
-    }
-    scoreController->StartNewTurn();
-    if (scoreSender) {
-        scoreSender->StartNewTurn();
+        for (const core::TurnEvent& e : _turn.events) {
+            if (e.type == core::TurnEventType::NextTiles) {
+                spawnController->CreateNextTiles(
+                    std::span<const core::EventTile>(_turn.tiles).subspan(e.first, e.count),
+                    delayTileShow);
+            }
+        }
     }
     SaveGame();
-    if (solver) {
-        solver->OnNewTurnStarted();
+    _state = TurnState::WaitingForMove;
+    SetInputOpen(open);
+    Tell([this](TurnListener& l) { l.TurnStarted(*_core); });
+}
+
+void GameController::PlayMove(int index1, int index2, double swapSeconds) {
+    if (_state != TurnState::WaitingForMove) {
+        throw std::logic_error("A move came while the board took none");
     }
-}
-
-void GameController::CreateNewTurnData(uint8_t tile1Idx, uint8_t tile2Idx) {
-    _turnsData.push_back({tile1Idx, tile2Idx, 0});
-}
-
-void GameController::UpdateTurnDataScore() {
-    if (!_turnsData.empty()) {
-        _turnsData.back().Score = scoreController->turnScore;
+    if (std::optional<const char*> why = _core->WhyIllegal(index1, index2)) {
+        throw std::invalid_argument(*why);
     }
+    _state = TurnState::Swapping;
+    SetInputOpen(false);
+    _turnRoutine = StartRoutine(TurnRoutine(index1, index2, swapSeconds));
 }
 
-void GameController::EndTurn(bool gameOver) {
-    scoreController->EndTurn();
-    UpdateTurnDataScore();
-    if (gameOver) {
+// The save file keeps the turn's start until the next turn opens, so a game killed while its
+// turn is shown resumes before the move.
+engine::Routine GameController::TurnRoutine(int index1, int index2, double swapSeconds) {
+    rules::Tile* tile1 = grid->GetTileAtCell(index1);
+    rules::Tile* tile2 = grid->GetTileAtCell(index2);
+    _turn = _core->Play(index1, index2);
+    co_await moveController->SwapTiles(tile1, tile2, swapSeconds);
+    _state = TurnState::Playing;
+    co_await turnPlayback->Play(_turn);
+    EndTurn();
+}
+
+void GameController::EndTurn() {
+    scoreController->EndTurn(_core->Turns().back().Score, _core->MaxNumber());
+    Tell([this](TurnListener& l) { l.TurnPlayed(*_core); });
+    if (_core->IsGameOver()) {
         GameOver();
     } else {
         StartNewTurn(false);
@@ -212,11 +233,6 @@ bool GameController::TutorialRunning() const {
     return tutorialController && tutorialController->tutorialEnabled;
 }
 
-void GameController::FinishedMergeAndDropPlayable() {
-    barrierPoints->FinishedMergeAndDropPlayable(mergeController->mergedTiles,
-                                                advanceController->removedTiles);
-}
-
 // An idle stretch between two touches books at most two minutes.
 void GameController::Playing() {
     _totalPlayTimeSeconds += std::min(120.0f, _playTimeSeconds);
@@ -224,49 +240,35 @@ void GameController::Playing() {
 }
 
 void GameController::SaveGame() {
-    if (!saveGames || TutorialRunning() || scoreController->score == 0) {
+    if (!saveGames || TutorialRunning() || _core->Score() == 0) {
         return;
     }
-    GameSave save;
-    save.Seed = _seed;
-    save.RandomState = rules::GameRandom::GetState();
-    save.Score = scoreController->score;
-    save.Barriers = barrier->barriers;
-    save.BarrierPoints = barrierPoints->filledPoints;
+    GameSave save = _core->Save();
     save.TimeSeconds = RoundSeconds(_totalPlayTimeSeconds);
-    save.Tiles = grid->GetTilesSave();
-    save.TurnsData = _turnsData;
     _gameSaveFileManager->Save(save);
 }
 
 void GameController::GameOver() {
-    isGameOver = true;
+    _state = TurnState::Over;
+    SetInputOpen(false);
     _gameSaveFileManager->Delete();
-    if (rules::AnimationSpeed::instance) {
-        rules::AnimationSpeed::instance->speed = 1;
+    if (animationSpeed) {
+        animationSpeed->speed = animationSpeed->playerSpeed;
     }
+    Tell([this](TurnListener& l) { l.GameOver(*_core); });
     _gameOverSequence = StartRoutine(GameOverRoutine());
 }
 
 engine::Routine GameController::GameOverRoutine() {
-    const int score = scoreController->score;
+    const int score = _core->Score();
     const int bestScore = scoreController->bestScore;
-    const int maxNumber = grid->GetMaxNumber();
-    if (_statsSender) {
-        _statsSender->Event("game_over",
-                            {{"score", std::to_string(score)},
-                             {"max_number", std::to_string(maxNumber)},
-                             {"time", std::to_string(RoundSeconds(_totalPlayTimeSeconds))}});
-    }
+    const int maxNumber = _core->MaxNumber();
     if (playerStats) {
         playerStats->IncreaseGameNumber();
     }
-    if (scoreSender) {
-        scoreSender->SendScore(_seed, score, maxNumber, _turnsData);
-    }
     if (_daily) {
         if (shell::DailyGame* daily = shell::DailyGame::Find()) {
-            daily->GameFinished(_seed, score);
+            daily->GameFinished(_core->Seed(), score);
         }
     }
     if (_audioController) {
@@ -282,7 +284,7 @@ engine::Routine GameController::GameOverRoutine() {
     gameOverPanel->ShowAndSlideIn();
     if (AutomaticPlay()) {
         co_await engine::WaitForSeconds{2};
-        solver->OnGameOver();  // records the result and restarts
+        Tell([this](TurnListener& l) { l.GameOverShown(*_core); });  // the solver restarts
     }
 }
 
@@ -294,15 +296,25 @@ void GameController::RestartBoard() {
     StartRoutine(RestartDuringGame());
 }
 
-void GameController::StopPlayback() {
-    moveController->CancelMove();
-    mergeController->CancelMove();
-    scoreController->CancelSequence();
-    advanceController->CancelAdvance();
-    if (solver) {
-        solver->CancelTurn();
+void GameController::SkipPlayback() {
+    if (!ShowingTurn()) {
+        return;
     }
+    _turnRoutine.Stop();
+    moveController->CancelMove();
+    turnPlayback->Cancel();
+    turnPlayback->ShowSettled(*_core, _turn);
+    EndTurn();
+}
+
+void GameController::StopPlayback() {
+    _turnRoutine.Stop();
+    moveController->CancelMove();
+    turnPlayback->Cancel();
+    Tell([](TurnListener& l) { l.TurnCancelled(); });
     _gameOverSequence.Stop();
+    _state = TurnState::NoGame;
+    SetInputOpen(false);
 }
 
 engine::Routine GameController::RestartAfterGameOver() {

@@ -1,45 +1,40 @@
-// One game from its start to its end: a new game or the saved one, the seed, each turn and its
-// move record, play time, the save at the start of every turn, game over and both restarts.
-// The rules play the move itself and call back here at fixed points.
+// One game from its start to its end, and the owner of every turn: it holds the game core, takes
+// each move (the player's drag, the solver's swap, the tutorial's), has the core play it, has the
+// screen show the turn's events, tells the listeners, and opens the board again. Besides: the
+// seed, play time, the save at the start of every turn, game over and both restarts.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "core/GameCore.h"
 #include "game/GameSave.h"
 #include "game/GameSaveFileManager.h"
 #include "game/TurnData.h"
+#include "game/TurnListener.h"
 
 namespace kolbrisk::rules {
+class AnimationSpeed;
 class Grid;
-class MergeController;
 class MoveController;
 class SpawnController;
 }  // namespace kolbrisk::rules
 
 namespace kolbrisk::scores {
 class GameOverPanel;
-class ScoreSender;
 }  // namespace kolbrisk::scores
 
 namespace kolbrisk::shell {
 class AudioController;
 class PlayerStats;
 }  // namespace kolbrisk::shell
-
-namespace kolbrisk::stats {
-class StatsSender;
-}
-
-namespace kolbrisk::solver {
-class Solver;
-}
 
 namespace kolbrisk::ads {
 class InterstitialAdDisplayer;
@@ -54,6 +49,7 @@ class RestartDialog;
 class ScoreController;
 class ScreenPositioner;
 class TopHeader;
+class TurnPlayback;
 class TutorialController;
 
 class GameController : public engine::Component {
@@ -65,11 +61,9 @@ public:
     BarrierPoints* barrierPoints = nullptr;
     ScoreController* scoreController = nullptr;
     rules::MoveController* moveController = nullptr;
-    rules::MergeController* mergeController = nullptr;
-    AdvanceController* advanceController = nullptr;
+    TurnPlayback* turnPlayback = nullptr;
+    rules::AnimationSpeed* animationSpeed = nullptr;
     shell::PlayerStats* playerStats = nullptr;
-    // Submits the finished game; none where nothing is sent (headless tools).
-    scores::ScoreSender* scoreSender = nullptr;
     // None where no tutorial runs (replays, automatic play).
     TutorialController* tutorialController = nullptr;
     // None where the board keeps its built place (headless tools).
@@ -80,14 +74,17 @@ public:
     RestartDialog* restartDialog = nullptr;
     // Shows an interstitial before a restart when one is due; none outside the app.
     ads::InterstitialAdDisplayer* interstitialAdDisplayer = nullptr;
-    // The game playing itself for development; null where the scene has no solver.
-    solver::Solver* solver = nullptr;
+    // The game playing itself for development; null where the scene has none.
+    AutoPlayer* autoPlayer = nullptr;
+    // Told of every game and turn, in this order (the solver, the statistics, the score client,
+    // each where the screen has it).
+    std::vector<TurnListener*> listeners;
+    // The rules every game of this screen is played with (scene settings).
+    core::CoreRules rules;
 
-    int turn = 0;
     bool debugTurn = false;
     // Whether each turn is saved; replays and self-play turn it off, they need no save file.
     bool saveGames = true;
-    bool isGameOver = false;
 
     void Awake() override;
     void Update() override;
@@ -107,39 +104,74 @@ public:
     std::optional<int> ScoreToBeat() const { return _scoreToBeat; }
     void StartNewGame(std::optional<int32_t> seed = std::nullopt);
     void LoadSavedGame(const GameSave& gameSave);
-    void InitSeed(std::optional<int32_t> seed);
+    int32_t InitSeed(std::optional<int32_t> seed);
     bool ShouldStartTutorial() const;
     // The solver plays the game (self-play, the game's --solver switch).
     bool AutomaticPlay() const;
     void StartNewTurn(bool delayTileShow);
-    void CreateNewTurnData(uint8_t tile1Idx, uint8_t tile2Idx);
-    void UpdateTurnDataScore();
-    void EndTurn(bool gameOver);
-    void FinishedMergeAndDropPlayable();
+    // Takes a move: the swap of the tiles at two cell indices (x + y × width), shown over
+    // `swapSeconds`. The board takes no other until the turn has been shown to its end. Throws
+    // std::logic_error while a turn is still shown, std::invalid_argument for an illegal move.
+    void PlayMove(int index1, int index2, double swapSeconds);
+    // Whether the board waits for a move; false while a turn is shown, at game over and before
+    // a game has started.
+    bool WaitingForMove() const { return _state == TurnState::WaitingForMove; }
+    bool IsGameOver() const { return _state == TurnState::Over; }
+    // Whether a move's turn is being shown, from its swap to its last event.
+    bool ShowingTurn() const {
+        return _state == TurnState::Swapping || _state == TurnState::Playing;
+    }
+    // Whether the turn's events after the swap are being shown: merges, falls, drops, score.
+    bool ShowingEvents() const { return _state == TurnState::Playing; }
+    // Turns the screen has opened since the game started or was restored. The core opens the
+    // next turn as it plays a move; the screen only once it has shown the move.
+    int Turn() const {
+        return ShowingTurn() && !_core->IsGameOver() ? _core->Turn() - 1 : _core->Turn();
+    }
+    // The game being played; the tutorial sets its scripted boards through it.
+    const core::GameCore& Core() const { return *_core; }
+    core::GameCore& Core() { return *_core; }
     void Playing();
     void GameOver();
     void RestartGame();
     void RestartBoard();
+    // A tap on the board while a turn is shown skips the rest of its animations: the board shows
+    // the settled turn at once and the next turn opens.
+    void SkipPlayback();
     // Drops everything the screen still plays of this game (a move in flight with its merges,
     // score, advance and drops, the solver's turn, the game-over sequence), so none of it runs
     // on into a new game or reaches the save. The board stays blocked until a turn opens it.
     void StopPlayback();
     void SaveGame();
 
-    int32_t Seed() const { return _seed; }
-    const std::vector<TurnData>& TurnsData() const { return _turnsData; }
+    int32_t Seed() const { return _core->Seed(); }
+    const std::vector<TurnData>& TurnsData() const { return _core->Turns(); }
     float TotalPlayTimeSeconds() const { return _totalPlayTimeSeconds; }
     GameSaveFileManager& SaveFileManager() { return *_gameSaveFileManager; }
 
 private:
+    enum class TurnState { NoGame, WaitingForMove, Swapping, Playing, Over };
+
     bool TutorialRunning() const;
+    // The one place the board is opened to moves or closed to them.
+    void SetInputOpen(bool open);
+    void ApplyPlayerSpeed();
+    engine::Routine TurnRoutine(int index1, int index2, double swapSeconds);
+    void EndTurn();
+    template <typename Call>
+    void Tell(Call call);
     engine::Routine GameOverRoutine();
     engine::Routine RestartAfterGameOver();
     engine::Routine RestartDuringGame();
 
     shell::AudioController* _audioController = nullptr;
-    int32_t _seed = 0;
-    std::vector<TurnData> _turnsData;
+    std::optional<core::GameCore> _core;
+    // Fresh seeds for games started without one; never replayed.
+    std::mt19937 _seedRandom;
+    // The turn being shown, copied from the core so that its lists keep their room.
+    core::TurnEvents _turn;
+    TurnState _state = TurnState::NoGame;
+    engine::RoutineHandle _turnRoutine;
     bool _startedTutorial = false;
     float _playTimeSeconds = 0;
     float _totalPlayTimeSeconds = 0;
@@ -152,8 +184,6 @@ private:
     std::optional<int> _scoreToBeat;
 
     void PlayFixedSeed(int32_t seed, std::string_view slot);
-    // The usage statistics, when the program has them.
-    engine::Ref<stats::StatsSender> _statsSender;
 };
 
 }  // namespace kolbrisk::game

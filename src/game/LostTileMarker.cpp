@@ -24,7 +24,7 @@ void LostTileMarker::Update() {
     if (!frame || !grid || !gameOver) {
         return;
     }
-    if (!*gameOver) {
+    if (!gameOver()) {
         if (_marked) {
             frame->SetActive(false);
             _marked = false;

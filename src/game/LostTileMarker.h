@@ -3,6 +3,8 @@
 // screen both use it.
 #pragma once
 
+#include <functional>
+
 #include "engine/Component.h"
 
 namespace kolbrisk::engine {
@@ -17,9 +19,9 @@ namespace kolbrisk::game {
 // On a node of the board's space; its child `frame` is shown behind the lost tile.
 class LostTileMarker : public engine::Component {
 public:
-    // Scene links; `gameOver` is the screen's flag that the game shown has ended.
+    // Scene links; `gameOver` says whether the game shown has ended.
     rules::Grid* grid = nullptr;
-    const bool* gameOver = nullptr;
+    std::function<bool()> gameOver;
     engine::Node* frame = nullptr;
 
     void Awake() override;

@@ -1,4 +1,4 @@
-// Score of settled sequences, the count-up of the shown score, combo points after a combo, and
+// The shown score of settled sequences, the count-up of the shown score, combo points after a combo, and
 // the player's records at the end of each turn.
 #include "game/ScoreController.h"
 
@@ -14,7 +14,6 @@
 #include "game/ComboIndicator.h"
 #include "game/NumberFormat.h"
 #include "rules/AnimationSpeed.h"
-#include "rules/Grid.h"
 #include "shell/PlayerStats.h"
 
 namespace kolbrisk::game {
@@ -45,59 +44,39 @@ void ScoreController::LoadGame(int savedScore) {
     SetText(scoreText, score);
     bestScore = StoredBestScore();
     SetText(bestScoreText, bestScore);
-    _scoreAtTurnStart = savedScore;
 }
 
-void ScoreController::StartNewTurn() {
-    _scoreAtTurnStart = score;
-}
-
-void ScoreController::AddMerge(int mergeScore, int multiplier) {
-    _mergeScore += mergeScore;
-    _mergeMultiplier += multiplier;
-}
-
-void ScoreController::SetAdvanceScore(int advanceScore) {
-    _advanceScore = advanceScore;
-}
-
-engine::Routine ScoreController::ApplyMergeScore() {
-    // All three read the accumulators in their first step, which runs here and now.
-    const engine::RoutineHandle combo = StartRoutine(ShowCombo());
-    const engine::RoutineHandle countUp = StartRoutine(IncreaseScore());
-    const engine::RoutineHandle fill = StartRoutine(FillBarrierPoints());
+engine::Routine ScoreController::ApplyMergeScore(core::TurnEvent gain,
+                                                 std::span<const core::TurnEvent> points) {
+    // All three read what they show in their first step, which runs here and now.
+    const engine::RoutineHandle combo = StartRoutine(ShowCombo(gain.number));
+    const engine::RoutineHandle countUp = StartRoutine(IncreaseScore(gain.value));
+    const engine::RoutineHandle fill = StartRoutine(FillBarrierPoints(points));
     co_await combo;
     co_await countUp;
     co_await fill;
-    _mergeScore = 0;
-    _mergeMultiplier = 0;
-    _advanceScore = 0;
 }
 
 void ScoreController::CancelSequence() {
     StopAllRoutines();
     _countUp.Kill();
-    _mergeScore = 0;
-    _mergeMultiplier = 0;
-    _advanceScore = 0;
 }
 
-engine::Routine ScoreController::ShowCombo() {
-    if (_mergeMultiplier < 2 || !comboIndicator) {
+engine::Routine ScoreController::ShowCombo(int groups) {
+    if (groups < 2 || !comboIndicator) {
         co_return;
     }
     if (playCombo) {
         playCombo();
     }
-    comboIndicator->ShowCombo(_mergeMultiplier);
+    comboIndicator->ShowCombo(groups);
     ComboIndicator* indicator = comboIndicator;
     co_await engine::WaitWhile{[indicator] { return indicator->visible; }};
 }
 
-engine::Routine ScoreController::IncreaseScore() {
-    const double s = rules::AnimationSpeed::Speed();
+engine::Routine ScoreController::IncreaseScore(int add) {
+    const double s = rules::AnimationSpeed::Of(animationSpeed);
     const int start = score;
-    const int add = SequenceGain();
     _countUp = engine::DOFloat([] { return 0.0f; },
                                [this, start, add](const float& v) {
                                    // nearbyint rounds ties to even, as the shown score always has
@@ -111,25 +90,28 @@ engine::Routine ScoreController::IncreaseScore() {
     UpdateScore(start + add);
 }
 
-engine::Routine ScoreController::FillBarrierPoints() {
-    if (_mergeMultiplier < 2 || !barrierPoints) {
+// Each ComboPoints event fills its points; a BarrierRaised after it means the row was full.
+engine::Routine ScoreController::FillBarrierPoints(std::span<const core::TurnEvent> points) {
+    if (points.empty() || !barrierPoints) {
         co_return;
     }
-    const double s = rules::AnimationSpeed::Speed();
+    const double s = rules::AnimationSpeed::Of(animationSpeed);
     BarrierPoints* row = barrierPoints;
-    int left = _mergeMultiplier;
-    for (;;) {
-        const int count = std::min(row->points - row->filledPoints, left);
-        left -= count;
-        for (int i = 0; i < count; ++i) {
+    for (size_t k = 0; k < points.size(); ++k) {
+        if (points[k].type != core::TurnEventType::ComboPoints) {
+            continue;
+        }
+        for (int i = 0; i < points[k].number; ++i) {
             row->FillNextPoint(static_cast<float>(i * 0.25 / s));
         }
-        if (!row->IsFilledCompletely()) {
+        const bool raised =
+            k + 1 < points.size() && points[k + 1].type == core::TurnEventType::BarrierRaised;
+        if (!raised) {
             break;
         }
         co_await engine::WaitWhile{[row] { return row->IsFilling(); }};
         if (barrier) {
-            barrier->CreateBarrier();
+            barrier->CreateBarrier(points[k + 1].value);
         }
         row->Empty();
         co_await engine::WaitForSeconds{0.5 / s};
@@ -137,20 +119,17 @@ engine::Routine ScoreController::FillBarrierPoints() {
     co_await engine::WaitWhile{[row] { return row->IsFilling(); }};
 }
 
-void ScoreController::EndTurn() {
-    // The low 16 bits, as the move record keeps them.
-    turnScore = static_cast<int16_t>(static_cast<uint16_t>(
-        static_cast<uint32_t>(score) - static_cast<uint32_t>(_scoreAtTurnStart)));
+void ScoreController::EndTurn(int16_t turnGain, int maxNumber) {
+    turnScore = turnGain;
     if (!(tutorialEnabled && *tutorialEnabled)) {
-        UpdatePlayerStats();
+        UpdatePlayerStats(maxNumber);
     }
 }
 
-void ScoreController::UpdatePlayerStats() {
+void ScoreController::UpdatePlayerStats(int maxNumber) {
     if (!playerStats) {
         return;
     }
-    const int maxNumber = grid ? grid->GetMaxNumber() : 0;
     const int storedBest = playerStats->GetBestScore();
     if (storedBest < bestScore) {
         if (storedBest == 0 && enoughScore) {

@@ -1,11 +1,14 @@
-// Turns the merges of a move into score: the merge routine reports every merged group, and
-// after each settled sequence the gain is applied at once (combo banner, score count-up and
-// combo points side by side). At the end of a turn it keeps the turn's score for the move
-// record and writes a new best score and highest number to the player's records.
+// Shows the score of a move: after each settled sequence the core's gain is shown at once
+// (combo banner, score count-up and combo points side by side). At the end of a turn it keeps
+// the turn's score for the move record and writes a new best score and highest number to the
+// player's records.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <span>
+
+#include "core/TurnEvents.h"
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -15,7 +18,7 @@ namespace kolbrisk::engine {
 class Text;
 }
 namespace kolbrisk::rules {
-class Grid;
+class AnimationSpeed;
 }
 namespace kolbrisk::shell {
 class PlayerStats;
@@ -37,7 +40,7 @@ public:
     ComboIndicator* comboIndicator = nullptr;
     BarrierPoints* barrierPoints = nullptr;
     Barrier* barrier = nullptr;
-    rules::Grid* grid = nullptr;
+    const rules::AnimationSpeed* animationSpeed = nullptr;
     shell::PlayerStats* playerStats = nullptr;
     // Called when a combo shows, for its sound.
     std::function<void()> playCombo;
@@ -45,6 +48,7 @@ public:
     // scored in a real game, which the adverts wait for.
     std::function<void()> enoughScore;
 
+    // The shown score; the core's once a sequence has been shown.
     int score = 0;
     // The best score shown: the stored one at the start of the game, raised with `score`.
     int bestScore = 0;
@@ -53,31 +57,22 @@ public:
 
     void GameStarted();
     void LoadGame(int savedScore);
-    void StartNewTurn();
-    // One merged group: `score` is its tile count × its number, `multiplier` 1.
-    void AddMerge(int score, int multiplier);
-    // The advance removal of the current sequence; replaces an earlier one.
-    void SetAdvanceScore(int score);
-    // Applies the current sequence's gain; the caller waits for it to finish.
-    engine::Routine ApplyMergeScore();
-    // Drops the sequence of a cancelled move: its gain is never applied, its count-up stops.
+    // Shows a settled sequence's gain (a ScoreGain event) and the combo points it filled (the
+    // ComboPoints and BarrierRaised events after it); the caller waits for it to finish.
+    engine::Routine ApplyMergeScore(core::TurnEvent gain, std::span<const core::TurnEvent> points);
+    // Drops the sequence of a cancelled move: its count-up stops where it is.
     void CancelSequence();
-    void EndTurn();
-    void UpdatePlayerStats();
+    // `turnGain` is the move record's score of the turn; `maxNumber` the board's highest.
+    void EndTurn(int16_t turnGain, int maxNumber);
+    void UpdatePlayerStats(int maxNumber);
     void UpdateScore(int newScore);
 
 private:
     int StoredBestScore() const;
-    int SequenceGain() const { return _advanceScore + _mergeScore * _mergeMultiplier; }
-    engine::Routine ShowCombo();
-    engine::Routine IncreaseScore();
-    engine::Routine FillBarrierPoints();
+    engine::Routine ShowCombo(int groups);
+    engine::Routine IncreaseScore(int add);
+    engine::Routine FillBarrierPoints(std::span<const core::TurnEvent> points);
 
-    int _scoreAtTurnStart = 0;
-    // The accumulators of one settled sequence; 0 between sequences.
-    int _mergeScore = 0;
-    int _mergeMultiplier = 0;
-    int _advanceScore = 0;
     engine::Tween _countUp;
 };
 

@@ -11,6 +11,7 @@
 #include "game/TutorialFinger.h"
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
+#include "rules/SpawnController.h"
 #include "shell/AudioController.h"
 
 namespace kolbrisk::game {
@@ -35,52 +36,59 @@ void TutorialController::Awake() {
 }
 
 // Three rows that hold no line yet, and a first move that lines up three 3s in column 5.
-void TutorialController::StartTutorial() {
+void TutorialController::StartTutorial(int32_t seed) {
     tutorialEnabled = true;
     grid->RemoveAllTiles();
-    CreateTilesInRow(2, "231212", false);
-    CreateTilesInRow(1, "123133", false);
-    CreateTilesInRow(0, "112233", false);
+    std::vector<core::TileSave> tiles;
+    AddTilesInRow(tiles, 2, "231212");
+    AddTilesInRow(tiles, 1, "123133");
+    AddTilesInRow(tiles, 0, "112233");
+    gameController->Core().StartScripted(seed, tiles);
+    AddTiles({});
     _turn = 0;
 }
 
-void TutorialController::StartNewTurn() {
+bool TutorialController::StartNewTurn() {
     _turn += 1;
-    InitTurn();
+    return InitTurn();
 }
 
-void TutorialController::InitTurn() {
+bool TutorialController::InitTurn() {
     _dragTile = nullptr;
     _targetTile = nullptr;
+    std::vector<core::TileSave> tiles;
     switch (_turn) {
         case 1:
-            CreateTilesInRow(7, "1 32 2", true);
+            AddTilesInRow(tiles, 7, "1 32 2");
+            AddTiles(tiles);
             text->text = TURN1_TEXT;
             ShowPanel();
             SetTilePositions({1, 2}, {5, 2});
-            break;
+            return true;
         case 2:
-            CreateTilesInRow(8, "     3", true);
-            CreateTilesInRow(7, " 3  12", true);
+            AddTilesInRow(tiles, 8, "     3");
+            AddTilesInRow(tiles, 7, " 3  12");
+            AddTiles(tiles);
             text->text = TURN2_TEXT;
             ShowPanel();
             SetTilePositions({2, 2}, {2, 0});
-            break;
+            return true;
         case 3:
-            CreateTilesInRow(7, "2123  ", true);
+            AddTilesInRow(tiles, 7, "2123  ");
+            AddTiles(tiles);
             SetTilePositions({0, 1}, {4, 1});
-            break;
+            return true;
         default:
             // The script is over: the board waits for the play button.
-            moveController->blocked = true;
             text->text = CLOSING_TEXT;
             ShowPanel();
             ShowPlayButton();
-            break;
+            return false;
     }
 }
 
-void TutorialController::CreateTilesInRow(int row, const std::string& tiles, bool nextTile) {
+void TutorialController::AddTilesInRow(std::vector<core::TileSave>& into, int row,
+                                       const std::string& tiles) {
     for (size_t i = 0; i < tiles.size(); ++i) {
         const char c = tiles[i];
         if (c == ' ') {
@@ -89,7 +97,15 @@ void TutorialController::CreateTilesInRow(int row, const std::string& tiles, boo
         if (c < '1' || c > '9') {
             throw std::logic_error("Tutorial tiles are digits 1 to 9");
         }
-        grid->CreateTile(c - '0', {static_cast<float>(i), static_cast<float>(row)}, nextTile);
+        into.push_back({static_cast<int>(i), row, c - '0'});
+    }
+}
+
+// The script's tiles appear at full size, without the spawn's growing in.
+void TutorialController::AddTiles(const std::vector<core::TileSave>& tiles) {
+    gameController->Core().AddScriptedTiles(tiles);
+    for (rules::Tile* tile : spawnController->CreateTiles(gameController->Core().Cells())) {
+        tile->node().localScale = {1, 1, 1};
     }
 }
 

@@ -1,10 +1,14 @@
 // The guided first game: a fixed board and three scripted turns, each showing which tile to drag
-// onto which with a short explanation, then an invitation to the real game. The rules run as in
-// any game; only the next tiles come from the script, and the swap input is held to the shown
-// move.
+// onto which with a short explanation, then an invitation to the real game. The core plays the
+// turns as in any game; only the board and the next tiles come from the script, and the swap
+// input is held to the shown move.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/TileSave.h"
 
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -21,6 +25,7 @@ class Text;
 namespace kolbrisk::rules {
 class Grid;
 class MoveController;
+class SpawnController;
 }  // namespace kolbrisk::rules
 
 namespace kolbrisk::shell {
@@ -49,6 +54,7 @@ public:
     GameController* gameController = nullptr;
     rules::MoveController* moveController = nullptr;
     rules::Grid* grid = nullptr;
+    rules::SpawnController* spawnController = nullptr;
     engine::Node* panel = nullptr;
     engine::Text* text = nullptr;
     engine::Node* tutorialTile1 = nullptr;
@@ -61,11 +67,14 @@ public:
 
     void Awake() override;
 
-    void StartTutorial();
-    void StartNewTurn();
-    void InitTurn();
+    // The scripted game, on `seed`'s counts.
+    void StartTutorial(int32_t seed);
+    // Adds the turn's scripted tiles; whether the board then takes a move (not once the script
+    // is over).
+    bool StartNewTurn();
+    bool InitTurn();
     // One tile per character, its digit the number, at (i, row); a space leaves the cell empty.
-    void CreateTilesInRow(int row, const std::string& tiles, bool nextTile);
+    static void AddTilesInRow(std::vector<core::TileSave>& into, int row, const std::string& tiles);
     void SetTilePositions(engine::Vec2 dragPos, engine::Vec2 targetPos);
 
     bool CanDragTile(const rules::Tile& tile) const override;
@@ -90,6 +99,8 @@ private:
     void PlaceMarker(engine::Node* marker, const engine::Ref<rules::Tile>& tile) const;
     void SetPlayButton(bool shown);
     void PlayClick() const;
+    // Gives the core the scripted tiles and shows them at once.
+    void AddTiles(const std::vector<core::TileSave>& tiles);
 
     shell::AudioController* _audioController = nullptr;
     int _turn = 0;

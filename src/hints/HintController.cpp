@@ -51,7 +51,7 @@ void HintController::Update() {
 }
 
 bool HintController::CanAskForHint() const {
-    return gameController && moveController && !gameController->isGameOver &&
+    return gameController && moveController && !gameController->IsGameOver() &&
            !gameController->AutomaticPlay() &&
            !(tutorialController && tutorialController->tutorialEnabled) &&
            !moveController->blocked && !moveController->DraggedTile();
@@ -74,13 +74,11 @@ void HintController::OnHintButtonClick() {
 }
 
 bool HintController::ApplyHint() {
-    if (!swapsFinder || !grid || !barrier || !barrierPoints || !advanceController ||
-        !raisedTileDesignator) {
+    if (!swapsFinder || !grid || !gameController || !raisedTileDesignator) {
         return false;
     }
     const auto swap = solver::FindHint(
-        *swapsFinder, {*grid, *barrier, *barrierPoints, *advanceController, *raisedTileDesignator},
-        strategy);
+        *swapsFinder, {*grid, gameController->Core(), *raisedTileDesignator}, strategy);
     if (!swap) {
         return false;
     }
@@ -105,7 +103,7 @@ void HintController::FollowPlayer() {
         return;
     }
     if (!_hintTile1 || !_hintTile2 || gameController->TurnsData().size() != _movesAtHint ||
-        gameController->isGameOver) {
+        gameController->IsGameOver()) {
         HideHint();
         return;
     }

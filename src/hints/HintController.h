@@ -72,9 +72,6 @@ public:
     game::TutorialController* tutorialController = nullptr;
     rules::Grid* grid = nullptr;
     rules::RaisedTileDesignator* raisedTileDesignator = nullptr;
-    game::Barrier* barrier = nullptr;
-    game::BarrierPoints* barrierPoints = nullptr;
-    game::AdvanceController* advanceController = nullptr;
     solver::SwapsFinder* swapsFinder = nullptr;
     // Shared with the tutorial, which never runs while a hint can be asked for.
     engine::Node* tileMarker1 = nullptr;

@@ -10,40 +10,18 @@
 
 namespace kolbrisk::rules {
 
+using core::TurnEvent;
+using core::TurnEventType;
 using engine::Ease;
 
-std::vector<DroppedTile> DropController::FindDroppedTiles(bool nextTiles) const {
-    TileArray snapshot = grid->GetTileArray();
-    std::vector<DroppedTile> result;
-    for (int y = 0; y < grid->height + grid->nextTilesHeight; ++y) {
-        for (int x = 0; x < grid->width; ++x) {
-            Tile* tile = snapshot.Get(x, y);
-            if (!tile || tile->nextTile != nextTiles) {
-                continue;  // skipped tiles still block the cells they stand on
-            }
-            const int distance = GetEmptyDistance(snapshot, x, y);
-            if (distance != 0 || nextTiles) {
-                result.push_back({tile, distance});
-                snapshot.Set(x, y, nullptr);
-                snapshot.Set(x, y - distance, tile);
-            }
-        }
-    }
-    return result;
-}
-
-int DropController::GetEmptyDistance(const TileArray& tiles, int x, int y) {
-    int distance = 0;
-    for (int below = y - 1; below >= 0 && !tiles.Get(x, below); --below) {
-        ++distance;
-    }
-    return distance;
+int DropController::RowsFallen(const TurnEvent& fall) const {
+    return fall.from / grid->width - fall.to / grid->width;
 }
 
 // The cell changes at once; the fall is drawn as an accelerating start, a linear run through
 // the cells, and a soft landing.
 engine::Tween DropController::DropTileByDistance(Tile& tile, int distance) {
-    const double s = AnimationSpeed::Speed();
+    const double s = AnimationSpeed::Of(animationSpeed);
     tile.position = {tile.position.x, tile.position.y - static_cast<float>(distance)};
     engine::Node& node = tile.node();
     const float c = node.localPosition.y;
@@ -68,50 +46,46 @@ engine::Routine DropController::WaitForFalls() {
 
 void DropController::CancelFalls() {
     _falls.clear();
-    droppedTiles.clear();
 }
 
-engine::Routine DropController::DropPlayableTiles() {
-    std::vector<DroppedTile> found = FindDroppedTiles(false);
-    droppedTiles.clear();
-    for (const DroppedTile& d : found) {
-        droppedTiles.push_back(d.tile);
-    }
-    if (found.empty()) {
+engine::Routine DropController::DropPlayableTiles(std::span<const TurnEvent> falls) {
+    if (falls.empty()) {
         co_return;
     }
-    for (const DroppedTile& d : found) {
-        _falls.push_back(DropTileByDistance(*d.tile, d.Distance));
-    }
-    co_await WaitForFalls();
-}
-
-engine::Routine DropController::DropNextTiles() {
-    droppedTiles.clear();
-    if (barrier && barrier->barriers >= 1) {
-        co_await DropAndBlockByBarrier();
-        co_return;
-    }
-    std::vector<DroppedTile> found = FindDroppedTiles(true);
-    if (found.empty()) {
-        co_return;
-    }
-    if (playDropTiles) {
-        playDropTiles(0.15f);
-    }
-    for (const DroppedTile& d : found) {
-        d.tile->nextTile = false;
-        _falls.push_back(DropTileByDistance(*d.tile, d.Distance));
-        droppedTiles.push_back(d.tile);
-        if (d.tile->Y() >= grid->height) {
-            d.tile->lost = true;
+    for (const TurnEvent& fall : falls) {
+        if (Tile* tile = grid->FindTile(fall.tile)) {
+            _falls.push_back(DropTileByDistance(*tile, RowsFallen(fall)));
         }
     }
     co_await WaitForFalls();
 }
 
-engine::Routine DropController::DropAndBlockByBarrier() {
-    const double s = AnimationSpeed::Speed();
+engine::Routine DropController::DropNextTiles(std::span<const TurnEvent> drops) {
+    if (drops.empty()) {
+        co_return;
+    }
+    if (playDropTiles) {
+        playDropTiles(0.15f);
+    }
+    Tile* last = nullptr;
+    for (const TurnEvent& drop : drops) {
+        if (drop.type == TurnEventType::Lost) {
+            if (last) {
+                last->lost = true;
+            }
+            continue;
+        }
+        last = grid->FindTile(drop.tile);
+        if (last) {
+            last->nextTile = false;
+            _falls.push_back(DropTileByDistance(*last, RowsFallen(drop)));
+        }
+    }
+    co_await WaitForFalls();
+}
+
+engine::Routine DropController::DropAndBlockByBarrier(int barriersLeft) {
+    const double s = AnimationSpeed::Of(animationSpeed);
     for (Tile* tile : grid->GetTiles()) {
         if (!tile->nextTile) {
             continue;
@@ -128,7 +102,9 @@ engine::Routine DropController::DropAndBlockByBarrier() {
         playBlock(0.25f);
     }
     co_await WaitForFalls();
-    barrier->UseBarrier();
+    if (barrier) {
+        barrier->UseBarrier(barriersLeft);
+    }
 }
 
 }  // namespace kolbrisk::rules

@@ -58,9 +58,11 @@ engine::Node& Grid::TilesParent() const {
     return tilesRoot ? *tilesRoot : node();
 }
 
-Tile& Grid::CreateTile(int number, Vec2 position, bool nextTile) {
+Tile& Grid::CreateTile(int number, Vec2 position, bool nextTile, int32_t id) {
     engine::Node& tileNode = TilesParent().CreateChild("Tile");
     Tile& tile = tileNode.AddComponent<Tile>(tileLook);
+    tile.id = id;
+    tile.animationSpeed = animationSpeed;
     tile.nextTile = nextTile;
     tile.position = position;
     tile.container().localScale = {0.95f, 0.95f, 1};
@@ -112,6 +114,19 @@ Tile* Grid::GetTile(Vec2 position) const {
     return nullptr;
 }
 
+Tile* Grid::FindTile(int32_t id) const {
+    for (Tile* tile : _tiles) {
+        if (tile->id == id) {
+            return tile;
+        }
+    }
+    return nullptr;
+}
+
+Tile* Grid::GetTileAtCell(int index) const {
+    return GetTile({static_cast<float>(index % width), static_cast<float>(index / width)});
+}
+
 // Cell boundaries lie 0.6 units right of and above each cell centre, 0.4 left and below.
 Tile* Grid::GetTileAtWorldPosition(Vec2 point) const {
     const Vec3 local = node().InverseTransformPoint({point.x, point.y, 0});
@@ -124,33 +139,6 @@ void Grid::ShowPreviewTile() {
 
 void Grid::HidePreviewTile() {
     _previewTile->node().SetActive(false);
-}
-
-std::vector<int> Grid::GetColumnHeights() const {
-    std::vector<int> heights(static_cast<size_t>(width), 0);
-    for (const Tile* tile : _tiles) {
-        if (!tile->nextTile && tile->X() >= 0 && tile->X() < width) {
-            int& h = heights[static_cast<size_t>(tile->X())];
-            h = std::max(h, tile->Y() + 1);
-        }
-    }
-    return heights;
-}
-
-bool Grid::HasSwap() const {
-    std::vector<int> perRow(static_cast<size_t>(height), 0);
-    std::vector<int> perColumn(static_cast<size_t>(width), 0);
-    for (const Tile* tile : _tiles) {
-        const int x = tile->X();
-        const int y = tile->Y();
-        if (tile->nextTile || x < 0 || x >= width || y < 0 || y >= height) {
-            continue;
-        }
-        if (++perRow[static_cast<size_t>(y)] > 1 || ++perColumn[static_cast<size_t>(x)] > 1) {
-            return true;
-        }
-    }
-    return false;
 }
 
 int Grid::GetMaxNumber() const {
@@ -172,15 +160,6 @@ void Grid::FadeInTileBackgrounds() {
         sprite->color = fadeInStartColor;
         engine::DOColor(*sprite, target, 1).SetEase(Ease::OutCubic);
     }
-}
-
-std::vector<game::TileSave> Grid::GetTilesSave() const {
-    std::vector<game::TileSave> saves;
-    saves.reserve(_tiles.size());
-    for (const Tile* tile : _tiles) {
-        saves.push_back({tile->X(), tile->Y(), tile->number});
-    }
-    return saves;
 }
 
 }  // namespace kolbrisk::rules

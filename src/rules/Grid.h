@@ -1,6 +1,7 @@
 // The live board: it owns every tile (board tiles and waiting next tiles), draws a background
 // per cell, keeps the preview tile shown while dragging, and answers the board queries of the
-// rules, the turn cycle, the save file and the solver.
+// turn's playback and the solver. It decides nothing: every tile it holds is one of the game
+// core's, named by the core's id.
 #pragma once
 
 #include <optional>
@@ -8,7 +9,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "game/TileSave.h"
 #include "rules/Tile.h"
 #include "rules/TileArray.h"
 
@@ -18,6 +18,8 @@ class Sprite;
 }  // namespace kolbrisk::engine
 
 namespace kolbrisk::rules {
+
+class AnimationSpeed;
 
 class Grid : public engine::Component {
 public:
@@ -36,6 +38,7 @@ public:
     TileLook tileLook;
     engine::Node* tileBackgroundsRoot = nullptr;
     engine::Node* tilesRoot = nullptr;
+    const AnimationSpeed* animationSpeed = nullptr;
 
     void Start() override;
 
@@ -43,7 +46,8 @@ public:
     void CreateTileBackground(engine::Vec2 position);
     void CreatePreviewTile();
 
-    Tile& CreateTile(int number, engine::Vec2 position, bool nextTile);
+    // `id` is the core's tile the new one shows.
+    Tile& CreateTile(int number, engine::Vec2 position, bool nextTile, int32_t id = 0);
     engine::Vec3 CalculateLocalPosition(const Tile& tile) const;
     void RemoveTile(Tile* tile);
     void RemoveTiles(const std::vector<Tile*>& tiles);
@@ -51,18 +55,17 @@ public:
     void ShrinkAllTiles();
 
     Tile* GetTile(engine::Vec2 position) const;
+    // The tile showing the core's tile `id`; none when it is not on the board.
+    Tile* FindTile(int32_t id) const;
+    Tile* GetTileAtCell(int index) const;
     Tile* GetTileAtWorldPosition(engine::Vec2 point) const;
     Tile* GetPreviewTile() const { return _previewTile; }
     void ShowPreviewTile();
     void HidePreviewTile();
     TileArray GetTileArray() const { return TileArray(width, height, nextTilesHeight, _tiles); }
-    std::vector<int> GetColumnHeights() const;
     const std::vector<Tile*>& GetTiles() const { return _tiles; }
     int GetMaxNumber() const;
-    // Whether the player has a move: two board tiles that share a row or a column.
-    bool HasSwap() const;
     void FadeInTileBackgrounds();
-    std::vector<game::TileSave> GetTilesSave() const;
 
     const std::vector<engine::Sprite*>& TileBackgroundSprites() const {
         return _tileBackgroundSprites;

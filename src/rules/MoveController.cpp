@@ -9,7 +9,6 @@
 #include "engine/World.h"
 #include "game/GameController.h"
 #include "rules/Grid.h"
-#include "rules/MergeController.h"
 #include "rules/SwapGuide.h"
 #include "rules/Tile.h"
 
@@ -30,10 +29,17 @@ void RequireAlive(const engine::Ref<Tile>& tile) {
 
 // The press frame also runs the drag, and a release in the same frame drops at once.
 void MoveController::Update() {
-    if (blocked || (playBlocked && playBlocked())) {
+    if (_returning || (playBlocked && playBlocked())) {
         return;
     }
     const engine::Input& input = world().input();
+    if (blocked) {
+        // While a turn is shown, a press on the board asks for the settled board at once.
+        if (input.PointerPressed() && gameController && OnBoard(PointerWorld())) {
+            gameController->SkipPlayback();
+        }
+        return;
+    }
     if (input.PointerPressed()) {
         Pick();
     }
@@ -43,6 +49,13 @@ void MoveController::Update() {
     if (input.PointerReleased()) {
         Drop();
     }
+}
+
+bool MoveController::OnBoard(engine::Vec2 point) const {
+    const Vec3 local = grid->node().InverseTransformPoint({point.x, point.y, 0});
+    const float top = static_cast<float>(grid->height + grid->nextTilesHeight) + grid->nextTilesGap;
+    return local.x >= -0.5f && local.x < static_cast<float>(grid->width) - 0.5f &&
+           local.y >= -0.5f && local.y < top - 0.5f;
 }
 
 engine::Vec2 MoveController::PointerWorld() const {
@@ -122,22 +135,26 @@ void MoveController::Drop() {
     if (!_draggedTile) {
         return;
     }
-    blocked = true;
     grid->HidePreviewTile();
     _draggedTile->Unselect();
     if (_targetTile) {
-        StartRoutine(SwapTiles(_draggedTile, _targetTile, SWAP_SECONDS));
+        PlayMove(*_draggedTile, *_targetTile, SWAP_SECONDS);
     } else {
+        _returning = true;
         StartRoutine(ReturnTile(_draggedTile));
     }
     _draggedTile = nullptr;
     _targetTile = nullptr;
 }
 
-engine::RoutineHandle MoveController::Swap(Tile* tile1, Tile* tile2, double seconds) {
-    blocked = true;
+void MoveController::Swap(Tile* tile1, Tile* tile2, double seconds) {
     RememberTilesOriginPos();
-    return StartRoutine(SwapTiles(tile1, tile2, seconds));
+    PlayMove(*tile1, *tile2, seconds);
+}
+
+void MoveController::PlayMove(const Tile& tile1, const Tile& tile2, double seconds) {
+    const auto index = [this](const Tile& t) { return t.X() + t.Y() * grid->width; };
+    gameController->PlayMove(index(tile1), index(tile2), seconds);
 }
 
 void MoveController::CancelMove() {
@@ -149,16 +166,7 @@ void MoveController::CancelMove() {
     _draggedTile = nullptr;
     _targetTile = nullptr;
     _tilesOriginPos.clear();
-    blocked = true;
-}
-
-void MoveController::CreateNewTurnData(const Tile& tile1, const Tile& tile2) {
-    const auto index = [this](const Tile& t) {
-        return static_cast<uint8_t>(t.X() + t.Y() * grid->width);
-    };
-    if (gameController) {
-        gameController->CreateNewTurnData(index(tile1), index(tile2));
-    }
+    _returning = false;
 }
 
 // Slide times are the player's own and are not sped up for automatic play.
@@ -170,7 +178,7 @@ engine::Routine MoveController::ReturnTile(Tile* returned) {
     co_await engine::DOLocalMove(node, target, 0.25).SetEase(Ease::OutExpo);
     RequireAlive(tile);
     node.localPosition = grid->CalculateLocalPosition(*tile);
-    blocked = false;
+    _returning = false;
     if (tutorialController) {
         tutorialController->ReturnedTile();
     }
@@ -179,7 +187,6 @@ engine::Routine MoveController::ReturnTile(Tile* returned) {
 engine::Routine MoveController::SwapTiles(Tile* swapped1, Tile* swapped2, double seconds) {
     const engine::Ref<Tile> tile1(swapped1);
     const engine::Ref<Tile> tile2(swapped2);
-    CreateNewTurnData(*tile1, *tile2);
     engine::Node& n1 = tile1->node();
     engine::Node& n2 = tile2->node();
     const Vec3 o1 = Origin(*tile1);
@@ -201,7 +208,6 @@ engine::Routine MoveController::SwapTiles(Tile* swapped1, Tile* swapped2, double
     if (tutorialController) {
         tutorialController->SwappedTile();
     }
-    mergeController->MergeAfterTilesSwapped(tile1.get(), tile2.get());
 }
 
 }  // namespace kolbrisk::rules

@@ -78,12 +78,12 @@ void Tile::Unselect() {
 
 void Tile::Glow() {
     engine::DOColor(*_background, TowardWhite(_background->color, 0.25f),
-                    0.25 / AnimationSpeed::Speed())
+                    0.25 / AnimationSpeed::Of(animationSpeed))
         .SetEase(Ease::OutExpo);
 }
 
 void Tile::PrepareForRemove() {
-    const double duration = 1 / AnimationSpeed::Speed();
+    const double duration = 1 / AnimationSpeed::Of(animationSpeed);
     _preview->visible = true;
     _preview->color = {color.r, color.g, color.b, 0};
     engine::DOFade(*_background, 0, duration).SetEase(Ease::OutCubic);
@@ -91,7 +91,7 @@ void Tile::PrepareForRemove() {
 }
 
 void Tile::Remove() {
-    const double duration = 0.5 / AnimationSpeed::Speed();
+    const double duration = 0.5 / AnimationSpeed::Of(animationSpeed);
     engine::DOFade(*_preview, 0, duration).SetEase(Ease::OutQuad);
     engine::DOFade(*_numberText, 0, duration).SetEase(Ease::OutQuad);
 }

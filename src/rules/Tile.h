@@ -2,6 +2,7 @@
 // background in the palette colour, a preview background and the number label).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ class Text;
 }  // namespace kolbrisk::engine
 
 namespace kolbrisk::rules {
+
+class AnimationSpeed;
 
 // The look every tile is made with: the template of the scene.
 struct TileLook {
@@ -31,6 +34,8 @@ class Tile : public engine::Component {
 public:
     explicit Tile(const TileLook& look) : colors(look.colors), _look(look) {}
 
+    // The core's id of the tile this one shows; 0 for the preview tile.
+    int32_t id = 0;
     int number = 1;
     engine::Vec2 position;  // the cell; whole numbers
     bool selected = false;
@@ -38,6 +43,7 @@ public:
     bool lost = false;
     std::vector<engine::Color> colors;
     engine::Color color;
+    const AnimationSpeed* animationSpeed = nullptr;
 
     void Awake() override;
     void Start() override { UpdateNumber(number); }

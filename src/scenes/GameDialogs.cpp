@@ -249,9 +249,6 @@ void LinkGameDialogs(GameScene& s, const GameServices& services) {
     hints.tutorialController = s.tutorialController;
     hints.grid = s.grid;
     hints.raisedTileDesignator = s.raisedTileDesignator;
-    hints.barrier = s.barrier;
-    hints.barrierPoints = s.barrierPoints;
-    hints.advanceController = s.advanceController;
     hints.tileMarker1 = s.tutorialController->tutorialTile1;
     hints.tileMarker2 = s.tutorialController->tutorialTile2;
     hints.finger = s.tutorialFinger;

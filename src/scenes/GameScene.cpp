@@ -16,16 +16,19 @@
 #include "scenes/ScreenLook.h"
 #include "game/GameController.h"
 #include "game/ScoreController.h"
+#include "game/TurnPlayback.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/DropController.h"
 #include "rules/Grid.h"
-#include "rules/MatchFinder.h"
 #include "rules/MergeController.h"
 #include "rules/MoveController.h"
 #include "rules/RaisedTileDesignator.h"
 #include "rules/SpawnController.h"
 #include "scenes/GameSceneSolver.h"
 #include "scenes/GameScreen.h"
+#include "scenes/Replay.h"
+#include "scenes/ScoreClientListener.h"
+#include "scenes/StatisticsListener.h"
 #include "scenes/ScreenLook.h"
 #include "scores/IntegrityTag.h"
 #include "scores/ScoreSender.h"
@@ -52,21 +55,17 @@ engine::Text& WorldText(engine::Node& parent, const char* name, engine::Vec3 at,
     return text;
 }
 
-void BuildRules(engine::Node& root, const GameSettings& settings, GameScene& s) {
+void BuildRules(engine::Node& root, GameScene& s) {
     s.animationSpeed = &root.CreateChild("AnimationSpeed").AddComponent<rules::AnimationSpeed>();
-    s.matchFinder =
-        &root.CreateChild("MatchFinder").AddComponent<engine::Holder<rules::MatchFinder>>().value;
     s.raisedTileDesignator = &root.CreateChild("RaisedTileDesignator")
                                   .AddComponent<engine::Holder<rules::RaisedTileDesignator>>()
                                   .value;
     engine::Node& rules = root.CreateChild("Rules");
     s.spawnController = &rules.AddComponent<rules::SpawnController>();
-    s.spawnController->initialHeight = settings.initialHeight;
-    s.spawnController->minValueAtStart = settings.minValueAtStart;
-    s.spawnController->maxValueAtStart = settings.maxValueAtStart;
     s.dropController = &rules.AddComponent<rules::DropController>();
     s.mergeController = &rules.AddComponent<rules::MergeController>();
     s.moveController = &rules.AddComponent<rules::MoveController>();
+    s.turnPlayback = &rules.AddComponent<game::TurnPlayback>();
 }
 
 void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) {
@@ -95,7 +94,6 @@ void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) 
 
     engine::Node& advance = root.CreateChild("Advance");
     s.advanceController = &advance.AddComponent<game::AdvanceController>();
-    s.advanceController->advanceFrom = settings.advanceFrom;
     engine::Node& particles = s.grid->node().CreateChild("AdvanceParticles");
     s.advanceParticles = &particles.AddComponent<game::AdvanceParticles>();
     s.advanceParticles->count = settings.advanceParticles;
@@ -120,14 +118,22 @@ void LinkIntegrityTag(GameScene& s) {
     if (!s.scoreSender) {
         return;
     }
-    s.barrierPoints->onChecksUpdated = [sender = s.scoreSender](const game::BarrierPoints& row) {
-        sender->random2 = scores::ComputeIntegrityTag(sender->random1, row.score, row.maxNumber);
+    auto& listener = s.gameController->node().AddComponent<ScoreClientListener>();
+    listener.scoreSender = s.scoreSender;
+    s.gameController->listeners.push_back(&listener);
+    s.barrierPoints->onChecksUpdated = [sender = s.scoreSender](int checkScore, int checkMax) {
+        sender->random2 = scores::ComputeIntegrityTag(sender->random1, checkScore, checkMax);
     };
 }
 
-// Touches on the board count as activity for the usage statistics, when the program has them.
+// Touches on the board count as activity for the usage statistics, when the program has them;
+// restored and finished games are reported.
 void LinkStatistics(GameScene& s) {
     if (stats::StatsSender* found = stats::StatsSender::Find()) {
+        auto& listener = s.gameController->node().AddComponent<StatisticsListener>();
+        listener.statsSender = found;
+        listener.gameController = s.gameController;
+        s.gameController->listeners.push_back(&listener);
         s.moveController->onPlaying = [stats = engine::Ref<stats::StatsSender>(found)] {
             if (stats) {
                 stats->Playing();
@@ -161,45 +167,56 @@ void LinkAudio(GameScene& s) {
     s.scoreController->playCombo = [audio] { audio->PlayCombo(); };
 }
 
-void Link(GameScene& s, const GameServices& services) {
+// Every component that animates runs at the screen's own speed.
+void LinkAnimationSpeed(GameScene& s) {
+    const rules::AnimationSpeed* speed = s.animationSpeed;
+    s.grid->animationSpeed = speed;
+    s.dropController->animationSpeed = speed;
+    s.mergeController->animationSpeed = speed;
+    s.scoreController->animationSpeed = speed;
+    s.advanceController->animationSpeed = speed;
+    s.barrier->animationSpeed = speed;
+    s.barrierPoints->animationSpeed = speed;
+    s.comboIndicator->animationSpeed = speed;
+    s.gameController->animationSpeed = s.animationSpeed;
+}
+
+void Link(GameScene& s, const GameSettings& settings, const GameServices& services) {
     s.spawnController->grid = s.grid;
-    s.spawnController->matchFinder = s.matchFinder;
     s.dropController->grid = s.grid;
     s.dropController->barrier = s.barrier;
-    s.mergeController->dropController = s.dropController;
-    s.mergeController->gameController = s.gameController;
     s.mergeController->grid = s.grid;
-    s.mergeController->matchFinder = s.matchFinder;
-    s.mergeController->raisedTileDesignator = s.raisedTileDesignator;
-    s.mergeController->scoreController = s.scoreController;
-    s.mergeController->advanceController = s.advanceController;
     s.moveController->gameController = s.gameController;
-    s.moveController->mergeController = s.mergeController;
     s.moveController->grid = s.grid;
+    s.turnPlayback->mergeController = s.mergeController;
+    s.turnPlayback->dropController = s.dropController;
+    s.turnPlayback->advanceController = s.advanceController;
+    s.turnPlayback->scoreController = s.scoreController;
+    s.turnPlayback->barrierPoints = s.barrierPoints;
+    s.turnPlayback->grid = s.grid;
+    s.turnPlayback->spawnController = s.spawnController;
+    s.turnPlayback->barrier = s.barrier;
     s.scoreController->comboIndicator = s.comboIndicator;
     s.scoreController->barrierPoints = s.barrierPoints;
     s.scoreController->barrier = s.barrier;
-    s.scoreController->grid = s.grid;
     s.scoreController->playerStats = services.playerStats;
-    s.advanceController->spawnController = s.spawnController;
-    s.advanceController->scoreController = s.scoreController;
     s.advanceController->grid = s.grid;
     s.advanceController->advanceParticles = s.advanceParticles;
     game::GameController& game = *s.gameController;
+    game.rules = CoreRulesOf(settings);
     game.grid = s.grid;
     game.spawnController = s.spawnController;
     game.barrier = s.barrier;
     game.barrierPoints = s.barrierPoints;
     game.scoreController = s.scoreController;
     game.moveController = s.moveController;
-    game.mergeController = s.mergeController;
-    game.advanceController = s.advanceController;
+    game.turnPlayback = s.turnPlayback;
     game.playerStats = services.playerStats;
-    game.scoreSender = s.scoreSender;
     LinkIntegrityTag(s);
     LinkStatistics(s);
     LinkAdverts(s);
     LinkAudio(s);
+    LinkAnimationSpeed(s);
 }
 
 }  // namespace
@@ -247,12 +264,12 @@ void BuildGameScene(engine::Scene& scene, const GameSettings& settings,
     engine::Node& root = scene.CreateRoot(ROOT);
     GameScene& s = root.AddComponent<GameSceneLinks>().scene;
     s.grid = &BuildBoard(root, settings);
-    BuildRules(root, settings, s);
+    BuildRules(root, s);
     BuildScore(root, settings, s);
     BuildOnline(root, services, s);
     s.gameController = &root.CreateChild("GameController").AddComponent<game::GameController>();
     BuildGameScreen(root, s, services);
-    Link(s, services);
+    Link(s, settings, services);
     LinkGameScreen(s, services);
     BuildSolver(root, s, settings.solver);
 }

@@ -27,13 +27,8 @@ void BuildSolver(engine::Node& root, GameScene& s, const SolverSettings& setting
     solver.grid = s.grid;
     solver.swapsFinder = s.swapsFinder;
     solver.gameController = s.gameController;
-    solver.mergeController = s.mergeController;
     solver.moveController = s.moveController;
     solver.raisedTileDesignator = s.raisedTileDesignator;
-    solver.scoreController = s.scoreController;
-    solver.barrier = s.barrier;
-    solver.barrierPoints = s.barrierPoints;
-    solver.advanceController = s.advanceController;
     solver.animationSpeed = s.animationSpeed;
     solver.solverEnabled = settings.enabled;
     solver.strategy = settings.strategy;
@@ -48,12 +43,15 @@ void BuildSolver(engine::Node& root, GameScene& s, const SolverSettings& setting
         };
     }
     s.solver = &solver;
-    s.gameController->solver = &solver;
+    s.gameController->autoPlayer = &solver;
+    // Told first, as the solver always was: it checks its prediction before anything moves.
+    s.gameController->listeners.insert(s.gameController->listeners.begin(), &solver);
 
     solver::Tester& tester = root.CreateChild("Tester").AddComponent<solver::Tester>();
     tester.grid = s.grid;
     tester.moveController = s.moveController;
     tester.gameController = s.gameController;
+    tester.animationSpeed = s.animationSpeed;
     s.tester = &tester;
     s.screenshotsCreator = &root.CreateChild(solver::ScreenshotsCreator::NODE)
                                 .AddComponent<solver::ScreenshotsCreator>();

@@ -249,6 +249,7 @@ void LinkGameScreen(GameScene& s, const GameServices& services) {
     tutorial.gameController = s.gameController;
     tutorial.moveController = s.moveController;
     tutorial.grid = s.grid;
+    tutorial.spawnController = s.spawnController;
     s.moveController->tutorialController = &tutorial;
     s.scoreController->tutorialEnabled = &tutorial.tutorialEnabled;
 
@@ -259,12 +260,12 @@ void LinkGameScreen(GameScene& s, const GameServices& services) {
     };
     s.barrierPoints->onPointFilling = [captions] { captions->PointFilling(); };
     s.barrier->onRaised = [captions] { captions->BarrierRaised(); };
-    s.lostTileMarker->gameOver = &s.gameController->isGameOver;
-    // The whole move, from the swap to the next turn, is the merge routine's.
-    rules::MergeController* merge = s.mergeController;
+    // A caption waits while the turn's events are shown; the swap before them and the open
+    // board are rest.
     game::GameController* controller = s.gameController;
-    s.boardCaption->boardAtRest = [merge, controller] {
-        return !merge->IsMerging() && !controller->isGameOver;
+    s.lostTileMarker->gameOver = [controller] { return controller->IsGameOver(); };
+    s.boardCaption->boardAtRest = [controller] {
+        return !controller->ShowingEvents() && !controller->IsGameOver();
     };
     if (stats::StatsSender* found = stats::StatsSender::Find()) {
         const engine::Ref<stats::StatsSender> statsSender(found);

@@ -5,9 +5,7 @@
 #include "engine/Scene.h"
 #include "game/GameController.h"
 #include "game/ScoreController.h"
-#include "rules/GameRandom.h"
 #include "rules/Grid.h"
-#include "rules/MergeController.h"
 #include "rules/MoveController.h"
 #include "scenes/OnlineFlush.h"
 #include "scores/ScoreSender.h"
@@ -64,17 +62,16 @@ void HeadlessGame::StartGame() {
 }
 
 bool HeadlessGame::WaitingForMove() const {
-    return !_scene->moveController->blocked && !_scene->mergeController->IsMerging() &&
-           !IsGameOver();
+    return _scene->gameController->WaitingForMove() && !_scene->moveController->Returning();
 }
 
-bool HeadlessGame::IsGameOver() const { return _scene->gameController->isGameOver; }
+bool HeadlessGame::IsGameOver() const { return _scene->gameController->IsGameOver(); }
 
 int HeadlessGame::Score() const { return _scene->scoreController->score; }
 
 int HeadlessGame::MaxNumber() const { return _scene->grid->GetMaxNumber(); }
 
-int64_t HeadlessGame::RandomState() const { return rules::GameRandom::GetState(); }
+int64_t HeadlessGame::RandomState() const { return _scene->gameController->Core().RandomState(); }
 
 std::string HeadlessGame::Board() const { return _scene->grid->GetTileArray().DumpAsString(); }
 
@@ -93,36 +90,14 @@ bool HeadlessGame::RunUntilSettled() {
 }
 
 std::optional<std::string> HeadlessGame::Play(int index1, int index2) {
-    if (IsGameOver()) {
-        return "move after game over";
-    }
-    const rules::Grid& grid = *_scene->grid;
-    const int cells = grid.width * (grid.height + grid.nextTilesHeight);
-    if (index1 < 0 || index2 < 0 || index1 >= cells || index2 >= cells) {
-        return "cell index outside the board";
-    }
-    if (index1 == index2) {
-        return "the same cell twice";
-    }
-    const auto cellOf = [&](int index) {
-        return engine::Vec2{static_cast<float>(index % grid.width),
-                            static_cast<float>(index / grid.width)};
-    };
-    rules::Tile* tile1 = grid.GetTile(cellOf(index1));
-    rules::Tile* tile2 = grid.GetTile(cellOf(index2));
-    if (!tile1 || !tile2) {
-        return "an empty cell";
-    }
-    if (tile1->nextTile || tile2->nextTile) {
-        return "a waiting next tile";
-    }
-    if (tile1->X() != tile2->X() && tile1->Y() != tile2->Y()) {
-        return "tiles not in one row or column";
+    if (std::optional<const char*> why = _scene->gameController->Core().WhyIllegal(index1, index2)) {
+        return std::string(*why);
     }
     if (!WaitingForMove()) {
         return "the previous move has not ended";
     }
-    _scene->moveController->Swap(tile1, tile2);
+    const rules::Grid& grid = *_scene->grid;
+    _scene->moveController->Swap(grid.GetTileAtCell(index1), grid.GetTileAtCell(index2));
     if (!RunUntilSettled()) {
         return "the move did not end";
     }

@@ -187,7 +187,7 @@ D& DialogOn(Node& box, shell::DialogBackdrop& backdrop) {
 }
 
 shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& backdrop) {
-    Node& box = MakeDialogFrame(canvas, "SettingsDialog", 900, 860);
+    Node& box = MakeDialogFrame(canvas, "SettingsDialog", 900, 990);
     auto& dialog = DialogOn<shell::SettingsDialog>(box, backdrop);
     Label(Place(box, "Title", TOP, {0, -50}, {800, 110}).node(), "Settings", 72, look::TEXT, true);
 
@@ -209,8 +209,17 @@ shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& 
         MakeButton(vibration, "VibrationButton", "On", {1, 0.5f}, {0, 0}, {260, 110}, look::CONTROL,
                    look::TEXT, [&dialog] { dialog.OnVibrationClick(); });
 
+    // The turn's animations at twice their speed; the results are the same.
+    Node& fast = Place(box, "FastAnimationsSettings", TOP, {0, -630}, {760, 130}).node();
+    Label(Place(fast, "Label", {0, 0.5f}, {0, 0}, {460, 70}).node(), "Fast animations", 48,
+          look::TEXT_DIM)
+        .align = engine::TextAlign::Left;
+    Node& fastButton =
+        MakeButton(fast, "FastAnimationsButton", "Off", {1, 0.5f}, {0, 0}, {260, 110},
+                   look::CONTROL, look::TEXT, [&dialog] { dialog.OnFastAnimationsClick(); });
+
     // The advert choice, shown once the player has made one.
-    Node& ads = Place(box, "AdSettings", TOP, {0, -640}, {760, 150}).node();
+    Node& ads = Place(box, "AdSettings", TOP, {0, -770}, {760, 150}).node();
     Label(Place(ads, "Label", {0, 0.5f}, {0, 0}, {260, 70}).node(), "Ads", 48, look::TEXT_DIM)
         .align = engine::TextAlign::Left;
     engine::Text& type = Label(Place(ads, "Type", {0, 0.5f}, {110, 0}, {330, 70}).node(),
@@ -227,8 +236,9 @@ shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& 
     dialog.adSettingsPanel = &ads;
     dialog.adsTypeText = &type;
     dialog.vibrationText = vibrationButton.FindChild("Label")->GetComponent<engine::Text>();
-    dialog.heightWithoutAdsSettings = 860;
-    dialog.heightWithAdsSettings = 1020;
+    dialog.fastAnimationsText = fastButton.FindChild("Label")->GetComponent<engine::Text>();
+    dialog.heightWithoutAdsSettings = 990;
+    dialog.heightWithAdsSettings = 1150;
     return dialog;
 }
 

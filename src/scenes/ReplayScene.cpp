@@ -152,7 +152,7 @@ void BuildReplayScene(engine::Scene& scene, const GameSettings& settings) {
     replay.comboIndicator = &combo;
     replay.eventCaptions = &captions;
     replay.boardCaption = &caption;
-    BuildLostTileMarker(root, grid).gameOver = &replay.gameOver;
+    BuildLostTileMarker(root, grid).gameOver = [r = &replay] { return r->gameOver; };
 
     engine::Node& canvasNode = root.CreateChild("Canvas");
     auto& canvas = canvasNode.AddComponent<engine::Canvas>();

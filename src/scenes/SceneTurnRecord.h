@@ -1,5 +1,6 @@
-// The turn record's fingerprints as the game screen's own components give them: a recorded game
-// replayed through the headless game, unbroken and with a save and restore before every move.
+// The turn record's fingerprints as the game screen gives them: a recorded game replayed through
+// the headless game, unbroken and with a save and restore before every move, with what the screen
+// shows (its tiles, score, barriers and combo points) checked against the core's at every turn.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +15,11 @@ namespace kolbrisk::scenes {
 
 class HeadlessGame;
 
-// The fingerprint of the headless game's present state.
+// The fingerprint of the headless game's present state: what the screen shows as it shows it,
+// the rest as its core holds it.
 uint32_t HashSceneState(HeadlessGame& game);
+// Whether the screen shows exactly the core's state.
+bool ScreenShowsCore(HeadlessGame& game);
 
 // What the recorded games reached, to show that the record covers the rules that matter.
 struct RecordCoverage {
@@ -25,6 +29,8 @@ struct RecordCoverage {
     int barriersRaised = 0;
     int lostTileEnds = 0;
     int noSwapEnds = 0;
+    // Turns after which the screen showed other than its core held; their fingerprint is 0.
+    int screenDifferences = 0;
 };
 
 // Plays `moves` from `seed` and fills the game's fingerprints; stops at the first illegal move,
@@ -32,6 +38,7 @@ struct RecordCoverage {
 core::RecordedGame RecordThroughScene(uint8_t player, int32_t seed,
                                       const std::vector<std::pair<uint8_t, uint8_t>>& moves,
                                       const GameSettings& settings = {},
-                                      RecordCoverage* coverage = nullptr);
+                                      RecordCoverage* coverage = nullptr,
+                                      bool fastAnimations = false);
 
 }  // namespace kolbrisk::scenes

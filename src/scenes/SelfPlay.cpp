@@ -40,23 +40,6 @@ int SelfPlayReport::Mismatches(solver::MismatchCause cause) const {
                                           [cause](const auto& m) { return m.cause == cause; }));
 }
 
-namespace {
-
-// The tiles the turn just drew for the next turn: the solver checks its prediction on the board
-// as the move left it, before they appeared.
-std::vector<int32_t> NewNextTiles(const core::TurnEvents& turn) {
-    std::vector<int32_t> ids;
-    for (const core::TurnEvent& e : turn.events) {
-        if (e.type == core::TurnEventType::NextTiles) {
-            for (int k = e.first; k < e.first + e.count; ++k) {
-                ids.push_back(turn.tiles[static_cast<size_t>(k)].id);
-            }
-        }
-    }
-    return ids;
-}
-
-}  // namespace
 
 SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& settings) {
     solver::Strategy::Create(options.strategy);  // an unknown strategy fails before any game
@@ -92,7 +75,7 @@ SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& sett
                 break;  // a game that ends checks no prediction
             }
             const std::string actual =
-                solver::SolverGrid(solver::ReadBoard(game, NewNextTiles(turn))).DumpAsString();
+                solver::SolverGrid(solver::ReadBoard(game, solver::NewNextTiles(turn))).DumpAsString();
             if (actual != swap.DumpedGrid) {
                 engine::Log("Turn " + std::to_string(game.Turn() - 1));
                 engine::Log("Wrong grid, should be:");

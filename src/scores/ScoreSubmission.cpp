@@ -75,6 +75,7 @@ std::optional<ScoreSubmission> ScoreSubmission::ReadBody(std::span<const uint8_t
     submission.score = Int32At(plain, 16);
     submission.maxNumber = plain[20];
     submission.seed = Int32At(plain, 21);
+    submission.turns.reserve((plain.size() - HEADER_SIZE) / TURN_SIZE);
     for (size_t offset = HEADER_SIZE; offset < plain.size(); offset += TURN_SIZE) {
         submission.turns.push_back({plain[offset], plain[offset + 1], Int16At(plain, offset + 2)});
     }

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdio>
 
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 
 namespace kolbrisk::services {
 
@@ -95,7 +95,7 @@ std::optional<int32_t> DailySeed::ForDay(std::string_view day) const {
             const uint32_t word = (uint32_t{digest[i]} << 24) | (uint32_t{digest[i + 1]} << 16) |
                                   (uint32_t{digest[i + 2]} << 8) | uint32_t{digest[i + 3]};
             const auto seed = static_cast<int32_t>(word);
-            if (!rules::GameRandom::IsDeadSeed(seed)) {
+            if (!core::Random::IsDeadSeed(seed)) {
                 return seed;
             }
         }

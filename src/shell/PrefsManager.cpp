@@ -66,6 +66,14 @@ void PrefsManager::SetVibration(bool on) {
     StoreInt(VIBRATION, on ? 1 : 0);
 }
 
+bool PrefsManager::GetFastAnimations() const {
+    return _prefs.GetInt(FAST_ANIMATIONS, 0) != 0;
+}
+
+void PrefsManager::SetFastAnimations(bool on) {
+    StoreInt(FAST_ANIMATIONS, on ? 1 : 0);
+}
+
 int PrefsManager::GetAdsStatus() const {
     return _prefs.GetInt(ADS_STATUS, 0);
 }

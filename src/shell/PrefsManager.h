@@ -30,6 +30,7 @@ public:
     static constexpr std::string_view VOLUME_MUSIC = "volume_music";
     // Short vibrations on merges and game over; int 0 or 1, default 1.
     static constexpr std::string_view VIBRATION = "vibration";
+    static constexpr std::string_view FAST_ANIMATIONS = "fast_animations";
     // Advert-consent status (AdsStatus as int); default 0, UNKNOWN; owned by the consent flow.
     static constexpr std::string_view ADS_STATUS = "ads_status";
     // Hints left; int, default NEW_PLAYER_HINTS; owned by the hint counter. A new player gets
@@ -63,6 +64,9 @@ public:
     void SetMusicVolume(float volume);
     bool GetVibration() const;
     void SetVibration(bool on);
+    // The player's "Fast animations": the turn's animations at twice their speed; off at first.
+    bool GetFastAnimations() const;
+    void SetFastAnimations(bool on);
 
     int GetAdsStatus() const;
     void SetAdsStatus(int status);

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "shell/AudioController.h"
 #include "shell/Gdpr.h"
+#include "shell/PrefsManager.h"
 #include "stats/StatsSender.h"
 
 namespace kolbrisk::shell {
@@ -28,6 +29,7 @@ void SettingsDialog::Show(bool canShowAdSettings, BaseDialog* adConsentDialog) {
     }
     _disableChanges = false;
     ShowVibration();
+    ShowFastAnimations();
     _adConsentDialog = adConsentDialog;
 
     const bool showAds = canShowAdSettings && _gdpr->CanShowAdSettings();
@@ -72,6 +74,19 @@ void SettingsDialog::OnVibrationClick() {
         world().platform().Vibrate(_audioController->MergeVibrationMs);
     }
     ShowVibration();
+}
+
+void SettingsDialog::OnFastAnimationsClick() {
+    _audioController->PlayClickUi();
+    PrefsManager prefs(world().prefs());
+    prefs.SetFastAnimations(!prefs.GetFastAnimations());
+    ShowFastAnimations();
+}
+
+void SettingsDialog::ShowFastAnimations() {
+    if (fastAnimationsText) {
+        fastAnimationsText->text = PrefsManager(world().prefs()).GetFastAnimations() ? "On" : "Off";
+    }
 }
 
 void SettingsDialog::ShowVibration() {

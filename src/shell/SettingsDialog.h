@@ -35,6 +35,7 @@ public:
     float heightWithAdsSettings = 820;
     engine::Ref<engine::Text> adsTypeText;
     engine::Ref<engine::Text> vibrationText;  // "On" or "Off"
+    engine::Ref<engine::Text> fastAnimationsText;  // "On" or "Off"
 
     // Opens the dialog on the current volumes; the advert part only when `canShowAdSettings`
     // and the player has made a consent choice. `adConsentDialog` is opened from here.
@@ -48,6 +49,8 @@ public:
     void OnAdsSettingsClick();
     // Turns vibration on or off, with a buzz when it comes on.
     void OnVibrationClick();
+    // Turns "Fast animations" on or off; kept with the preferences, taken by the next game.
+    void OnFastAnimationsClick();
 
     void Update() override;
 
@@ -56,6 +59,7 @@ private:
     // clang (the web build) sees the hiding as meant.
     using BaseDialog::Show;
     void ShowVibration();
+    void ShowFastAnimations();
 
     Gdpr* _gdpr = nullptr;
     stats::StatsSender* _statsSender = nullptr;

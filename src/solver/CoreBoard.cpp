@@ -33,4 +33,16 @@ TurnState ReadTurnState(const core::GameCore& game) {
             .nextRemoveNumber = game.NextRemoveNumber()};
 }
 
+std::vector<int32_t> NewNextTiles(const core::TurnEvents& turn) {
+    std::vector<int32_t> ids;
+    for (const core::TurnEvent& e : turn.events) {
+        if (e.type == core::TurnEventType::NextTiles) {
+            for (int k = e.first; k < e.first + e.count; ++k) {
+                ids.push_back(turn.tiles[static_cast<size_t>(k)].id);
+            }
+        }
+    }
+    return ids;
+}
+
 }  // namespace kolbrisk::solver

@@ -2,7 +2,9 @@
 // has no screen: self-play, and any tool that asks the solver for a move.
 #pragma once
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/GameCore.h"
 #include "solver/SolverGrid.h"
@@ -14,5 +16,8 @@ namespace kolbrisk::solver {
 // `leaveOut` are left out.
 SolverBoard ReadBoard(const core::GameCore& game, std::span<const int32_t> leaveOut = {});
 TurnState ReadTurnState(const core::GameCore& game);
+// The tiles a turn drew for the next turn: the solver checks its prediction on the board as the
+// move left it, before they appeared.
+std::vector<int32_t> NewNextTiles(const core::TurnEvents& turn);
 
 }  // namespace kolbrisk::solver

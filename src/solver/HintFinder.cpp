@@ -1,5 +1,6 @@
 #include "solver/HintFinder.h"
 
+#include "solver/CoreBoard.h"
 #include "solver/LiveBoard.h"
 #include "solver/StatisticsOff.h"
 #include "solver/Strategy.h"
@@ -11,8 +12,8 @@ std::optional<std::pair<rules::Tile*, rules::Tile*>> FindHint(SwapsFinder& swaps
                                                               const LiveGame& game, int strategy) {
     const std::unique_ptr<Strategy> rule = Strategy::Create(strategy);
     const StatisticsOff statisticsOff(game.raisedTileDesignator);
-    const SolverBoard board = ReadBoard(game.grid);
-    const TurnState state = ReadTurnState(game.barrier, game.barrierPoints, game.advanceController);
+    const SolverBoard board = ReadBoard(game.core);
+    const TurnState state = ReadTurnState(game.core);
     const std::span<const SwapResult> candidates = swapsFinder.Find(board, state);
     if (candidates.empty()) {
         return std::nullopt;

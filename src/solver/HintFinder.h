@@ -7,6 +7,7 @@
 #include <utility>
 
 namespace kolbrisk::core {
+class GameCore;
 class RaisedTileDesignator;
 }  // namespace kolbrisk::core
 
@@ -16,22 +17,15 @@ class Grid;
 class Tile;
 }  // namespace kolbrisk::rules
 
-namespace kolbrisk::game {
-class AdvanceController;
-class Barrier;
-class BarrierPoints;
-}  // namespace kolbrisk::game
-
 namespace kolbrisk::solver {
 
 class SwapsFinder;
 
-// What a search reads of the live game; it changes none of it.
+// What a search reads of the live game: the screen's tiles to point at, the core's game to
+// evaluate; it changes none of it.
 struct LiveGame {
     const rules::Grid& grid;
-    const game::Barrier& barrier;
-    const game::BarrierPoints& barrierPoints;
-    const game::AdvanceController& advanceController;
+    const core::GameCore& core;
     rules::RaisedTileDesignator& raisedTileDesignator;
 };
 

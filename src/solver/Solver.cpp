@@ -8,12 +8,11 @@
 #include "engine/DevPause.h"
 #include "engine/Log.h"
 #include "game/GameController.h"
-#include "game/ScoreController.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
 #include "rules/RaisedTileDesignator.h"
-#include "solver/LiveBoard.h"
+#include "solver/CoreBoard.h"
 #include "solver/StatisticsOff.h"
 #include "solver/SwapsFinder.h"
 
@@ -33,19 +32,20 @@ void Solver::Awake() {
     _random = TimeSeeded();
 }
 
+// Switched off it leaves the factor to the player's setting.
 void Solver::Start() {
-    SetAnimationSpeed(animationSpeedup);
-}
-
-void Solver::SetAnimationSpeed(float speed) {
-    rules::AnimationSpeed* target =
-        animationSpeed ? animationSpeed : rules::AnimationSpeed::instance;
-    if (target) {
-        target->speed = speed;
+    if (solverEnabled) {
+        SetAnimationSpeed(animationSpeedup);
     }
 }
 
-void Solver::GameStarted() {
+void Solver::SetAnimationSpeed(float speed) {
+    if (animationSpeed) {
+        animationSpeed->speed = speed;
+    }
+}
+
+void Solver::GameStarted(const core::GameCore&) {
     if (!solverEnabled) {
         return;
     }
@@ -54,38 +54,38 @@ void Solver::GameStarted() {
     _strategy = Strategy::Create(strategy);  // a new game restarts the strategy's draws
 }
 
-void Solver::CancelTurn() {
+void Solver::TurnCancelled() {
     StopAllRoutines();
     _swap.reset();
 }
 
-int32_t Solver::GetSeed() {
+int32_t Solver::NextSeed() {
     if (!randomSeed) {
         return seed;
     }
-    // From 1: no game starts from seed 0 (rules::GameRandom::IsDeadSeed).
+    // From 1: no game starts from seed 0 (core::Random::IsDeadSeed).
     return std::uniform_int_distribution<int32_t>(1, 2147483646)(_random);
 }
 
-void Solver::OnNewTurnBefore() {
+void Solver::TurnStarting(const core::GameCore& game) {
     if (!solverEnabled) {
         return;
     }
-    CompareGrid();
+    CompareGrid(game);
 }
 
-void Solver::OnNewTurnStarted() {
+void Solver::TurnStarted(const core::GameCore&) {
     if (!solverEnabled) {
         return;
     }
     StartRoutine(TurnRoutine());
 }
 
-void Solver::OnGameOver() {
+void Solver::GameOverShown(const core::GameCore& game) {
     if (!solverEnabled) {
         return;
     }
-    const SolveResult result{scoreController->score, grid->GetMaxNumber(), gameController->turn};
+    const SolveResult result{game.Score(), game.MaxNumber(), game.Turn()};
     _results.Add(result);
     if (onGameResult) {
         onGameResult(result);
@@ -101,18 +101,19 @@ engine::Routine Solver::TurnRoutine() {
     co_await engine::WaitForSeconds{0.1};
     co_await engine::WaitForSeconds{1 / animationSpeedup};
     ChooseSwap();
-    rules::Tile* tile1 = LiveTile(*grid, _swap->Tile1);
-    rules::Tile* tile2 = LiveTile(*grid, _swap->Tile2);
+    const BoardTile& tile1 = _board.tiles[_swap->Tile1];
+    const BoardTile& tile2 = _board.tiles[_swap->Tile2];
     // The swap's pictures move as fast as the merges that follow.
-    const engine::RoutineHandle swap =
-        moveController->Swap(tile1, tile2, 1 / rules::AnimationSpeed::Speed());
-    co_await swap;
+    moveController->Swap(grid->GetTileAtCell(tile1.x + tile1.y * grid->width),
+                         grid->GetTileAtCell(tile2.x + tile2.y * grid->width),
+                         1 / rules::AnimationSpeed::Of(animationSpeed));
 }
 
 void Solver::ChooseSwap() {
     const StatisticsOff statisticsOff(*raisedTileDesignator);
-    _board = ReadBoard(*grid);
-    _state = ReadTurnState(*barrier, *barrierPoints, *advanceController);
+    const core::GameCore& game = gameController->Core();
+    _board = ReadBoard(game);
+    _state = ReadTurnState(game);
     _swap = PickSwapResult(swapsFinder->Find(_board, _state));
     const BoardTile& tile1 = _board.tiles[_swap->Tile1];
     const BoardTile& tile2 = _board.tiles[_swap->Tile2];
@@ -123,17 +124,19 @@ void Solver::ChooseSwap() {
 }
 
 // Each prediction is checked once, at the start of the turn after its move.
-void Solver::CompareGrid() {
+void Solver::CompareGrid(const core::GameCore& game) {
     if (!_swap) {
         return;
     }
-    const std::string actual = SolverGrid(ReadBoard(*grid)).DumpAsString();
+    const std::string actual =
+        SolverGrid(ReadBoard(game, NewNextTiles(game.LastTurn()))).DumpAsString();
+    const int turn = game.Turn();
     if (actual != _swap->DumpedGrid) {
-        engine::Log("Turn " + std::to_string(gameController->turn));
+        engine::Log("Turn " + std::to_string(turn));
         engine::Log("Wrong grid, should be:");
         engine::Log(_swap->DumpedGrid);
         if (onWrongPrediction) {
-            onWrongPrediction({gameController->turn, _swap->DumpedGrid, actual, _board, _state,
+            onWrongPrediction({turn, _swap->DumpedGrid, actual, _board, _state,
                                _swap->Tile1, _swap->Tile2});
         }
         engine::RequestDevPause();

@@ -17,6 +17,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "game/TurnListener.h"
 #include "solver/PredictionCheck.h"
 #include "solver/SolveResults.h"
 #include "solver/SolverGrid.h"
@@ -27,24 +28,18 @@
 namespace kolbrisk::rules {
 class AnimationSpeed;
 class Grid;
-class MergeController;
 class MoveController;
-class Tile;
 }  // namespace kolbrisk::rules
 
 namespace kolbrisk::game {
-class AdvanceController;
-class Barrier;
-class BarrierPoints;
 class GameController;
-class ScoreController;
 }  // namespace kolbrisk::game
 
 namespace kolbrisk::solver {
 
 class SwapsFinder;
 
-class Solver : public engine::Component {
+class Solver : public engine::Component, public game::AutoPlayer {
 public:
     // Settings.
     bool solverEnabled = false;
@@ -57,13 +52,8 @@ public:
     rules::Grid* grid = nullptr;
     SwapsFinder* swapsFinder = nullptr;
     game::GameController* gameController = nullptr;
-    rules::MergeController* mergeController = nullptr;
     rules::MoveController* moveController = nullptr;
     rules::RaisedTileDesignator* raisedTileDesignator = nullptr;
-    game::ScoreController* scoreController = nullptr;
-    game::Barrier* barrier = nullptr;
-    game::BarrierPoints* barrierPoints = nullptr;
-    game::AdvanceController* advanceController = nullptr;
     rules::AnimationSpeed* animationSpeed = nullptr;
 
     // Told of each recorded result, before the next game starts; and of each wrong prediction.
@@ -71,18 +61,21 @@ public:
     std::function<void(const WrongPrediction&)> onWrongPrediction;
 
     void Awake() override;
-    // The speed factor is set at scene start whether or not the solver plays.
+    // The speed factor is set at scene start when the solver plays.
     void Start() override;
 
-    // Hooks of the turn cycle.
-    void GameStarted();
+    // Hooks of the turn cycle, as the owner of the turn calls them.
+    void GameStarted(const core::GameCore& game) override;
     // Drops the turn being chosen or played, and its prediction: the move is cancelled.
-    void CancelTurn();
-    void OnNewTurnBefore();
-    void OnNewTurnStarted();
-    void OnGameOver();
+    void TurnCancelled() override;
+    // Checks the last prediction against the core's board as the move left it.
+    void TurnStarting(const core::GameCore& game) override;
+    void TurnStarted(const core::GameCore& game) override;
+    // Records the result and restarts.
+    void GameOverShown(const core::GameCore& game) override;
+    bool Playing() const override { return solverEnabled; }
     // The seed of a game started without one while the solver plays.
-    int32_t GetSeed();
+    int32_t NextSeed() override;
 
     const SwapResult& PickSwapResult(std::span<const SwapResult> swapResults);
 
@@ -100,7 +93,7 @@ public:
 private:
     engine::Routine TurnRoutine();
     void ChooseSwap();
-    void CompareGrid();
+    void CompareGrid(const core::GameCore& game);
     void SetAnimationSpeed(float speed);
 
     std::mt19937 _random;

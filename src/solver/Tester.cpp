@@ -48,7 +48,7 @@ void Tester::GameStarted() {
 }
 
 void Tester::OnNewTurnStarted() {
-    if (!testerEnabled || gameController->turn != 1) {
+    if (!testerEnabled || gameController->Turn() != 1) {
         return;
     }
     const Case* test = CaseForGame(_game);
@@ -61,7 +61,7 @@ void Tester::OnNewTurnStarted() {
 }
 
 void Tester::OnNewTurnBefore() {
-    if (!testerEnabled || !_played || gameController->turn != 2) {
+    if (!testerEnabled || !_played || gameController->Turn() != 2) {
         return;
     }
     const Case& test = *_played;
@@ -74,19 +74,21 @@ void Tester::OnNewTurnBefore() {
     StartRoutine(StartNextGame());
 }
 
-// Every tile goes, the waiting next tiles too, so that only the laid board plays.
+// Every tile goes, the waiting next tiles too, so that only the laid board plays: the game goes
+// on as a restored game with the case's tiles.
 void Tester::Lay(const std::vector<std::string>& rows) {
-    grid->RemoveAllTiles();
+    core::GameSave save = gameController->Core().Save();
+    save.Tiles.clear();
     const int top = static_cast<int>(rows.size()) - 1;
     for (int r = 0; r <= top; ++r) {
         const std::string& row = rows[static_cast<size_t>(r)];
         for (int x = 0; x < static_cast<int>(row.size()); ++x) {
             if (row[static_cast<size_t>(x)] != '.') {
-                grid->CreateTile(row[static_cast<size_t>(x)] - '0',
-                                 {static_cast<float>(x), static_cast<float>(top - r)}, false);
+                save.Tiles.push_back({x, top - r, row[static_cast<size_t>(x)] - '0'});
             }
         }
     }
+    gameController->LoadSavedGame(save);
 }
 
 // Every row of the dump ends with a line break: the last `count` rows start after the break
@@ -107,9 +109,8 @@ engine::Routine Tester::PlaySwap(rules::Cell cell1, rules::Cell cell2) {
     const auto at = [](rules::Cell c) {
         return engine::Vec2{static_cast<float>(c.x), static_cast<float>(c.y)};
     };
-    const engine::RoutineHandle swap = moveController->Swap(
-        grid->GetTile(at(cell1)), grid->GetTile(at(cell2)), 1 / rules::AnimationSpeed::Speed());
-    co_await swap;
+    moveController->Swap(grid->GetTile(at(cell1)), grid->GetTile(at(cell2)),
+                         1 / rules::AnimationSpeed::Of(animationSpeed));
 }
 
 engine::Routine Tester::StartNextGame() {

@@ -12,6 +12,7 @@
 #include "rules/Cell.h"
 
 namespace kolbrisk::rules {
+class AnimationSpeed;
 class Grid;
 class MoveController;
 }  // namespace kolbrisk::rules
@@ -42,6 +43,7 @@ public:
 
     // Scene links.
     rules::Grid* grid = nullptr;
+    const rules::AnimationSpeed* animationSpeed = nullptr;
     rules::MoveController* moveController = nullptr;
     game::GameController* gameController = nullptr;
 

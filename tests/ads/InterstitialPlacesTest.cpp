@@ -149,14 +149,14 @@ TEST_F(PlacesTest, RestartAfterGameOverShowsAnAdvertThenStartsANewGame) {
     f.Lay(
         {"......", "3.....", "121212", "212121", "121212", "212121", "121212", "212121", "121212"});
     f.Drag(0, 0, 1, 0);
-    f.root.StepUntil([&] { return f.s->gameController->isGameOver; });
+    f.root.StepUntil([&] { return f.s->gameController->IsGameOver(); });
     f.root.StepSeconds(3.5);
     StepUntilAdvertReady();
     f.Tap(*f.s->gameOverPanel->playButton);
     WatchTheAdvert();
     EXPECT_EQ(Places(), (std::vector<std::string>{"restart"}));
     f.root.h.Step();
-    EXPECT_FALSE(f.s->gameController->isGameOver);
+    EXPECT_FALSE(f.s->gameController->IsGameOver());
     EXPECT_FALSE(f.s->gameOverPanel->node().ActiveSelf());
     EXPECT_FALSE(f.s->grid->GetTiles().empty());
 }

@@ -23,7 +23,7 @@
 #include "game/TopHeader.h"
 #include "game/TutorialController.h"
 #include "rules/Grid.h"
-#include "rules/MergeController.h"
+#include "solver/CoreBoard.h"
 #include "rules/MoveController.h"
 #include "rules/Tile.h"
 #include "scenes/GameScene.h"
@@ -150,12 +150,12 @@ engine::Routine AppPlayer::PlayTutorial() {
 
 engine::Routine AppPlayer::PlayToGameOver() {
     game::GameController& game = *Game().gameController;
-    while (!game.isGameOver) {
+    while (!game.IsGameOver()) {
         const std::function<bool()> ready = [this, &game] {
-            return WaitingForMove() || game.isGameOver;
+            return WaitingForMove() || game.IsGameOver();
         };
         co_await Until(ready, 30, "the next move");
-        if (game.isGameOver) {
+        if (game.IsGameOver()) {
             break;
         }
         if (movesPlayed == SCORING_MOVES) {
@@ -178,14 +178,14 @@ engine::Routine AppPlayer::PlayToGameOver() {
             co_await PlayMove(tile1, tile2);
             continue;
         }
-        const int turn = game.turn;
+        const int turn = game.Turn();
         co_await DragWithShot(*tile1, *tile2);
         const std::function<bool()> played = [&game, turn] {
-            return game.turn > turn || game.isGameOver;
+            return game.Turn() > turn || game.IsGameOver();
         };
         co_await Until(played, 30, "the dragged move to be played");
         ++movesPlayed;
-        if (!game.isGameOver) {
+        if (!game.IsGameOver()) {
             co_await ResizeMidGame();
         }
     }
@@ -209,10 +209,10 @@ engine::Routine AppPlayer::PlayToGameOver() {
 
 engine::Routine AppPlayer::PlayMove(rules::Tile* tile1, rules::Tile* tile2) {
     game::GameController& game = *Game().gameController;
-    const int turn = game.turn;
+    const int turn = game.Turn();
     co_await Drag(ScreenOf(tile1->node()), ScreenOf(tile2->node()));
     const std::function<bool()> played = [&game, turn] {
-        return game.turn > turn || game.isGameOver;
+        return game.Turn() > turn || game.IsGameOver();
     };
     co_await Until(played, 30, "the dragged move to be played");
     ++movesPlayed;
@@ -286,7 +286,7 @@ engine::Routine AppPlayer::RestartFromPanel() {
     scenes::GameScene& s = Game();
     co_await Tap(s.gameOverPanel->playButton->node());
     const std::function<bool()> newGame = [this, &s] {
-        return !s.gameOverPanel->IsVisible() && s.gameController->turn == 1 && WaitingForMove();
+        return !s.gameOverPanel->IsVisible() && s.gameController->Turn() == 1 && WaitingForMove();
     };
     co_await Until(newGame, 15, "a new game from the game-over panel");
     co_await engine::WaitForSeconds{2.5};  // the board's way back and the header's slide-in
@@ -415,8 +415,9 @@ engine::Node& AppPlayer::MenuNode(const char* name) const {
 
 bool AppPlayer::WaitingForMove() const {
     const scenes::GameScene* s = scenes::FindGameScene(world());
-    return s && !s->moveController->blocked && !s->mergeController->IsMerging() &&
-           !s->gameController->isGameOver && !shell::GameEngine::Get().GamePlayBlocked;
+    return s && !s->moveController->blocked && !s->moveController->Returning() &&
+           s->gameController->WaitingForMove() &&
+           !shell::GameEngine::Get().GamePlayBlocked;
 }
 
 engine::Vec2 AppPlayer::ScreenOf(const engine::Node& node) const {
@@ -427,8 +428,7 @@ engine::Vec2 AppPlayer::ScreenOf(const engine::Node& node) const {
 std::pair<rules::Tile*, rules::Tile*> AppPlayer::ChooseMove() const {
     scenes::GameScene& s = Game();
     const solver::SolverBoard board = solver::ReadBoard(*s.grid);
-    const solver::TurnState state =
-        solver::ReadTurnState(*s.barrier, *s.barrierPoints, *s.advanceController);
+    const solver::TurnState state = solver::ReadTurnState(s.gameController->Core());
     const solver::SwapResult* chosen = nullptr;
     for (const solver::SwapResult& r : s.swapsFinder->Find(board, state)) {
         if (!chosen) {

@@ -4,7 +4,6 @@
 
 #include "GameFlowScene.h"
 #include "engine/Sprite.h"
-#include "rules/GameRandom.h"
 
 namespace kolbrisk::game::testing {
 namespace {
@@ -78,13 +77,12 @@ TEST_F(AdvanceParticlesTest, ParticlesRiseFallFadeAndEnd) {
     }
 }
 
-TEST_F(AdvanceParticlesTest, BurstDrawsFromTheDeviceSourceOnly) {
-    rules::GameRandom::SetSeed(77);
-    const int64_t state = rules::GameRandom::GetState();
+// The burst draws from the device's source; the game's own random source is its core's, out of
+// the burst's reach.
+TEST_F(AdvanceParticlesTest, SuccessiveBurstsDrawFreshForces) {
     burst.Spawn(tile);
     const float firstForce = burst.Particles()[0].Force.x;
     burst.Spawn(tile);
-    EXPECT_EQ(rules::GameRandom::GetState(), state);
     EXPECT_NE(burst.Particles()[0].Force.x, firstForce);
 }
 

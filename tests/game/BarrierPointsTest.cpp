@@ -1,5 +1,5 @@
-// Combo points: layout of the row, filling after combos with overflow into a new row and
-// barriers, restored fills, the row's slide, and the check values behind the integrity tag.
+// Combo points as shown: layout of the row, filling after combos with overflow into a new row
+// and barriers, restored fills, and the row's slide.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -25,11 +25,8 @@ struct BarrierPointsTest : ::testing::Test {
     void SettleFills() {
         ASSERT_TRUE(s.h.StepUntil([&] { return !row.IsFilling(); }, 200));
     }
-    void Combo(int multiplier) {
-        for (int i = 0; i < multiplier; ++i) {
-            s.score.AddMerge(6, 1);
-        }
-        s.RunToEnd(s.score.ApplyMergeScore());
+    void Combo(int groups, const std::vector<core::TurnEvent>& points) {
+        s.ApplySequence(6 * groups * groups, groups, points);
     }
 };
 
@@ -71,7 +68,7 @@ TEST_F(BarrierPointsTest, RowUsedWhileItsSceneIsBeingBuiltHasItsPoints) {
     BarrierPoints* built = nullptr;
     s.h.world.RegisterScene("Built", [&](engine::Scene& scene) {
         built = &scene.CreateRoot("Row").AddComponent<BarrierPoints>();
-        built->LoadGame(0, 3, 2);
+        built->LoadGame(2);
     });
     s.h.world.CreateScene("Built");
     ASSERT_NE(built, nullptr);
@@ -81,36 +78,38 @@ TEST_F(BarrierPointsTest, RowUsedWhileItsSceneIsBeingBuiltHasItsPoints) {
     EXPECT_TRUE(built->Points()[2]->emptyNode().ActiveSelf());
 }
 
-TEST_F(BarrierPointsTest, ComboFillsOnePointPerGroupAndFullRowsRaiseBarriers) {
+// The core's ComboPoints and BarrierRaised events of one sequence, as the row shows them.
+TEST_F(BarrierPointsTest, ComboFillsItsPointsAndFullRowsRaiseBarriers) {
     const struct {
         int filledBefore;
-        int multiplier;
+        int groups;
+        std::vector<core::TurnEvent> points;
         int barriers;
         int filledAfter;
     } cases[] = {
-        {0, 1, 0, 0},                  // a single merge is no combo
-        {0, 2, 0, 2},  {4, 5, 1, 3},   // 2 fill the row, 3 go on into the new one
-        {0, 6, 1, 0},  {5, 13, 3, 0},  // 1, then two more full rows
-        {0, 13, 2, 1},
+        {0, 1, {}, 0, 0},  // a single merge is no combo
+        {0, 2, {Points(2, 2)}, 0, 2},
+        {4, 5, {Points(2, 6), Raised(1), Points(3, 3)}, 1, 3},  // 3 go on into the new row
+        {0, 6, {Points(6, 6), Raised(1), Points(0, 0)}, 1, 0},
+        {5, 13, {Points(1, 6), Raised(1), Points(6, 6), Raised(2), Points(6, 6), Raised(3),
+                 Points(0, 0)}, 3, 0},
+        {0, 13, {Points(6, 6), Raised(1), Points(6, 6), Raised(2), Points(1, 1)}, 2, 1},
     };
     for (const auto& c : cases) {
         s.barrier.LoadGame(0);
-        row.LoadGame(0, 3, c.filledBefore);
+        row.LoadGame(c.filledBefore);
         SettleFills();
-        Combo(c.multiplier);
-        EXPECT_EQ(s.barrier.barriers, c.barriers) << c.filledBefore << " + " << c.multiplier;
-        EXPECT_EQ(row.filledPoints, c.filledAfter) << c.filledBefore << " + " << c.multiplier;
+        Combo(c.groups, c.points);
+        EXPECT_EQ(s.barrier.barriers, c.barriers) << c.filledBefore << " + " << c.groups;
+        EXPECT_EQ(row.filledPoints, c.filledAfter) << c.filledBefore << " + " << c.groups;
         EXPECT_EQ(PointsMarkedFilled(), c.filledAfter);
         EXPECT_FALSE(row.IsFilling());
     }
 }
 
 TEST_F(BarrierPointsTest, ComboPointsLightUpAQuarterSecondApart) {
-    row.GameStarted();
-    s.score.AddMerge(6, 1);
-    s.score.AddMerge(6, 1);
-    s.score.AddMerge(6, 1);
-    engine::RoutineHandle apply = s.Start(s.score.ApplyMergeScore());
+    row.Empty();
+    engine::RoutineHandle apply = s.Start(s.StartSequence(54, 3, {Points(3, 3)}));
     const auto& points = row.Points();
     EXPECT_EQ(row.filledPoints, 3);
     EXPECT_TRUE(points[0]->filling && points[1]->filling && points[2]->filling);
@@ -131,9 +130,7 @@ TEST_F(BarrierPointsTest, ComboPointsLightUpAQuarterSecondApart) {
 }
 
 TEST_F(BarrierPointsTest, RestoredPointsFillTogether) {
-    row.LoadGame(480, 9, 3);
-    EXPECT_EQ(row.score, 480);
-    EXPECT_EQ(row.maxNumber, 9);
+    row.LoadGame(3);
     EXPECT_EQ(row.filledPoints, 3);
     s.h.Step(32);  // 0.5 s: no point waits for another
     for (int i = 0; i < 3; ++i) {
@@ -158,52 +155,13 @@ TEST_F(BarrierPointsTest, EmptyingDuringAFillLeavesAnEmptyPoint) {
 
 TEST_F(BarrierPointsTest, RestoredFillBeyondTheRowStopsAtAFullRow) {
     // A damaged save with more points than the row holds: the next combo still raises a barrier.
-    row.LoadGame(100, 5, 10);
+    row.LoadGame(10);
     EXPECT_EQ(row.filledPoints, 6);
     EXPECT_TRUE(row.IsFilledCompletely());
     SettleFills();
-    Combo(2);
+    Combo(2, {Points(0, 6), Raised(1), Points(2, 2)});
     EXPECT_EQ(s.barrier.barriers, 1);
     EXPECT_EQ(row.filledPoints, 2);
-}
-
-TEST_F(BarrierPointsTest, CheckScoreFollowsTheScoreOverSettledSequences) {
-    struct Sequence {
-        std::vector<Group> groups;
-        std::optional<Group> removed;
-    };
-    const std::vector<Sequence> script = {
-        {{{3, 2}}, std::nullopt},
-        {{}, std::nullopt},
-        {{{3, 2}, {4, 3}}, std::nullopt},
-        {{{3, 5}}, Group{4, 1}},  // an advance removed four 1s
-        {{{5, 3}, {3, 4}, {3, 6}}, std::nullopt},
-        {{}, Group{2, 2}},
-    };
-    std::vector<std::pair<int, int>> seen;  // (check score, check maximum) at every call
-    row.onChecksUpdated = [&](const BarrierPoints& r) { seen.emplace_back(r.score, r.maxNumber); };
-
-    for (const int start : {0, 735}) {  // a new game, then a restored one
-        seen.clear();
-        s.score.LoadGame(start);
-        row.LoadGame(start, 3, 0);
-        int expectedMax = 3;
-        for (const Sequence& seq : script) {
-            for (const auto& [count, number] : seq.groups) {
-                s.score.AddMerge(count * number, 1);
-                expectedMax = std::max(expectedMax, number + 1);
-            }
-            if (seq.removed) {
-                s.score.SetAdvanceScore(seq.removed->first * seq.removed->second);
-            }
-            row.FinishedMergeAndDropPlayable(seq.groups, seq.removed);
-            s.RunToEnd(s.score.ApplyMergeScore());
-            EXPECT_EQ(row.score, s.score.score) << "from " << start;
-            EXPECT_EQ(row.maxNumber, expectedMax);
-        }
-        ASSERT_EQ(seen.size(), script.size());
-        EXPECT_EQ(seen.back(), std::make_pair(s.score.score, 7));
-    }
 }
 
 TEST_F(BarrierPointsTest, RowSlidesInFromBelowAfterItsDelayAndOutAgain) {

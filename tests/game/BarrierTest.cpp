@@ -1,5 +1,5 @@
-// Barriers: raising and stacking, the band that shows them, restored counts, and the drops they
-// block.
+// Barriers as shown: raising and stacking, the band that shows them, restored counts, and the
+// bounce of the waiting tiles on a drop they block.
 #include <gtest/gtest.h>
 
 #include "GameFlowScene.h"
@@ -16,7 +16,7 @@ struct BarrierTest : ::testing::Test {
 
 TEST_F(BarrierTest, RaisedBarriersStackBehindOneBand) {
     EXPECT_FALSE(barrier.node().ActiveSelf());
-    barrier.CreateBarrier();
+    barrier.CreateBarrier(1);
     EXPECT_EQ(barrier.barriers, 1);
     EXPECT_TRUE(barrier.node().ActiveSelf());
     EXPECT_FLOAT_EQ(Width(), 0);
@@ -27,25 +27,29 @@ TEST_F(BarrierTest, RaisedBarriersStackBehindOneBand) {
     EXPECT_FLOAT_EQ(Width(), 6);
     EXPECT_FLOAT_EQ(s.barrierBackground->size.y, 0.3f);  // only the width moves
 
-    barrier.CreateBarrier();
+    barrier.CreateBarrier(2);
     EXPECT_EQ(barrier.barriers, 2);
     EXPECT_FLOAT_EQ(Width(), 6);  // already shown: no new grow from 0
 }
 
-TEST_F(BarrierTest, TwoBarriersBlockTwoDropsAndTheThirdDrops) {
+TEST_F(BarrierTest, BlockedDropsBounceTheWaitingTilesAndUseTheBarriersUp) {
     auto& drop = s.scene.CreateRoot("DropController").AddComponent<rules::DropController>();
     drop.grid = &s.grid;
     drop.barrier = &barrier;
-    s.AddTile(1, 0, 0);
-    rules::Tile& waiting = s.AddTile(2, 0, 7);
-    barrier.CreateBarrier();
-    barrier.CreateBarrier();
+    s.AddTile(1, 0, 0, 1);
+    rules::Tile& waiting = s.AddTile(2, 0, 7, 2);
+    const float restY = waiting.node().localPosition.y;
+    barrier.CreateBarrier(1);
+    barrier.CreateBarrier(2);
     s.h.Step(40);
 
     for (int blocked = 1; blocked <= 2; ++blocked) {
-        s.RunToEnd(drop.DropNextTiles());
+        engine::RoutineHandle bounce = s.Start(drop.DropAndBlockByBarrier(2 - blocked));
+        s.h.Step(15);
+        EXPECT_LT(waiting.node().localPosition.y, restY) << "drop " << blocked;
+        ASSERT_TRUE(s.h.StepUntil([&] { return !bounce.IsRunning(); }, 30));
         EXPECT_TRUE(waiting.nextTile) << "drop " << blocked;
-        EXPECT_TRUE(drop.droppedTiles.empty());
+        EXPECT_FLOAT_EQ(waiting.node().localPosition.y, restY);
         EXPECT_EQ(barrier.barriers, 2 - blocked);
     }
     // The last barrier is used: the band shrinks away and the barrier hides.
@@ -53,18 +57,14 @@ TEST_F(BarrierTest, TwoBarriersBlockTwoDropsAndTheThirdDrops) {
     s.h.Step(35);
     EXPECT_FLOAT_EQ(Width(), 0);
     EXPECT_FALSE(barrier.node().ActiveSelf());
-
-    s.RunToEnd(drop.DropNextTiles());
-    EXPECT_FALSE(waiting.nextTile);
-    EXPECT_EQ(waiting.Y(), 1);
 }
 
 TEST_F(BarrierTest, BarrierRaisedWhileTheBandShrinksStaysShown) {
-    barrier.CreateBarrier();
+    barrier.CreateBarrier(1);
     s.h.Step(35);
-    barrier.UseBarrier();
+    barrier.UseBarrier(0);
     s.h.Step(10);
-    barrier.CreateBarrier();
+    barrier.CreateBarrier(1);
     s.h.Step(60);
     EXPECT_EQ(barrier.barriers, 1);
     EXPECT_TRUE(barrier.node().ActiveSelf());
@@ -86,13 +86,13 @@ TEST_F(BarrierTest, RestoredCountShowsTheBandOrClearsIt) {
     // A negative count from a damaged file is no count; it must not swallow the next barrier.
     barrier.LoadGame(-3);
     EXPECT_EQ(barrier.barriers, 0);
-    barrier.CreateBarrier();
+    barrier.CreateBarrier(1);
     EXPECT_EQ(barrier.barriers, 1);
     EXPECT_TRUE(barrier.node().ActiveSelf());
 }
 
 TEST_F(BarrierTest, UsingWithoutABarrierChangesNothing) {
-    barrier.UseBarrier();
+    barrier.UseBarrier(0);
     EXPECT_EQ(barrier.barriers, 0);
     EXPECT_FALSE(barrier.node().ActiveSelf());
 }

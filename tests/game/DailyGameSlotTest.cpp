@@ -29,7 +29,7 @@ struct DailyGameSlotTest : ::testing::Test {
     void PlayUntilSaved(std::string_view slot) {
         for (int attempt = 0; attempt < 60 && !f.root.h.storage.Exists(slot); ++attempt) {
             f.StepUntilWaiting();
-            ASSERT_FALSE(f.s->gameController->isGameOver);
+            ASSERT_FALSE(f.s->gameController->IsGameOver());
             const int x = attempt % 6;
             if (attempt % 2 == 0) {
                 f.Drag(x, 0, x, 1);

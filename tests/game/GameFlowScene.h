@@ -1,6 +1,7 @@
 // A small headless game-flow scene for the score, combo-point, barrier and advance tests: the
 // board, the score with its texts and banner, the combo-point row, the barrier and the advance,
-// linked as the game scene links them, plus a component that runs the routines under test.
+// linked as the game scene links them, plus a component that runs the routines under test. The
+// events they show are written out by the tests as the game core would report them.
 #pragma once
 
 #include <functional>
@@ -19,15 +20,27 @@
 #include "game/ComboIndicator.h"
 #include "game/ScoreController.h"
 #include "rules/Grid.h"
-#include "rules/SpawnController.h"
+#include "core/TurnEvents.h"
 #include "shell/PlayerStats.h"
 
 namespace kolbrisk::game::testing {
 
 struct Runner : engine::Component {};
 
-// (count, number) of one merged group.
-using Group = std::pair<int, int>;
+// The events of a settled sequence's end, as the core reports them.
+inline core::TurnEvent Points(int count, int filled) {
+    core::TurnEvent e;
+    e.type = core::TurnEventType::ComboPoints;
+    e.number = count;
+    e.value = filled;
+    return e;
+}
+inline core::TurnEvent Raised(int standing) {
+    core::TurnEvent e;
+    e.type = core::TurnEventType::BarrierRaised;
+    e.value = standing;
+    return e;
+}
 
 struct GameFlowScene {
     engine::Harness h;
@@ -42,8 +55,6 @@ struct GameFlowScene {
     engine::Sprite* barrierBackground = nullptr;  // set by MakeBarrier, so declared first
     Barrier& barrier = MakeBarrier();
     ScoreController& score = scene.CreateRoot("ScoreController").AddComponent<ScoreController>();
-    rules::SpawnController& spawn =
-        scene.CreateRoot("SpawnController").AddComponent<rules::SpawnController>();
     AdvanceParticles& particles =
         grid.node().CreateChild("Particles").AddComponent<AdvanceParticles>();
     AdvanceController& advance =
@@ -55,11 +66,7 @@ struct GameFlowScene {
         score.comboIndicator = &combo;
         score.barrierPoints = &barrierPoints;
         score.barrier = &barrier;
-        score.grid = &grid;
         score.playerStats = &stats;
-        spawn.grid = &grid;
-        advance.spawnController = &spawn;
-        advance.scoreController = &score;
         advance.grid = &grid;
         advance.advanceParticles = &particles;
         grid.tileLook.colors = {
@@ -98,21 +105,28 @@ struct GameFlowScene {
         return frames;
     }
 
-    // One settled sequence as the merge routine reports it, then its score step to the end.
-    int ApplySequence(const std::vector<Group>& groups, int advanceScore = -1) {
-        for (const auto& [count, number] : groups) {
-            score.AddMerge(count * number, 1);
-        }
-        if (advanceScore >= 0) {
-            score.SetAdvanceScore(advanceScore);
-        }
-        return RunToEnd(score.ApplyMergeScore());
+    // The end of one settled sequence: its gain over `groups` groups and the combo points it
+    // filled, shown to the end.
+    int ApplySequence(int gain, int groups = 1, const std::vector<core::TurnEvent>& points = {}) {
+        return RunToEnd(StartSequence(gain, groups, points));
+    }
+    engine::Routine StartSequence(int gain, int groups,
+                                  const std::vector<core::TurnEvent>& points = {}) {
+        core::TurnEvent e;
+        e.type = core::TurnEventType::ScoreGain;
+        e.value = gain;
+        e.number = groups;
+        sequencePoints = points;
+        return score.ApplyMergeScore(e, sequencePoints);
     }
 
-    rules::Tile& AddTile(int number, int x, int y) {
+    rules::Tile& AddTile(int number, int x, int y, int32_t id = 0) {
         return grid.CreateTile(number, {static_cast<float>(x), static_cast<float>(y)},
-                               y >= grid.height);
+                               y >= grid.height, id);
     }
+
+    // The combo points of the sequence being shown, kept while it runs.
+    std::vector<core::TurnEvent> sequencePoints;
 };
 
 }  // namespace kolbrisk::game::testing

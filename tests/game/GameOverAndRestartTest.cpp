@@ -57,7 +57,7 @@ struct GameOverAndRestartTest : ::testing::Test {
     void EndTheGame() {
         f.Lay(FULL_BOARD);
         f.Drag(0, 0, 1, 0);
-        f.root.StepUntil([this] { return game->isGameOver; });
+        f.root.StepUntil([this] { return game->IsGameOver(); });
     }
 };
 
@@ -110,15 +110,15 @@ TEST_F(GameOverAndRestartTest, PlayButtonRestartsAfterGameOver) {
     EXPECT_GT(tile->node().localScale.x, 0);
     f.root.StepSeconds(0.4);
     EXPECT_TRUE(f.s->grid->GetTiles().empty());
-    EXPECT_TRUE(game->isGameOver);
+    EXPECT_TRUE(game->IsGameOver());
     EXPECT_GT(BoardScale(), overScale) << "on its way back";
     EXPECT_LT(BoardScale(), normalScale);
     f.root.StepSeconds(0.3);
     EXPECT_FALSE(PanelShown()) << "slid out and hidden after 0.75 s";
 
     f.root.StepSeconds(0.2);
-    EXPECT_FALSE(game->isGameOver);
-    EXPECT_EQ(game->turn, 1);
+    EXPECT_FALSE(game->IsGameOver());
+    EXPECT_EQ(game->Turn(), 1);
     EXPECT_FALSE(f.s->grid->GetTiles().empty());
     EXPECT_FLOAT_EQ(BoardScale(), normalScale);
     EXPECT_NE(game->Seed(), oldSeed);
@@ -159,29 +159,33 @@ TEST_F(GameOverAndRestartTest, RestartFromTheMenuStartsANewGameOnceTheDialogHasG
     f.root.h.Step(1);
     EXPECT_FALSE(SaveExists());
     EXPECT_EQ(f.s->scoreController->score, 0);
-    EXPECT_EQ(game->turn, 1);
+    EXPECT_EQ(game->Turn(), 1);
     EXPECT_TRUE(game->TurnsData().empty());
     EXPECT_FALSE(f.root.gameEngine.GamePlayBlocked);
 }
 
 // A turn can end with a single tile left on the board (an advance took the rest): with no swap
-// possible the game ends there instead of waiting for a move. Next tiles cannot be swapped.
+// possible the game ends there instead of waiting for a move. The move here lines up three 5s;
+// the 6 they make advances and takes the 1 away.
 TEST_F(GameOverAndRestartTest, ATurnWithNoPossibleSwapEndsTheGame) {
-    const auto endTurnOn = [this](const std::string& row1, const std::string& row0) {
-        f.Lay({"......", "1.3...", "......", "......", "......", "......", "......", row1, row0});
-        game->EndTurn(false);
+    const auto playOn = [this](const std::string& row1) {
+        f.Lay({"......", "......", "......", "......", "......", "......", "......", row1,
+               "5515.."});
+        game->PlayMove(3, 2, 0.25);
+        f.StepUntilWaiting(30);
     };
-    for (const auto& [row1, row0] : {std::pair{"......", "7....2"}, {"..2...", "..7..."}}) {
-        const int turn = game->turn;
-        endTurnOn(row1, row0);
-        EXPECT_FALSE(game->isGameOver) << row0 << " under " << row1;
-        EXPECT_EQ(game->turn, turn + 1);
+    // A tile left beside the 6, or one that falls next to it, still makes a swap.
+    for (const std::string row1 : {"....2.", "2....."}) {
+        const int turn = game->Turn();
+        playOn(row1);
+        EXPECT_FALSE(game->IsGameOver()) << row1;
+        EXPECT_EQ(game->Turn(), turn + 1);
     }
-    const int turn = game->turn;
-    endTurnOn("......", "..7...");
-    EXPECT_TRUE(game->isGameOver);
+    const int turn = game->Turn();
+    playOn("......");
+    EXPECT_TRUE(game->IsGameOver());
     EXPECT_TRUE(f.s->moveController->blocked);
-    EXPECT_EQ(game->turn, turn);
+    EXPECT_EQ(game->Turn(), turn);
     EXPECT_FALSE(SaveExists());
     f.root.StepSeconds(2.1);
     EXPECT_TRUE(PanelShown());

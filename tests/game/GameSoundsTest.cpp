@@ -9,6 +9,7 @@
 #include "engine/AudioSource.h"
 #include "game/Barrier.h"
 #include "shell/AudioController.h"
+#include "support/BoardFixture.h"
 #include "support/GameScreenFixture.h"
 
 namespace kolbrisk::game {
@@ -62,9 +63,11 @@ TEST_F(GameSoundsTest, MergesComboAdvanceAndDropEachPlay) {
 }
 
 TEST_F(GameSoundsTest, ABarrierStopsTheDropWithItsOwnSound) {
-    f.Lay(
-        {"......", ".....4", "......", "......", "......", "......", "......", "......", "12...."});
-    f.s->barrier->barriers = 1;
+    test::LayGame(
+        *f.s->gameController,
+        {"......", ".....4", "......", "......", "......", "......", "......", "......", "12...."},
+        1);
+    f.root.h.Step(1);
     Move(0, 0, 1, 0);
     EXPECT_EQ(played, (std::set<std::string>{"Block"}));
     EXPECT_EQ(f.s->barrier->barriers, 0);

@@ -17,11 +17,10 @@
 #include "game/RestartDialog.h"
 #include "game/ScoreController.h"
 #include "game/TopHeader.h"
-#include "rules/GameRandom.h"
 #include "rules/Grid.h"
-#include "rules/MergeController.h"
 #include "scenes/HeadlessGame.h"
 #include "shell/ScenesManager.h"
+#include "support/BoardFixture.h"
 #include "support/GameScreenFixture.h"
 #include "support/TempFolder.h"
 
@@ -51,13 +50,13 @@ struct GameState {
 GameState StateOf(const scenes::GameScene& s) {
     return {s.gameController->Seed(),
             s.grid->GetTileArray().DumpAsString(),
-            rules::GameRandom::GetState(),
+            s.gameController->Core().RandomState(),
             s.scoreController->score,
             s.gameController->TurnsData().size(),
             s.barrier->barriers,
             s.barrierPoints->filledPoints,
-            s.barrierPoints->score,
-            s.barrierPoints->maxNumber};
+            s.gameController->Core().CheckScore(),
+            s.gameController->Core().CheckMax()};
 }
 
 void ExpectSame(const GameState& actual, const GameState& expected, const std::string& where) {
@@ -87,8 +86,8 @@ struct Screen {
 
     // Lays the cascade as the turn's saved board and returns the game as it stands.
     GameState SaveTheCascade() {
-        f.Lay(CASCADE);
-        s().scoreController->score = 40;  // a game with a score is saved
+        test::LayGame(*s().gameController, CASCADE, 0, 40);  // a game with a score is saved
+        f.root.h.Step(1);
         s().gameController->SaveGame();
         return StateOf(s());
     }
@@ -139,7 +138,7 @@ TEST(LeavingDuringAMoveTest, RestartMidMoveStartsExactlyTheGameOfTheNewSeed) {
             // Long enough for any move of the old game to have ended.
             screen.f.root.StepSeconds(6);
             EXPECT_TRUE(screen.f.WaitingForMove()) << where;
-            EXPECT_EQ(screen.s().gameController->turn, 1) << where;
+            EXPECT_EQ(screen.s().gameController->Turn(), 1) << where;
             restarted = StateOf(screen.s());
         }
         EXPECT_EQ(restarted.moves, 0u) << where;

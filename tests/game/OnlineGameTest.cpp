@@ -19,7 +19,6 @@
 #include "game/BarrierPoints.h"
 #include "game/GameController.h"
 #include "rules/Grid.h"
-#include "rules/MergeController.h"
 #include "rules/MoveController.h"
 #include "scenes/GameScene.h"
 #include "scenes/HeadlessGame.h"
@@ -77,9 +76,10 @@ void PlayGreedily(HeadlessGame& game, int moves = 1000) {
         ASSERT_EQ(game.Play(move->first, move->second), std::nullopt) << "move " << k;
         if (!game.IsGameOver()) {
             // A new turn draws a fresh tag; the settled sequences of its move replace it.
-            const BarrierPoints& row = *game.scene().barrierPoints;
+            const core::GameCore& row = game.scene().gameController->Core();
             const scores::ScoreSender& sender = *game.scene().scoreSender;
-            EXPECT_NE(sender.random2, ComputeIntegrityTag(sender.random1, row.score, row.maxNumber))
+            EXPECT_NE(sender.random2,
+                      ComputeIntegrityTag(sender.random1, row.CheckScore(), row.CheckMax()))
                 << "after move " << k;
         }
     }
@@ -125,10 +125,10 @@ TEST(OnlineGameTest, FinishedGameIsSubmittedWithEveryMoveAndTheTagOfItsLastSettl
     ASSERT_TRUE(sender.globalRank);
     std::optional<scores::ScoreSubmission> sent = Submitted(server);
     ASSERT_TRUE(sent);
-    const BarrierPoints& row = *game.scene().barrierPoints;
-    EXPECT_EQ(row.score, game.Score());
+    const core::GameCore& row = game.scene().gameController->Core();
+    EXPECT_EQ(row.CheckScore(), game.Score());
     EXPECT_EQ(sent->random1, key);
-    EXPECT_EQ(sent->random2, ComputeIntegrityTag(key, game.Score(), row.maxNumber));
+    EXPECT_EQ(sent->random2, ComputeIntegrityTag(key, game.Score(), row.CheckMax()));
     EXPECT_EQ(sent->seed, SEED);
     EXPECT_EQ(sent->score, game.Score());
     EXPECT_EQ(sent->maxNumber, game.MaxNumber() & 0xFF);
@@ -233,8 +233,7 @@ TEST(OnlineGameTest, TouchOnTheBoardIsReportedAsActivity) {
     scenes::GameScene& s = *scenes::FindGameScene(h.world);
     s.gameController->StartNewGame(SEED);
     ASSERT_TRUE(test::StepWithNetworkUntil(h, http, [&] {
-        return statistics.IsStarted() && !s.moveController->blocked &&
-               !s.mergeController->IsMerging();
+        return statistics.IsStarted() && s.gameController->WaitingForMove();
     }));
 
     const auto touch = [&] {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 #include "scenes/Replay.h"
 
 namespace {
@@ -37,7 +37,7 @@ TEST(ReplayInputTest, EveryOtherSeedAtTheEdgesOfItsRangeIsRead) {
             ParseReplayInput("{\"seed\":" + std::to_string(seed) + ",\"moves\":[[0,1]]}", error);
         ASSERT_TRUE(input.has_value()) << error;
         EXPECT_EQ(input->seed, seed);
-        EXPECT_FALSE(kolbrisk::rules::GameRandom::IsDeadSeed(seed));
+        EXPECT_FALSE(kolbrisk::core::Random::IsDeadSeed(seed));
     }
 }
 

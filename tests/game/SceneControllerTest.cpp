@@ -51,7 +51,7 @@ TEST(SceneControllerTest, ShowRevealsTheBoardThenStartsTheGameHalfASecondLater) 
     f.root.StepSeconds(0.1);
     EXPECT_TRUE(f.s->canvas->node().ActiveSelf());
     EXPECT_TRUE(f.s->sceneController->SceneIsReady());
-    EXPECT_EQ(f.s->gameController->turn, 1);
+    EXPECT_EQ(f.s->gameController->Turn(), 1);
     EXPECT_TRUE(Shown(f.s->barrierPoints));
 
     // The header drops in from above the screen after a second, in one second.
@@ -91,7 +91,7 @@ TEST_F(OpenSceneTest, BackKeyOpensAndClosesTheMenuAtMostTwiceASecond) {
 
     // While the game is over the key does nothing.
     f.root.StepSeconds(1.1);
-    f.s->gameController->isGameOver = true;
+    f.s->gameController->GameOver();
     Back();
     EXPECT_FALSE(Menu().visible);
 }

@@ -1,5 +1,5 @@
-// Score: gain of a settled sequence, the count-up, the combo banner, the turn's score and the
-// player's records.
+// Score as shown: each settled sequence's gain, the count-up, the combo banner, and the player's
+// records at the end of a turn.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,30 +15,20 @@ struct ScoreControllerTest : ::testing::Test {
     GameFlowScene s;
 };
 
-TEST_F(ScoreControllerTest, SequenceGainIsMergeScoreTimesGroupsPlusAdvance) {
-    const struct {
-        std::vector<Group> groups;
-        int advanceScore;  // -1: no advance in the sequence
-        int gain;
-    } cases[] = {
-        {{{3, 2}}, -1, 6}, {{{3, 2}, {4, 3}}, -1, 36},          {{}, -1, 0}, {{{3, 2}}, 5, 11},
-        {{}, 4, 4},        {{{3, 4}, {3, 5}, {5, 2}}, -1, 111},
-    };
-    for (const auto& c : cases) {
+TEST_F(ScoreControllerTest, EachSequencesGainIsAddedToTheShownScore) {
+    for (const int gain : {6, 36, 0, 111}) {
         s.score.LoadGame(1000);
-        s.ApplySequence(c.groups, c.advanceScore);
-        EXPECT_EQ(s.score.score, 1000 + c.gain) << "gain " << c.gain;
-        EXPECT_EQ(s.scoreText.text, NumberFormat::formatNumber(1000 + c.gain));
-        // The accumulators start empty again for the next sequence.
-        s.ApplySequence({});
-        EXPECT_EQ(s.score.score, 1000 + c.gain);
+        s.ApplySequence(gain, 2);
+        EXPECT_EQ(s.score.score, 1000 + gain) << "gain " << gain;
+        EXPECT_EQ(s.scoreText.text, NumberFormat::formatNumber(1000 + gain));
+        s.ApplySequence(0, 0);
+        EXPECT_EQ(s.score.score, 1000 + gain);
     }
 }
 
 TEST_F(ScoreControllerTest, CountUpRisesOverAQuarterSecondAndEndsExactly) {
     s.score.LoadGame(1000);
-    s.score.AddMerge(12345, 1);
-    engine::RoutineHandle apply = s.Start(s.score.ApplyMergeScore());
+    engine::RoutineHandle apply = s.Start(s.StartSequence(12345, 1));
     std::vector<int> shown;
     while (apply.IsRunning() && shown.size() < 100) {
         s.h.Step();
@@ -59,7 +49,7 @@ TEST_F(ScoreControllerTest, CountUpRisesOverAQuarterSecondAndEndsExactly) {
 
 TEST_F(ScoreControllerTest, SequenceWithoutMergeStillTakesTheCountUp) {
     s.score.LoadGame(40);
-    const int frames = s.ApplySequence({});
+    const int frames = s.ApplySequence(0, 0);
     EXPECT_GE(frames, 15);
     EXPECT_EQ(s.score.score, 40);
 }
@@ -68,7 +58,7 @@ TEST_F(ScoreControllerTest, SingleGroupShowsNoBannerAndFillsNoPoints) {
     bool comboSound = false;
     s.score.playCombo = [&] { comboSound = true; };
     s.score.GameStarted();
-    const int frames = s.ApplySequence({{3, 2}});
+    const int frames = s.ApplySequence(6, 1);
     EXPECT_LE(frames, 20);
     EXPECT_FALSE(comboSound);
     EXPECT_FALSE(s.combo.visible);
@@ -81,10 +71,7 @@ TEST_F(ScoreControllerTest, ComboShowsBannerAndTheStepWaitsForIt) {
     int comboSounds = 0;
     s.score.playCombo = [&] { ++comboSounds; };
     s.score.GameStarted();
-    s.score.AddMerge(6, 1);
-    s.score.AddMerge(9, 1);
-    s.score.AddMerge(12, 1);
-    engine::RoutineHandle apply = s.Start(s.score.ApplyMergeScore());
+    engine::RoutineHandle apply = s.Start(s.StartSequence(81, 3, {Points(3, 3)}));
     EXPECT_TRUE(s.combo.visible);
     EXPECT_TRUE(s.combo.node().ActiveSelf());
     EXPECT_EQ(s.combo.text->text, "COMBO\nX 3");
@@ -108,13 +95,12 @@ TEST_F(ScoreControllerTest, BestScoreFollowsScoreButIsRecordedOnlyAtTurnEnd) {
     EXPECT_EQ(s.bestScoreText.text, "50");
     EXPECT_EQ(s.scoreText.text, "0");
 
-    s.score.StartNewTurn();
-    s.ApplySequence({{3, 20}, {4, 5}});  // (60 + 20) × 2
+    s.ApplySequence(160, 2, {Points(2, 2)});
     EXPECT_EQ(s.score.bestScore, 160);
     EXPECT_EQ(s.bestScoreText.text, "160");
     EXPECT_EQ(s.stats.GetBestScore(), 50);
 
-    s.score.EndTurn();
+    s.score.EndTurn(160, 0);
     EXPECT_EQ(s.stats.GetBestScore(), 160);
     EXPECT_EQ(shell::PlayerStats(s.h.prefs).GetBestScore(), 160);  // stored, not just cached
 }
@@ -122,11 +108,9 @@ TEST_F(ScoreControllerTest, BestScoreFollowsScoreButIsRecordedOnlyAtTurnEnd) {
 TEST_F(ScoreControllerTest, TutorialTurnsRecordNothing) {
     bool tutorial = true;
     s.score.tutorialEnabled = &tutorial;
-    s.AddTile(9, 0, 0);
     s.score.GameStarted();
-    s.score.StartNewTurn();
-    s.ApplySequence({{3, 2}});
-    s.score.EndTurn();
+    s.ApplySequence(6);
+    s.score.EndTurn(6, 9);
     EXPECT_EQ(s.score.turnScore, 6);
     EXPECT_EQ(s.scoreText.text, "6");
     EXPECT_EQ(s.bestScoreText.text, "0") << "the tutorial's points are not shown as the best";
@@ -135,7 +119,7 @@ TEST_F(ScoreControllerTest, TutorialTurnsRecordNothing) {
 
     // A turn after the tutorial records its board, never the tutorial's points.
     tutorial = false;
-    s.score.EndTurn();
+    s.score.EndTurn(0, 9);
     EXPECT_EQ(s.stats.GetBestScore(), 0);
     EXPECT_EQ(s.stats.GetMaxNumber(), 9);
 }
@@ -144,12 +128,11 @@ TEST_F(ScoreControllerTest, FirstRecordedScoreCallsEnoughScoreOnce) {
     int calls = 0;
     s.score.enoughScore = [&] { ++calls; };
     s.score.GameStarted();
-    s.score.EndTurn();  // nothing scored yet
+    s.score.EndTurn(0, 3);  // nothing scored yet
     EXPECT_EQ(calls, 0);
     for (int turn = 0; turn < 3; ++turn) {
-        s.score.StartNewTurn();
-        s.ApplySequence({{3, 2}});
-        s.score.EndTurn();
+        s.ApplySequence(6);
+        s.score.EndTurn(6, 3);
     }
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(s.stats.GetBestScore(), 18);
@@ -157,33 +140,11 @@ TEST_F(ScoreControllerTest, FirstRecordedScoreCallsEnoughScoreOnce) {
 
 TEST_F(ScoreControllerTest, HighestNumberIsRecordedOnlyWhenHigher) {
     s.stats.SetMaxNumber(8);
-    s.AddTile(7, 0, 0);
     s.score.GameStarted();
-    s.score.EndTurn();
+    s.score.EndTurn(0, 7);
     EXPECT_EQ(s.stats.GetMaxNumber(), 8);
-    s.AddTile(11, 3, 7);  // a waiting next tile counts too
-    s.score.EndTurn();
+    s.score.EndTurn(0, 11);
     EXPECT_EQ(s.stats.GetMaxNumber(), 11);
-}
-
-TEST_F(ScoreControllerTest, TurnScoreKeepsTheLowSixteenBitsOfTheTurnsGain) {
-    const struct {
-        int start;
-        int end;
-        int16_t turnScore;
-    } cases[] = {
-        {0, 6, 6}, {100, 100, 0}, {100, 40100, -25536}, {5, 65546, 5}, {1000, 33767, 32767},
-    };
-    for (const auto& c : cases) {
-        s.score.LoadGame(c.start);  // a restored game starts its turn at the saved score
-        s.score.UpdateScore(c.end);
-        s.score.EndTurn();
-        EXPECT_EQ(s.score.turnScore, c.turnScore) << c.start << " to " << c.end;
-    }
-    s.score.StartNewTurn();
-    s.score.UpdateScore(s.score.score + 36);
-    s.score.EndTurn();
-    EXPECT_EQ(s.score.turnScore, 36);
 }
 
 }  // namespace

@@ -28,12 +28,32 @@ std::vector<core::RecordedGame> ReadRecord() {
     return games ? *games : std::vector<core::RecordedGame>{};
 }
 
+// Every turn, unbroken and restored, the screen must also show exactly what its core holds.
 TEST(TurnRecordTest, ScreenReplaysASpreadOfTheRecordTurnForTurn) {
     const std::vector<core::RecordedGame> games = ReadRecord();
     ASSERT_GT(games.size(), SHORT_FORM_GAMES);
     for (size_t i = 0; i < SHORT_FORM_GAMES; ++i) {
         const core::RecordedGame& want = games[i * games.size() / SHORT_FORM_GAMES];
-        const core::RecordedGame got = scenes::RecordThroughScene(want.player, want.seed, want.moves);
+        scenes::RecordCoverage coverage;
+        const core::RecordedGame got =
+            scenes::RecordThroughScene(want.player, want.seed, want.moves, {}, &coverage);
+        ASSERT_EQ(coverage.screenDifferences, 0) << "seed " << want.seed;
+        const std::optional<std::string> difference = core::FirstDifference(want, got);
+        ASSERT_FALSE(difference) << *difference;
+    }
+}
+
+// The player's "Fast animations" only shortens the waits: every turn comes out the same.
+TEST(TurnRecordTest, FastAnimationsGiveTheSameTurns) {
+    const std::vector<core::RecordedGame> games = ReadRecord();
+    constexpr size_t GAMES = 40;
+    ASSERT_GT(games.size(), GAMES);
+    for (size_t i = 0; i < GAMES; ++i) {
+        const core::RecordedGame& want = games[i * games.size() / GAMES];
+        scenes::RecordCoverage coverage;
+        const core::RecordedGame got = scenes::RecordThroughScene(want.player, want.seed,
+                                                                  want.moves, {}, &coverage, true);
+        ASSERT_EQ(coverage.screenDifferences, 0) << "seed " << want.seed;
         const std::optional<std::string> difference = core::FirstDifference(want, got);
         ASSERT_FALSE(difference) << *difference;
     }

@@ -91,7 +91,7 @@ TEST_F(TutorialTest, ThreeScriptedTurnsThenTheRealGame) {
     f.Drag(0, 1, 4, 1);
     f.root.StepUntil([this] { return tutorial->Turn() == 4; });
     ASSERT_EQ(tutorial->Turn(), 4);
-    ASSERT_FALSE(f.s->mergeController->IsMerging());
+    ASSERT_FALSE(f.s->gameController->ShowingTurn());
     EXPECT_EQ(tutorial->text->text, TutorialController::CLOSING_TEXT);
     EXPECT_TRUE(tutorial->panel->ActiveSelf());
     EXPECT_TRUE(tutorial->playButton->node().ActiveSelf());
@@ -110,7 +110,7 @@ TEST_F(TutorialTest, ThreeScriptedTurnsThenTheRealGame) {
     EXPECT_FALSE(tutorial->playButton->node().ActiveSelf());
     EXPECT_FLOAT_EQ(textRect.OffsetMin().y, TutorialController::TEXT_BOTTOM);
     EXPECT_EQ(f.s->scoreController->score, 0);
-    EXPECT_EQ(f.s->gameController->turn, 1);
+    EXPECT_EQ(f.s->gameController->Turn(), 1);
     EXPECT_TRUE(f.s->gameController->TurnsData().empty());
     EXPECT_FALSE(f.s->moveController->blocked);
 

@@ -56,16 +56,16 @@ TEST(WatchFromGameOverTest, WatchOpensTheFinishedGameInTheReplayScreen) {
     });
     f.Show();
     GameController& game = *f.s->gameController;
-    for (int turn = 0; turn < 300 && !game.isGameOver; ++turn) {
+    for (int turn = 0; turn < 300 && !game.IsGameOver(); ++turn) {
         f.StepUntilWaiting();
-        if (game.isGameOver) {
+        if (game.IsGameOver()) {
             break;
         }
         const auto swap = FirstSwapInARow(*f.s->grid);
         ASSERT_TRUE(swap);
         f.Drag(swap->first, swap->second, swap->first + 1, swap->second);
     }
-    ASSERT_TRUE(game.isGameOver);
+    ASSERT_TRUE(game.IsGameOver());
     const std::vector<ShownTile> finalBoard = Shown(*f.s->grid);
     const int32_t seed = game.Seed();
     std::vector<std::pair<int, int>> moves;

@@ -47,7 +47,7 @@ struct WholeGameTest : ::testing::Test {
             }
             moves.push_back(*move);
             EXPECT_EQ(game.Play(move->first, move->second), std::nullopt) << "move " << k;
-            EXPECT_EQ(game.scene().barrierPoints->score, game.Score()) << "after move " << k;
+            EXPECT_EQ(game.scene().gameController->Core().CheckScore(), game.Score()) << "after move " << k;
         }
         return Snapshot(game);
     }

@@ -1,14 +1,30 @@
-// The drop search and next-tile drops: distances, lost tiles, and the blocked drop.
+// Drops as shown: the board's falls and the next tiles' drop as the core reports them, tiles
+// marked lost, and the blocked drop.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "game/Barrier.h"
 #include "rules/DropController.h"
 #include "support/BoardFixture.h"
 
+using kolbrisk::core::TurnEvent;
+using kolbrisk::core::TurnEventType;
 using kolbrisk::rules::DropController;
 using kolbrisk::test::BoardFixture;
 
 namespace {
+
+TurnEvent Move(TurnEventType type, int32_t tile, int from, int to) {
+    TurnEvent e;
+    e.type = type;
+    e.tile = tile;
+    e.from = static_cast<int16_t>(from);
+    e.to = static_cast<int16_t>(to);
+    return e;
+}
+
+int Cell(int x, int y) { return x + y * 6; }
 
 struct DropTest : ::testing::Test {
     BoardFixture f;
@@ -19,74 +35,85 @@ struct DropTest : ::testing::Test {
         barrier = &f.scene.CreateRoot("Barrier").AddComponent<kolbrisk::game::Barrier>();
         drop->grid = f.grid;
         drop->barrier = barrier;
-        f.h.frameDuration = 1000;
     }
     void Run(kolbrisk::engine::Routine routine) {
         auto handle = f.grid->StartRoutine(std::move(routine));
-        ASSERT_TRUE(f.h.StepUntil([&] { return handle.IsDone(); }, 100));
+        ASSERT_TRUE(f.h.StepUntil([&] { return handle.IsDone(); }, 200));
     }
-    std::vector<int> Distances(bool nextTiles) {
-        std::vector<int> d;
-        for (const auto& found : drop->FindDroppedTiles(nextTiles)) {
-            d.push_back(found.Distance);
-        }
-        return d;
+    kolbrisk::rules::Tile& Add(int number, int x, int y, int32_t id) {
+        return f.grid->CreateTile(number, {float(x), float(y)}, y >= f.grid->height, id);
     }
 };
 
 // Column 0 holds rows 0, 2 and 3; column 1 holds rows 0 and 1 and a tile at row 5.
-TEST_F(DropTest, DistancesCountTheGapsLeftBelow) {
-    f.Lay({"......", "......", "......", ".2....", "......", "3.....", "1.....", ".4....",
-           "25...."});
-    EXPECT_EQ(Distances(false), (std::vector<int>{1, 1, 3}));
-    Run(drop->DropPlayableTiles());
+TEST_F(DropTest, FallsTakeEachTileToItsCellAndLandOnIt) {
+    Add(2, 0, 0, 1);
+    Add(1, 0, 2, 2);
+    Add(3, 0, 3, 3);
+    Add(5, 1, 0, 4);
+    Add(4, 1, 1, 5);
+    kolbrisk::rules::Tile& far = Add(2, 1, 5, 6);
+    const std::vector<TurnEvent> falls = {Move(TurnEventType::Fall, 2, Cell(0, 2), Cell(0, 1)),
+                                          Move(TurnEventType::Fall, 3, Cell(0, 3), Cell(0, 2)),
+                                          Move(TurnEventType::Fall, 6, Cell(1, 5), Cell(1, 2))};
+    auto handle = f.grid->StartRoutine(drop->DropPlayableTiles(falls));
+    f.h.Step(10);
+    EXPECT_EQ(far.Y(), 2);  // the cell changes at once
+    EXPECT_GT(far.node().localPosition.y, 2);  // the picture is still on its way
+    ASSERT_TRUE(f.h.StepUntil([&] { return handle.IsDone(); }, 200));
     EXPECT_EQ(f.Dump(), "......\n......\n......\n......\n......\n......\n32....\n14....\n25....\n");
-    Run(drop->DropPlayableTiles());
-    EXPECT_TRUE(drop->droppedTiles.empty());
+    EXPECT_FLOAT_EQ(far.node().localPosition.y, 2);
 }
 
 struct NextCase {
     int columnHeight;
-    int nextTiles;
     std::vector<int> landingRows;
     std::vector<bool> lost;
 };
 
 class NextTileDrops : public DropTest, public ::testing::WithParamInterface<NextCase> {};
 
-TEST_P(NextTileDrops, LandOnTheColumnOrAreLost) {
+TEST_P(NextTileDrops, LandOnTheirCellsAndTheLostAreMarked) {
     const NextCase& c = GetParam();
     for (int y = 0; y < c.columnHeight; ++y) {
-        f.grid->CreateTile(1 + y % 2, {0, float(y)}, false);
+        Add(1 + y % 2, 0, y, 1 + y);
     }
-    for (int i = 0; i < c.nextTiles; ++i) {
-        f.grid->CreateTile(9, {0, float(7 + i)}, true);
-    }
-    Run(drop->DropNextTiles());
-    ASSERT_EQ(drop->droppedTiles.size(), c.landingRows.size());
+    std::vector<kolbrisk::rules::Tile*> waiting;
+    std::vector<TurnEvent> drops;
+    float dropSoundDelay = -1;
+    drop->playDropTiles = [&](float delay) { dropSoundDelay = delay; };
     for (size_t i = 0; i < c.landingRows.size(); ++i) {
-        EXPECT_EQ(drop->droppedTiles[i]->Y(), c.landingRows[i]);
-        EXPECT_EQ(drop->droppedTiles[i]->lost, c.lost[i]);
-        EXPECT_FALSE(drop->droppedTiles[i]->nextTile);
+        const int32_t id = 100 + static_cast<int32_t>(i);
+        waiting.push_back(&Add(9, 0, 7 + static_cast<int>(i), id));
+        drops.push_back(Move(TurnEventType::NextTileFall, id, Cell(0, 7 + static_cast<int>(i)),
+                             Cell(0, c.landingRows[i])));
+        if (c.lost[i]) {
+            drops.push_back(Move(TurnEventType::Lost, id, -1, Cell(0, c.landingRows[i])));
+        }
+    }
+    Run(drop->DropNextTiles(drops));
+    EXPECT_FLOAT_EQ(dropSoundDelay, 0.15f);
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        EXPECT_EQ(waiting[i]->Y(), c.landingRows[i]);
+        EXPECT_EQ(waiting[i]->lost, c.lost[i]);
+        EXPECT_FALSE(waiting[i]->nextTile);
+        EXPECT_FLOAT_EQ(waiting[i]->node().localPosition.y, c.landingRows[i]);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, NextTileDrops,
-                         ::testing::Values(NextCase{5, 2, {5, 6}, {false, false}},
-                                           NextCase{6, 2, {6, 7}, {false, true}},
-                                           NextCase{7, 1, {7}, {true}}));
+                         ::testing::Values(NextCase{5, {5, 6}, {false, false}},
+                                           NextCase{6, {6, 7}, {false, true}},
+                                           NextCase{7, {7}, {true}}));
 
-TEST_F(DropTest, BarrierBlocksTheDropWhateverTheHeights) {
-    for (int y = 0; y < 7; ++y) {
-        f.grid->CreateTile(1 + y % 2, {0, float(y)}, false);
-    }
-    f.grid->CreateTile(9, {0, 7}, true);
+TEST_F(DropTest, BlockedDropLeavesTheTilesWaitingAndUsesABarrier) {
+    kolbrisk::rules::Tile& waiting = Add(9, 0, 7, 1);
     barrier->LoadGame(2);
-    Run(drop->DropNextTiles());
-    EXPECT_TRUE(drop->droppedTiles.empty());
+    Run(drop->DropAndBlockByBarrier(1));
     EXPECT_EQ(barrier->barriers, 1);
-    EXPECT_TRUE(f.At(0, 7)->nextTile);
-    EXPECT_FALSE(f.At(0, 7)->lost);
+    EXPECT_TRUE(waiting.nextTile);
+    EXPECT_FALSE(waiting.lost);
+    EXPECT_EQ(waiting.Y(), 7);
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ TEST(MergeController, NextTileWithoutRoomEndsTheGameBeforeTheSecondSequence) {
 
 TEST(MergeController, StandingBarrierBlocksTheDropAndIsUsedUp) {
     SceneFixture f;
-    f.Lay(With({"......", "7....."}, {"123123"}));
-    f.s.barrier->LoadGame(1);
+    f.Lay(With({"......", "7....."}, {"123123"}), 1);
+    ASSERT_EQ(f.s.barrier->barriers, 1);
     ASSERT_EQ(f.game.Play(SceneFixture::Index(0, 0), SceneFixture::Index(1, 0)), std::nullopt);
     EXPECT_EQ(f.s.barrier->barriers, 0);
     auto* waiting = f.s.grid->GetTile({0, 7});

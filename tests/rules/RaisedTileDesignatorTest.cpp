@@ -148,5 +148,18 @@ TEST(RaisedTileDesignatorTest, CountsOnlyWhileCountingIsOn) {
     EXPECT_EQ(designator.hLineStats.at("###"), 2);
 }
 
+// The games' shared table is built apart from any designator's (in bits, not patterns); every
+// pattern a row can make must still get the designator's choice, table entries and rule alike.
+TEST(RaisedTileDesignatorTest, SharedIndexAgreesWithTheDesignatorOnEveryRowPattern) {
+    RaisedTileDesignator designator;
+    for (int length = 1; length <= 14; ++length) {
+        for (uint64_t fallen = 0; fallen < (uint64_t{1} << length); ++fallen) {
+            ASSERT_EQ(RaisedTileDesignator::HLineIndex(length, fallen),
+                      designator.GetHLineIndex(length, fallen))
+                << "length " << length << ", fallen bits " << fallen;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kolbrisk::rules

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ServicesFixture.h"
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 #include "scenes/Replay.h"
 #include "scores/GlobalRankSerializer.h"
 #include "scores/ScoreSender.h"
@@ -76,7 +76,7 @@ TEST(DailySeedTest, EachDayHasItsOwnLiveSeedFromTheSecret) {
          t += 86400) {
         const std::string day = DailySeed::DayOf(t);
         const int32_t seed = *daily.ForDay(day);
-        EXPECT_FALSE(rules::GameRandom::IsDeadSeed(seed)) << day;
+        EXPECT_FALSE(core::Random::IsDeadSeed(seed)) << day;
         EXPECT_NE(seed, *other.ForDay(day)) << day;
         seeds.insert(seed);
     }

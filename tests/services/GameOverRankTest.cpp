@@ -61,7 +61,7 @@ TEST(GameOverRankTest, PanelShowsTheServiceRankAndTheShareLinkOpens) {
         f.s->moveController->Swap(tileAt(move.Tile1Idx), tileAt(move.Tile2Idx));
         f.StepUntilWaiting();
     }
-    ASSERT_TRUE(f.s->gameController->isGameOver);
+    ASSERT_TRUE(f.s->gameController->IsGameOver());
 
     const int below = static_cast<int>(
         std::count_if(scores.begin() + 1, scores.end(), [&](int32_t s) { return s < scores[0]; }));

@@ -10,7 +10,7 @@
 #include "engine/Http.h"
 #include "engine/Scene.h"
 #include "engine/headless/Harness.h"
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 #include "support/NetworkFrames.h"
 #include "support/TestHttpServer.h"
 
@@ -71,7 +71,7 @@ TEST(DailyGameTest, TodaysSeedIsFetchedOnceAndThenPlaysOffline) {
 
 TEST(DailyGameTest, WithoutTodaysSeedItNeedsAConnection) {
     const int32_t dead = 2147483647;
-    ASSERT_TRUE(rules::GameRandom::IsDeadSeed(dead));
+    ASSERT_TRUE(core::Random::IsDeadSeed(dead));
     struct Case {
         const char* name;
         TestReply reply;

@@ -175,6 +175,32 @@ TEST(SettingsDialogTest, DraggingTheSliderSetsTheVolumeAndClosingStoresIt) {
     EXPECT_NEAR(next.f.audio.GetSoundsVolume(), 0.25f, 0.01f);
 }
 
+TEST(SettingsDialogTest, TheFastAnimationsButtonTurnsThemOnAndOffAndStoresIt) {
+    test::TempFolder folder;
+    {
+        MenuFixture run(0, folder.Path());
+        run.OpenMenu();
+        run.Tap("SettingsButton");
+        run.f.StepSeconds(0.5);
+        const engine::Text& label =
+            *run.Find("FastAnimationsButton").FindChild("Label")->GetComponent<engine::Text>();
+        EXPECT_EQ(label.text, "Off") << "off at first";
+        run.Tap("FastAnimationsButton");
+        EXPECT_EQ(label.text, "On");
+        EXPECT_EQ(engine::Prefs(run.f.h.storage).GetInt("fast_animations", 0), 1);
+        run.Tap("FastAnimationsButton");
+        EXPECT_EQ(label.text, "Off");
+        run.Tap("FastAnimationsButton");
+        run.Tap("DoneButton");
+    }
+    MenuFixture next(0, folder.Path());
+    next.OpenMenu();
+    next.Tap("SettingsButton");
+    next.f.StepSeconds(0.5);
+    EXPECT_EQ(next.Find("FastAnimationsButton").FindChild("Label")->GetComponent<engine::Text>()->text,
+              "On");
+}
+
 TEST(SettingsDialogTest, TheVibrationButtonTurnsItOffAndOnAndClosingStoresIt) {
     test::TempFolder folder;
     {

@@ -1,5 +1,5 @@
-// The solver's match finder against the game's, on the same random boards: the same groups, tile
-// for tile, in the same order, with the next tiles waiting in their rows.
+// The solver's match finder against the game core's line finder, on the same random boards: the
+// same groups, tile for tile, in the same order, with the next tiles waiting in their rows.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -9,7 +9,7 @@
 #include "engine/Node.h"
 #include "engine/headless/Harness.h"
 #include "rules/Grid.h"
-#include "rules/MatchFinder.h"
+#include "core/LineFinder.h"
 #include "solver/LiveBoard.h"
 #include "solver/MatchFinder.h"
 
@@ -37,13 +37,23 @@ TEST(MatchFinderAgreementTest, SolverFindsTheGamesGroupsInTheGamesOrder) {
     engine::Harness h;
     rules::Grid& grid = h.world.CreateScene("Board").CreateRoot("Grid").AddComponent<rules::Grid>();
     std::mt19937 random(9);
-    rules::MatchFinder gameFinder;
+    core::LineFinder gameFinder;
     int groups = 0;
     int crossings = 0;
     for (int board = 0; board < 300; ++board) {
         LayRandomBoard(grid, random);
         h.Step(1);  // the last board's tiles go
-        const std::vector<rules::Group>& expected = gameFinder.Find(grid.GetTileArray());
+        std::vector<int> numbers(static_cast<size_t>(grid.width * (grid.height + grid.nextTilesHeight)));
+        for (const rules::Tile* tile : grid.GetTiles()) {
+            numbers[static_cast<size_t>(tile->X() + tile->Y() * grid.width)] = tile->number;
+        }
+        std::vector<std::vector<rules::Tile*>> expected;
+        for (const core::LineGroup& group : gameFinder.Find(numbers, grid.width, grid.height)) {
+            expected.emplace_back();
+            for (int k = 0; k < group.size; ++k) {
+                expected.back().push_back(grid.GetTileAtCell(group.cells[static_cast<size_t>(k)]));
+            }
+        }
         SolverGrid solverGrid(ReadBoard(grid));
         MatchFinder solverFinder(solverGrid);
         std::span<const Group> actual = solverFinder.FindAll();

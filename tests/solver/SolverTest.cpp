@@ -91,7 +91,7 @@ TEST(SolverTest, SpeedUpIsSetAtSceneStartAndForEveryGameItPlays) {
     EXPECT_EQ(speed.speed, 4.0f);
     ASSERT_TRUE(game.harness().StepUntil([&] { return speedAtGameOver != 0; }, 100000));
     EXPECT_EQ(speedAtGameOver, 1.0f);  // game over ends the fast animations
-    game.harness().StepUntil([&] { return game.scene().gameController->turn == 1; }, 1000);
+    game.harness().StepUntil([&] { return game.scene().gameController->Turn() == 1; }, 1000);
     EXPECT_EQ(speed.speed, 4.0f);  // and the next game brings them back
 }
 
@@ -124,7 +124,7 @@ TEST(SolverTest, RandomSeedDrawsAFreshSeedInRange) {
     g.solver.randomSeed = true;
     std::vector<int32_t> seeds;
     for (int i = 0; i < 20; ++i) {
-        seeds.push_back(g.solver.GetSeed());
+        seeds.push_back(g.solver.NextSeed());
         EXPECT_GE(seeds.back(), 0);
     }
     std::sort(seeds.begin(), seeds.end());
@@ -153,7 +153,7 @@ TEST(SolverTest, GameOverIsRecordedFourSecondsAfterTheGameEnded) {
     g.controller.StartNewGame();
     ASSERT_TRUE(g.game.harness().StepUntil(
         [&] {
-            if (endedAt < 0 && g.controller.isGameOver) {
+            if (endedAt < 0 && g.controller.IsGameOver()) {
                 endedAt = g.game.harness().world.time().time;
             }
             return recordedAt >= 0;
@@ -161,8 +161,8 @@ TEST(SolverTest, GameOverIsRecordedFourSecondsAfterTheGameEnded) {
         200000));
     EXPECT_NEAR(recordedAt - endedAt, 4.0, 2.0 / 60);
     // The restart brings a new game after the board has shrunk and cleared.
-    ASSERT_TRUE(g.game.harness().StepUntil([&] { return !g.controller.isGameOver; }, 1000));
-    EXPECT_EQ(g.controller.turn, 1);
+    ASSERT_TRUE(g.game.harness().StepUntil([&] { return !g.controller.IsGameOver(); }, 1000));
+    EXPECT_EQ(g.controller.Turn(), 1);
 }
 
 TEST(SolverTest, AutomaticPlayNeverRunsTheTutorial) {
@@ -183,7 +183,7 @@ TEST(SolverTest, AutomaticPlayNeverRunsTheTutorial) {
     }
 }
 
-// A tile the prediction cannot know of, put on the board while the chosen move plays out.
+// A tile the prediction cannot know of, put into the game while the chosen move plays out.
 TEST(SolverTest, ABoardUnlikeThePredictionIsLoggedAndReported) {
     SolverGame g(7, 3);
     std::vector<WrongPrediction> wrong;
@@ -192,12 +192,11 @@ TEST(SolverTest, ABoardUnlikeThePredictionIsLoggedAndReported) {
     const engine::DevPauseHandler previous = engine::SetDevPauseHandler([&] { pauses += 1; });
     engine::LogCapture log;
     g.controller.StartNewGame();
-    rules::Grid& grid = *g.game.scene().grid;
-    ASSERT_TRUE(g.game.harness().StepUntil(
-        [&] { return g.game.scene().mergeController->IsMerging(); }, 100));
-    // The start block is four rows high; row 4 of column 0 stays on the board whatever drops.
-    grid.CreateTile(99, {0, 4}, false);
-    ASSERT_TRUE(g.game.harness().StepUntil([&] { return g.controller.turn == 2; }, 1000));
+    ASSERT_TRUE(g.game.harness().StepUntil([&] { return g.controller.ShowingTurn(); }, 1000));
+    // The top row of column 0 is still empty after one move on a start block four rows high.
+    const std::vector<core::TileSave> extra = {{0, 6, 99}};
+    g.controller.Core().AddScriptedTiles(extra);
+    ASSERT_TRUE(g.game.harness().StepUntil([&] { return g.controller.Turn() == 2; }, 1000));
     engine::SetDevPauseHandler(previous);
 
     ASSERT_EQ(wrong.size(), 1u);

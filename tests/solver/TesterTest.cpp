@@ -23,7 +23,7 @@ struct TesterGame {
         tester.GameStarted();
         controller.StartNewGame(7);
         tester.OnNewTurnStarted();
-        game.harness().StepUntil([&] { return controller.turn == 2 && game.WaitingForMove(); },
+        game.harness().StepUntil([&] { return controller.Turn() == 2 && game.WaitingForMove(); },
                                  1000);
         tester.OnNewTurnBefore();
     }
@@ -47,7 +47,7 @@ TEST(TesterTest, ACaseThatMatchesStartsTheNextGame) {
     EXPECT_EQ(g.game.Turns()[0].Tile2Idx, 3);
     EXPECT_TRUE(log.Lines().empty());
     g.game.harness().Step(2);
-    EXPECT_EQ(g.controller.turn, 1);  // a new game
+    EXPECT_EQ(g.controller.Turn(), 1);  // a new game
     EXPECT_TRUE(g.game.Turns().empty());
 }
 
@@ -61,7 +61,7 @@ TEST(TesterTest, TheThreeRowCaseDisagreesWithTheRowRuleAndIsLogged) {
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"Wrong tiles, game 1"});
     EXPECT_EQ(g.game.Board().substr(g.game.Board().size() - 14), "......\n..3..2\n");
     g.game.harness().Step(2);
-    EXPECT_EQ(g.controller.turn, 2);  // no new game after a mismatch
+    EXPECT_EQ(g.controller.Turn(), 2);  // no new game after a mismatch
 }
 
 TEST(TesterTest, SwitchedOffItDoesNothing) {

@@ -2,14 +2,16 @@
 // picture, for tests of the board rules.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/TileSave.h"
 #include "engine/Holder.h"
+#include "game/GameController.h"
 #include "engine/Node.h"
 #include "engine/headless/Harness.h"
 #include "rules/Grid.h"
-#include "rules/MatchFinder.h"
 #include "rules/Tile.h"
 
 namespace kolbrisk::test {
@@ -18,6 +20,12 @@ namespace kolbrisk::test {
 // character is a digit 1-9 or a letter a-z for 10-35, '.' for an empty cell. Rows at the grid's
 // height and above hold waiting next tiles.
 void LayTiles(rules::Grid& grid, const std::vector<std::string>& rows);
+// The same picture as the tiles of a save file, in the order LayTiles makes them.
+std::vector<core::TileSave> PictureTiles(const std::vector<std::string>& rows);
+// Puts the picture on a game screen's game: its core restores the present game with these tiles
+// instead (score, seed, random state and counts as they stand) and the screen shows them.
+void LayGame(game::GameController& game, const std::vector<std::string>& rows, int barriers = 0,
+             std::optional<int> score = std::nullopt);
 
 class BoardFixture {
 public:
@@ -32,7 +40,6 @@ public:
     engine::Scene& scene;
     engine::Node& gridNode;
     rules::Grid* grid;
-    rules::MatchFinder* matchFinder;
 };
 
 }  // namespace kolbrisk::test

@@ -74,8 +74,7 @@ void GameScreenFixture::ShowMenu() {
 }
 
 void GameScreenFixture::Lay(const std::vector<std::string>& rows) {
-    s->grid->RemoveAllTiles();
-    LayTiles(*s->grid, rows);
+    LayGame(*s->gameController, rows);
     root.h.Step(1);
 }
 
@@ -115,12 +114,12 @@ void GameScreenFixture::Tap(const engine::Button& button) {
 }
 
 bool GameScreenFixture::WaitingForMove() const {
-    return !s->moveController->blocked && !s->mergeController->IsMerging() &&
-           !s->gameController->isGameOver;
+    return s->gameController->WaitingForMove() && !s->moveController->blocked &&
+           !s->moveController->Returning();
 }
 
 void GameScreenFixture::StepUntilWaiting(double seconds) {
-    root.StepUntil([this] { return WaitingForMove() || s->gameController->isGameOver; }, seconds);
+    root.StepUntil([this] { return WaitingForMove() || s->gameController->IsGameOver(); }, seconds);
 }
 
 std::string GameScreenFixture::BoardRows() const {

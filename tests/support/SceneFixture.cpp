@@ -3,21 +3,29 @@
 #include "engine/Node.h"
 #include "game/BarrierPoints.h"
 #include "rules/Grid.h"
-#include "rules/MergeController.h"
 #include "support/BoardFixture.h"
 
 namespace kolbrisk::test {
 
-SceneFixture::SceneFixture() : s(game.scene()) {
-    game.NewGame(1);
-    s.barrierPoints->onChecksUpdated = [this](const game::BarrierPoints&) {
-        sequences.push_back(s.mergeController->mergedTiles);
-    };
+void SceneFixture::SequenceRecorder::TurnPlayed(const core::GameCore& game) {
+    std::vector<std::pair<int, int>> merged;
+    for (const core::TurnEvent& e : game.LastTurn().events) {
+        if (e.type == core::TurnEventType::Merge) {
+            merged.emplace_back(e.count, e.number);
+        } else if (e.type == core::TurnEventType::ChecksUpdated) {
+            into.push_back(merged);
+            merged.clear();
+        }
+    }
 }
 
-void SceneFixture::Lay(const std::vector<std::string>& rows) {
-    s.grid->RemoveAllTiles();
-    LayTiles(*s.grid, rows);
+SceneFixture::SceneFixture() : s(game.scene()) {
+    game.NewGame(1);
+    s.gameController->listeners.push_back(&_recorder);
+}
+
+void SceneFixture::Lay(const std::vector<std::string>& rows, int barriers) {
+    LayGame(*s.gameController, rows, barriers);
     game.harness().Step(1);
 }
 

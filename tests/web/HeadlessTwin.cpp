@@ -78,7 +78,7 @@ void HeadlessTwin::StepUntil(const std::function<bool()>& done, double seconds, 
 bool HeadlessTwin::WaitingForMove() {
     const scenes::GameScene* s = scenes::FindGameScene(_h.world);
     return s && s->sceneController->SceneIsReady() && !s->moveController->blocked &&
-           !s->mergeController->IsMerging() && !s->gameController->isGameOver &&
+           !s->moveController->Returning() && s->gameController->WaitingForMove() &&
            !shell::GameEngine::Get().GamePlayBlocked;
 }
 

@@ -19,9 +19,8 @@
 #include "game/GameController.h"
 #include "game/GameSaveFileSerializer.h"
 #include "game/ScoreController.h"
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 #include "rules/Grid.h"
-#include "rules/MergeController.h"
 #include "rules/MoveController.h"
 #include "scenes/AppScenes.h"
 #include "scenes/GameScene.h"
@@ -59,20 +58,15 @@ std::optional<int32_t> ReadInt(std::string_view text) {
 }
 
 bool WaitingForMove(const scenes::GameScene& s) {
-    return !s.moveController->blocked && !s.mergeController->IsMerging() &&
-           !s.gameController->isGameOver;
+    return s.gameController->WaitingForMove();
 }
 
 // The restored game as the board holds it, in the save file's form. The seed is the turn cycle's
 // own and the play time is not part of the game, so both are left at 0.
 std::string LiveGame(const scenes::GameScene& s) {
-    game::GameSave live;
-    live.RandomState = rules::GameRandom::GetState();
-    live.Score = s.scoreController->score;
-    live.Barriers = s.barrier->barriers;
-    live.BarrierPoints = s.barrierPoints->filledPoints;
-    live.Tiles = s.grid->GetTilesSave();
-    live.TurnsData = s.gameController->TurnsData();
+    game::GameSave live = s.gameController->Core().Save();
+    live.Seed = 0;
+    live.TimeSeconds = 0;
     return game::GameSaveFileSerializer::Serialize(live);
 }
 
@@ -136,19 +130,19 @@ int main(int argc, char** argv) {
             scene = scenes::FindGameScene(h.world);
             // The scene is built a few frames before it is shown and its game started.
             return scene && !scene->grid->GetTiles().empty() &&
-                   (WaitingForMove(*scene) || scene->gameController->isGameOver);
+                   (WaitingForMove(*scene) || scene->gameController->IsGameOver());
         });
         if (!started) {
             std::cerr << "kolbrisk-autoplay: the game did not start\n";
             return 1;
         }
         // A restored game starts no turn (its save was taken at the start of one).
-        const bool restored = scene->gameController->turn == 0;
-        if (restored && !scene->gameController->isGameOver) {
+        const bool restored = scene->gameController->Turn() == 0;
+        if (restored && !scene->gameController->IsGameOver()) {
             // A restored game waits for the player's swap, and the solver only starts its turns in
             // games it started: here it takes the restored one over.
-            scene->solver->GameStarted();
-            scene->solver->OnNewTurnStarted();
+            scene->solver->GameStarted(scene->gameController->Core());
+            scene->solver->TurnStarted(scene->gameController->Core());
         }
         const auto finishedGames = [&] { return h.prefs.GetInt(shell::PrefsManager::GAME_NUMBER); };
         std::string line = "{\"save\":" + (restored ? LiveGame(*scene) : std::string("null")) +

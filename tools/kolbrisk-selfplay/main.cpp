@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/Log.h"
-#include "rules/GameRandom.h"
+#include "core/Random.h"
 #include "scenes/SelfPlay.h"
 #include "scenes/SelfPlayOutput.h"
 
@@ -104,7 +104,7 @@ int Fail(const std::string& message) {
 std::optional<int32_t> FirstDeadSeed(int32_t first, int games) {
     int32_t seed = first;
     for (int k = 0; k < std::max(games, 1); ++k) {
-        if (kolbrisk::rules::GameRandom::IsDeadSeed(seed)) {
+        if (kolbrisk::core::Random::IsDeadSeed(seed)) {
             return seed;
         }
         seed = static_cast<int32_t>(static_cast<uint32_t>(seed) + 1u);

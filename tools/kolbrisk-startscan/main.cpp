@@ -10,14 +10,14 @@
 #include <thread>
 #include <vector>
 
-#include "rules/GameRandom.h"
-#include "rules/SpawnController.h"
+#include "core/Random.h"
+#include "core/GameCore.h"
 #include "scenes/GameSettings.h"
 #include "scenes/HeadlessGame.h"
 
 namespace {
 
-using kolbrisk::rules::GameRandom;
+using GameRandom = kolbrisk::core::Random;
 
 constexpr int64_t M = GameRandom::MAX_INT32;
 constexpr int64_t A = GameRandom::MINSTD;
@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
     if (!check(static_cast<int32_t>(all.worstState))) {
         return 1;
     }
-    const int cap = kolbrisk::rules::SpawnController::MAX_START_DRAWS;
+    const int cap = kolbrisk::core::GameCore::MAX_START_DRAWS;
     std::cout << "live states walked: " << states << " (of " << CYCLE << ")\n"
               << "redraws of the start block: at most " << all.maxRedraws << " (state "
               << all.worstState << "), mean " << static_cast<double>(all.sumRedraws) / states

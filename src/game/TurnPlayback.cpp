@@ -1,0 +1,120 @@
+#include "game/TurnPlayback.h"
+
+#include <vector>
+
+#include "engine/Node.h"
+#include "game/AdvanceController.h"
+#include "game/Barrier.h"
+#include "game/BarrierPoints.h"
+#include "game/ScoreController.h"
+#include "rules/DropController.h"
+#include "rules/Grid.h"
+#include "rules/MergeController.h"
+#include "rules/SpawnController.h"
+#include "rules/Tile.h"
+
+namespace kolbrisk::game {
+
+using core::TurnEvent;
+using core::TurnEventType;
+
+namespace {
+std::span<const core::EventTile> TilesOf(const core::TurnEvents& turn, const TurnEvent& e) {
+    return std::span<const core::EventTile>(turn.tiles).subspan(e.first, e.count);
+}
+}  // namespace
+
+size_t TurnPlayback::RunEnd(const core::TurnEvents& turn, size_t k, TurnEventType a,
+                            TurnEventType b) {
+    while (k < turn.events.size() && (turn.events[k].type == a || turn.events[k].type == b)) {
+        ++k;
+    }
+    return k;
+}
+
+// Merges count from 0 again in each settled sequence, for the rising merge sound.
+engine::Routine TurnPlayback::Play(const core::TurnEvents& turn) {
+    const std::vector<TurnEvent>& events = turn.events;
+    const std::span<const TurnEvent> all(events);
+    int order = 0;
+    size_t k = 0;
+    while (k < events.size()) {
+        const TurnEvent e = events[k];
+        switch (e.type) {
+            case TurnEventType::Merge:
+                co_await mergeController->MergeGroup(e, TilesOf(turn, e), order++);
+                ++k;
+                // The advance follows its merge with its removal right after it.
+                if (k + 1 < events.size() && events[k].type == TurnEventType::Advance) {
+                    const TurnEvent advance = events[k];
+                    const TurnEvent removal = events[k + 1];
+                    co_await advanceController->TileRaised(advance, removal,
+                                                           TilesOf(turn, removal));
+                    k += 2;
+                }
+                break;
+            case TurnEventType::Fall: {
+                const size_t end = RunEnd(turn, k, TurnEventType::Fall, TurnEventType::Fall);
+                co_await dropController->DropPlayableTiles(all.subspan(k, end - k));
+                k = end;
+                break;
+            }
+            case TurnEventType::NextTileFall: {
+                const size_t end =
+                    RunEnd(turn, k, TurnEventType::NextTileFall, TurnEventType::Lost);
+                co_await dropController->DropNextTiles(all.subspan(k, end - k));
+                k = end;
+                break;
+            }
+            case TurnEventType::Blocked:
+                co_await dropController->DropAndBlockByBarrier(e.value);
+                ++k;
+                break;
+            case TurnEventType::ChecksUpdated:
+                barrierPoints->ChecksUpdated(e.value, e.number);
+                ++k;
+                break;
+            case TurnEventType::ScoreGain: {
+                const size_t end = RunEnd(turn, k + 1, TurnEventType::ComboPoints,
+                                          TurnEventType::BarrierRaised);
+                co_await scoreController->ApplyMergeScore(e, all.subspan(k + 1, end - k - 1));
+                order = 0;
+                k = end;
+                break;
+            }
+            default:
+                // The swap is the move's to show; the next tiles and game over the owner's.
+                ++k;
+                break;
+        }
+    }
+}
+
+void TurnPlayback::Cancel() {
+    StopAllRoutines();
+    mergeController->CancelMove();
+    dropController->CancelFalls();
+    advanceController->CancelAdvance();
+    scoreController->CancelSequence();
+}
+
+void TurnPlayback::ShowSettled(const core::GameCore& game, const core::TurnEvents& turn) {
+    grid->RemoveAllTiles();
+    for (rules::Tile* tile : spawnController->CreateTiles(game.Cells())) {
+        tile->node().localScale = {1, 1, 1};
+        tile->lost = game.Cells()[tile->X() + tile->Y() * grid->width].lost;
+    }
+    for (const TurnEvent& e : turn.events) {
+        if (e.type == TurnEventType::NextTiles) {
+            for (const core::EventTile& t : TilesOf(turn, e)) {
+                grid->RemoveTile(grid->FindTile(t.id));
+            }
+        }
+    }
+    scoreController->UpdateScore(game.Score());
+    barrier->LoadGame(game.Barriers());
+    barrierPoints->LoadGame(game.FilledPoints());
+    barrierPoints->ChecksUpdated(game.CheckScore(), game.CheckMax());
+}
+
+}  // namespace kolbrisk::game

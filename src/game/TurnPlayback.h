@@ -1,0 +1,58 @@
+// Plays one turn's events on the game screen, in their order, through the components that show
+// them: merges, the advance, falls, the waiting tiles' drop or the barrier's block, each settled
+// sequence's score and combo points, and the check values for the score client. It decides
+// nothing and keeps nothing of the game between turns. A turn can also be skipped: the screen
+// then shows the core's settled board at once.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "core/GameCore.h"
+#include "core/TurnEvents.h"
+#include "engine/Component.h"
+#include "engine/Routine.h"
+
+namespace kolbrisk::rules {
+class DropController;
+class Grid;
+class MergeController;
+class SpawnController;
+}  // namespace kolbrisk::rules
+
+namespace kolbrisk::game {
+
+class AdvanceController;
+class Barrier;
+class BarrierPoints;
+class ScoreController;
+
+class TurnPlayback : public engine::Component {
+public:
+    // Scene links.
+    rules::MergeController* mergeController = nullptr;
+    rules::DropController* dropController = nullptr;
+    AdvanceController* advanceController = nullptr;
+    ScoreController* scoreController = nullptr;
+    BarrierPoints* barrierPoints = nullptr;
+    rules::Grid* grid = nullptr;
+    rules::SpawnController* spawnController = nullptr;
+    Barrier* barrier = nullptr;
+
+    // Plays every event of `turn` after its swap, which the move has shown; `turn` must stay as
+    // it is until the routine ends or is cancelled.
+    engine::Routine Play(const core::TurnEvents& turn);
+    // Stops the turn being shown, with every animation of it still waited for.
+    void Cancel();
+    // After Cancel: shows `game` as the turn `turn` left it, every tile where it settled, and the
+    // score, barriers, combo points and check values it reached. The tiles `turn` drew for the
+    // next turn are left to the turn's opening.
+    void ShowSettled(const core::GameCore& game, const core::TurnEvents& turn);
+
+private:
+    // The end of the run of events from `k` whose types are `a` or `b`.
+    static size_t RunEnd(const core::TurnEvents& turn, size_t k, core::TurnEventType a,
+                         core::TurnEventType b);
+};
+
+}  // namespace kolbrisk::game

@@ -1,0 +1,23 @@
+#include "scenes/ScoreClientListener.h"
+
+#include "scores/ScoreSender.h"
+
+namespace kolbrisk::scenes {
+
+void ScoreClientListener::GameStarted(const core::GameCore&) {
+    scoreSender->StartGame();
+}
+
+void ScoreClientListener::GameLoaded(const core::GameCore&) {
+    scoreSender->StartGame();
+}
+
+void ScoreClientListener::TurnStarted(const core::GameCore&) {
+    scoreSender->StartNewTurn();
+}
+
+void ScoreClientListener::GameOver(const core::GameCore& game) {
+    scoreSender->SendScore(game.Seed(), game.Score(), game.MaxNumber(), game.Turns());
+}
+
+}  // namespace kolbrisk::scenes

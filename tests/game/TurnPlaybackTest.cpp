@@ -1,0 +1,123 @@
+// How long the player waits for a turn: a tap on the board during a cascade shows the settled
+// board at once, and "Fast animations" plays every turn at twice the speed; neither changes what
+// the turn does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Barrier.h"
+#include "game/BarrierPoints.h"
+#include "game/GameController.h"
+#include "game/GameSaveFileManager.h"
+#include "game/ScoreController.h"
+#include "rules/AnimationSpeed.h"
+#include "rules/Grid.h"
+#include "shell/PrefsManager.h"
+#include "support/BoardFixture.h"
+#include "support/GameScreenFixture.h"
+
+namespace kolbrisk::game {
+namespace {
+
+using test::GameScreenFixture;
+
+// The swap of (2, 0) and (2, 1) makes a line of 1s and a line of 5s; the second merge raises
+// the advance number, and the advance takes the 1s and 2s away: a move of about seven seconds.
+const std::vector<std::string> CASCADE{"......", ".....4", "......", "......", "......",
+                                       "2.....", "2.1...", "551.2.", "115.3."};
+
+struct Shown {
+    std::string board;
+    int score = 0;
+    int barriers = 0;
+    int filledPoints = 0;
+    size_t moves = 0;
+};
+
+Shown ShownOn(const GameScreenFixture& f) {
+    return {f.s->grid->GetTileArray().DumpAsString(), f.s->scoreController->score,
+            f.s->barrier->barriers, f.s->barrierPoints->filledPoints,
+            f.s->gameController->TurnsData().size()};
+}
+
+struct Screen {
+    GameScreenFixture f;
+    explicit Screen(bool fast = false) {
+        shell::PrefsManager(f.root.h.prefs).SetFastAnimations(fast);
+        f.Show();
+        f.root.StepSeconds(2.1);  // the header and the combo row are in
+        f.s->gameController->StartNewGame(7);  // the same next tiles on every screen
+        f.StepUntilWaiting();
+        test::LayGame(*f.s->gameController, CASCADE, 0, 40);
+        f.root.h.Step(1);
+    }
+    // Seconds from the release of the cascade's swap until the board takes a move again.
+    double PlayTheCascade() {
+        f.Drag(2, 0, 2, 1);
+        const double start = f.root.h.world.time().time;
+        f.StepUntilWaiting();
+        return f.root.h.world.time().time - start;
+    }
+};
+
+TEST(TurnPlaybackTest, ATapOnTheBoardDuringACascadeShowsTheSettledBoardAtOnce) {
+    Shown settled;
+    {
+        Screen played;  // one world at a time on a thread
+        ASSERT_GT(played.PlayTheCascade(), 5);
+        settled = ShownOn(played.f);
+    }
+
+    for (const double after : {0.1, 0.6, 2.0, 4.5}) {
+        const std::string where = "tap " + std::to_string(after) + " s after the drop";
+        Screen tapped;
+        tapped.f.Drag(2, 0, 2, 1);
+        tapped.f.root.StepSeconds(after);
+        ASSERT_FALSE(tapped.f.WaitingForMove()) << where;
+        const engine::Vec2 onBoard = tapped.f.WorldOf(0, 6);
+        tapped.f.root.h.PressAt(onBoard);
+        tapped.f.root.h.Step(1);
+        tapped.f.root.h.ReleaseAt(onBoard);
+        tapped.f.root.h.Step(1);
+        EXPECT_TRUE(tapped.f.WaitingForMove()) << where;
+        const Shown shown = ShownOn(tapped.f);
+        EXPECT_EQ(shown.board, settled.board) << where;
+        EXPECT_EQ(shown.score, settled.score) << where;
+        EXPECT_EQ(shown.barriers, settled.barriers) << where;
+        EXPECT_EQ(shown.filledPoints, settled.filledPoints) << where;
+        EXPECT_EQ(shown.moves, 1u) << where;
+        // The next turn has opened and is saved, as after a turn shown to its end.
+        const auto saved = tapped.f.s->gameController->SaveFileManager().Load();
+        ASSERT_TRUE(saved) << where;
+        EXPECT_EQ(saved->TurnsData.size(), 1u) << where;
+        // Nothing of the skipped turn plays on into the next one.
+        tapped.f.root.StepSeconds(8);
+        EXPECT_EQ(ShownOn(tapped.f).board, settled.board) << where;
+    }
+}
+
+TEST(TurnPlaybackTest, FastAnimationsPlayTheTurnInHalfTheTimeAndSurviveTheGameOver) {
+    double normalSeconds = 0;
+    Shown normalShown;
+    {
+        Screen normal;  // one world at a time on a thread
+        EXPECT_EQ(normal.f.s->animationSpeed->speed, 1.0f);
+        normalSeconds = normal.PlayTheCascade();
+        normalShown = ShownOn(normal.f);
+    }
+    Screen fast(true);
+    EXPECT_EQ(fast.f.s->animationSpeed->speed, rules::AnimationSpeed::FAST);
+    const double fastSeconds = fast.PlayTheCascade();
+    // The swap keeps the player's pace; all that follows it runs twice as fast.
+    EXPECT_LT(fastSeconds, normalSeconds * 0.6);
+    EXPECT_GT(fastSeconds, normalSeconds * 0.4);
+    EXPECT_EQ(ShownOn(fast.f).board, normalShown.board);
+    EXPECT_EQ(ShownOn(fast.f).score, normalShown.score);
+
+    fast.f.s->gameController->GameOver();
+    EXPECT_EQ(fast.f.s->animationSpeed->speed, rules::AnimationSpeed::FAST);
+}
+
+}  // namespace
+}  // namespace kolbrisk::game
