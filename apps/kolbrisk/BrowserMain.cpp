@@ -23,8 +23,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/Replay.h"
 #include "scenes/ReplayScene.h"
-#include "scores/ShareId.h"
 #include "shell/ServiceAddresses.h"
+#include "shell/ShareId.h"
 
 using namespace kolbrisk;
 
@@ -124,7 +124,7 @@ struct BrowserGame {
         // As `kolbrisk --challenge ID` on the desktop: the shared game's board, against its score.
         char challenge[80] = {};
         kolbrisk_page_challenge(challenge, sizeof challenge);
-        if (scores::IsShareId(challenge)) {
+        if (shell::IsShareId(challenge)) {
             settings.root.challengeShareId = challenge;
         }
         settings.watch = std::move(watch);
@@ -226,7 +226,7 @@ int main() {
     engine::BrowserStorage::Mount(DATA_FOLDER, [] {
         char watch[80] = {};
         kolbrisk_page_watch(watch, sizeof watch);
-        if (scores::IsShareId(watch)) {
+        if (shell::IsShareId(watch)) {
             kolbrisk_fetch_shared_game(watch);
         } else {
             StartGame(std::nullopt);

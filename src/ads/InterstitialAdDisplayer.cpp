@@ -7,6 +7,7 @@
 #include "engine/Service.h"
 #include "engine/World.h"
 #include "shell/GameEngine.h"
+#include "shell/PlayerStats.h"
 #include "shell/PrefsManager.h"
 #include "stats/StatsSender.h"
 
@@ -22,6 +23,10 @@ InterstitialAdDisplayer* InterstitialAdDisplayer::Find() {
 
 void InterstitialAdDisplayer::Awake() {
     _statsSender = stats::StatsSender::Find();
+    // A player who scored in an earlier run may see adverts from the first game.
+    if (shell::PlayerStats(world().prefs()).GetBestScore() >= 1) {
+        EnoughScore();
+    }
 }
 
 // After every root object has woken: the records are there.

@@ -6,8 +6,8 @@
 #include "engine/Button.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
-#include "hints/HintCountManager.h"
 #include "shell/GameEngine.h"
+#include "shell/HintCountManager.h"
 
 namespace kolbrisk::hints {
 

@@ -11,9 +11,11 @@ class Image;
 class Text;
 }  // namespace kolbrisk::engine
 
-namespace kolbrisk::hints {
-
+namespace kolbrisk::shell {
 class HintCountManager;
+}
+
+namespace kolbrisk::hints {
 
 // On the button's node, whose child "Image" is coloured by the button's state.
 class HintButton : public engine::Component {
@@ -34,7 +36,7 @@ public:
 private:
     void SetEnabled(bool enabled);
 
-    HintCountManager* _hintCountManager = nullptr;
+    shell::HintCountManager* _hintCountManager = nullptr;
     engine::Button* _button = nullptr;
     engine::Image* _image = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "game/TutorialController.h"
 #include "game/TutorialFinger.h"
 #include "hints/HintButton.h"
-#include "hints/HintCountManager.h"
 #include "hints/HintRewardDialog.h"
 #include "hints/NoAdDialog.h"
 #include "hints/NoHintsLeftDialog.h"
@@ -62,7 +61,7 @@ void HintController::OnHintButtonClick() {
     if (!CanAskForHint() || HintShown()) {
         return;
     }
-    HintCountManager& count = *_gameEngine->hintCountManager;
+    shell::HintCountManager& count = *_gameEngine->hintCountManager;
     if (count.GetCount() <= 0) {
         noHintsLeftDialog->Show();
         return;

@@ -7,6 +7,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "scenes/Interface.h"
+#include "scenes/MenuRecords.h"
 #include "shell/AboutPanel.h"
 #include "shell/AdConsentDialog.h"
 #include "shell/AdConsentDialogPointerClickHandler.h"
@@ -16,7 +17,6 @@
 #include "shell/Logo.h"
 #include "shell/MainMenuController.h"
 #include "shell/DailyEntry.h"
-#include "shell/MenuRecords.h"
 #include "shell/PlayButton.h"
 #include "shell/SafeAreaAdjuster.h"
 #include "shell/ScaleToFit.h"
@@ -86,7 +86,7 @@ shell::PlayButton& BuildPlayButton(Node& area, MainMenuController& controller) {
 // Above the button row, with which they come and go: the best score, and a saved game waiting.
 void BuildRecords(Node& row, const MainMenuSettings& settings) {
     Node& records = Place(row, "Records", TOP, {0, 230}, {1000, 160}).node();
-    auto& lines = records.AddComponent<shell::MenuRecords>();
+    auto& lines = records.AddComponent<MenuRecords>();
     lines.board = settings.savedGameBoard;
     lines.bestText =
         &Label(Place(records, "Best", TOP, {0, 0}, {1000, 70}).node(), "", 52, look::TEXT, true);

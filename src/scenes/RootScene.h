@@ -8,9 +8,9 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/UtcClock.h"
 #include "scenes/RootAdverts.h"
 #include "shell/SceneName.h"
-#include "shell/UtcClock.h"
 
 namespace kolbrisk::engine {
 class Scene;
@@ -32,7 +32,7 @@ struct RootSettings {
     // notched layouts; none uses the device's.
     std::optional<engine::Rect> safeAreaOverride;
     // "Now" for the player's records and the rating prompt; tests step days with it.
-    shell::UtcClock clock = shell::SystemUtcNow;
+    engine::UtcClock clock = engine::SystemUtcNow;
     AdSettings ads;
     // The content scene the app opens with (the main menu, or the replay of a game file) and
     // what runs once it is loaded.

@@ -1,11 +1,11 @@
 #include "scores/ComparePanel.h"
 
 #include "engine/Text.h"
-#include "game/NumberFormat.h"
+#include "shell/NumberFormat.h"
 
 namespace kolbrisk::scores {
 
-using game::NumberFormat;
+using shell::NumberFormat;
 
 void ComparePanel::ShowComparison(const GlobalRankComparison& comparison) {
     higherPercent->text = NumberFormat::formatPercent(comparison.HigherThanPercent, true) + " %";

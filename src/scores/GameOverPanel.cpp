@@ -14,12 +14,12 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/GameController.h"
-#include "game/NumberFormat.h"
 #include "scores/GlobalStatsPanel.h"
 #include "scores/ScoreSender.h"
 #include "scores/ScoreSharer.h"
 #include "shell/AudioController.h"
 #include "shell/GameScoreManager.h"
+#include "shell/NumberFormat.h"
 
 namespace kolbrisk::scores {
 
@@ -87,8 +87,8 @@ void GameOverPanel::SlideSubPanels(float by, bool animated, const std::array<dou
 
 void GameOverPanel::SetScores(int score, int bestScore, int maxNumber) {
     _score = score;
-    scoreValue->text = game::NumberFormat::formatNumber(score);
-    bestValue->text = game::NumberFormat::formatNumber(bestScore);
+    scoreValue->text = shell::NumberFormat::formatNumber(score);
+    bestValue->text = shell::NumberFormat::formatNumber(bestScore);
     _gameScore = gameScoreManager ? gameScoreManager->NewGameScore(score, maxNumber)
                                   : shell::GameScore{{}, score, maxNumber};
     _gameScoreSaveTimeout = GAME_SCORE_SAVE_SECONDS;
@@ -123,7 +123,7 @@ std::string GameOverPanel::DailyTitle(const DailyPosition& daily) {
 }
 
 std::string GameOverPanel::ChallengeTitle(int score, int scoreToBeat) {
-    using game::NumberFormat;
+    using shell::NumberFormat;
     if (score > scoreToBeat) {
         return "BEATEN BY " + NumberFormat::formatNumber(score - scoreToBeat);
     }

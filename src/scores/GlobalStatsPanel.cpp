@@ -9,11 +9,11 @@
 #include "engine/Service.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
-#include "game/NumberFormat.h"
 #include "scores/ComparePanel.h"
 #include "scores/DistributionPanel.h"
 #include "scores/PeriodButton.h"
 #include "shell/AudioController.h"
+#include "shell/NumberFormat.h"
 
 namespace kolbrisk::scores {
 
@@ -33,8 +33,8 @@ void GlobalStatsPanel::Awake() {
 }
 
 void GlobalStatsPanel::SetScore(int score, int maxNumber) {
-    scoreText->text = game::NumberFormat::formatNumber(score);
-    numberText->text = game::NumberFormat::formatNumber(maxNumber);
+    scoreText->text = shell::NumberFormat::formatNumber(score);
+    numberText->text = shell::NumberFormat::formatNumber(maxNumber);
 }
 
 void GlobalStatsPanel::Show(std::shared_ptr<const GlobalRank> globalRank) {

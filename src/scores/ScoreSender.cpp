@@ -64,7 +64,7 @@ void ScoreSender::StartNewTurn() {
 }
 
 void ScoreSender::SendScore(int32_t seed, int32_t score, int32_t maxNumber,
-                            std::span<const game::TurnData> turnsData) {
+                            std::span<const core::TurnData> turnsData) {
     _seed = seed;
     _score = score;
     _maxNumber = maxNumber;

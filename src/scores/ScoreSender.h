@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "core/TurnData.h"
 #include "engine/Component.h"
 #include "engine/Http.h"
-#include "game/TurnData.h"
 #include "scores/GlobalRank.h"
 #include "scores/PendingScores.h"
 #include "scores/ScoreSubmission.h"
@@ -53,7 +53,7 @@ public:
     void StartNewTurn();
     // Game over: keeps the game and sends it from the next frame on.
     void SendScore(int32_t seed, int32_t score, int32_t maxNumber,
-                   std::span<const game::TurnData> turnsData);
+                   std::span<const core::TurnData> turnsData);
 
 private:
     engine::Routine Send();
@@ -68,7 +68,7 @@ private:
     int32_t _seed = 0;
     int32_t _score = 0;
     int32_t _maxNumber = 0;
-    std::vector<game::TurnData> _turnsData;
+    std::vector<core::TurnData> _turnsData;
     // Counts abandoned submissions, so an answer that arrives for one of them changes nothing.
     uint64_t _submission = 0;
     std::optional<PendingScores> _pending;

@@ -43,7 +43,7 @@ std::vector<uint8_t> ScoreSubmission::BuildBody() const {
     Append(body, ScoresClientUtils::Int32ToBytesBE(score));
     body.push_back(static_cast<uint8_t>(maxNumber & 0xFF));
     Append(body, ScoresClientUtils::Int32ToBytesBE(seed));
-    for (const game::TurnData& turn : turns) {
+    for (const core::TurnData& turn : turns) {
         body.push_back(turn.Tile1Idx);
         body.push_back(turn.Tile2Idx);
         Append(body, ScoresClientUtils::Int16ToBytesBE(turn.Score));

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "game/TurnData.h"
+#include "core/TurnData.h"
 
 namespace kolbrisk::scores {
 
@@ -28,7 +28,7 @@ struct ScoreSubmission {
     int32_t score = 0;
     int32_t maxNumber = 0;  // only its low 8 bits travel
     int32_t seed = 0;
-    std::vector<game::TurnData> turns;
+    std::vector<core::TurnData> turns;
 
     // The request body.
     std::vector<uint8_t> BuildBody() const;

@@ -54,7 +54,7 @@ ServiceAnswer DailyService::SharedGame(const std::string& shareId) const {
         return Error(500, "the stored game could not be read");
     }
     nlohmann::json moves = nlohmann::json::array();
-    for (const game::TurnData& turn : game->turns) {
+    for (const core::TurnData& turn : game->turns) {
         moves.push_back({turn.Tile1Idx, turn.Tile2Idx});
     }
     // The score is what a challenge by link has to beat; the replay tool reads past it.

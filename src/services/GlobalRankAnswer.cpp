@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "game/NumberFormat.h"
+#include "shell/NumberFormat.h"
 
 namespace kolbrisk::services {
 
 namespace {
 
-using game::NumberFormat;
 using nlohmann::json;
+using shell::NumberFormat;
 
 float Percent(int64_t part, int64_t total) {
     return total > 0

@@ -5,7 +5,7 @@
 namespace kolbrisk::services {
 
 std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
-                                                        const std::vector<game::TurnData>& moves,
+                                                        const std::vector<core::TurnData>& moves,
                                                         const scores::MaskingKey& key,
                                                         int32_t gameNumber, CheckValues* checks) {
     if (core::Random::IsDeadSeed(seed)) {

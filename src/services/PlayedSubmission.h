@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/TurnData.h"
+#include "core/TurnData.h"
 #include "scores/IntegrityTag.h"
 #include "scores/ScoreSubmission.h"
 
@@ -22,7 +22,7 @@ struct CheckValues {
 // None when a move is illegal or the game does not end with the last move. The tag is the one the
 // combo-point row leaves at game over; `checks`, when given, receives its check values.
 std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
-                                                        const std::vector<game::TurnData>& moves,
+                                                        const std::vector<core::TurnData>& moves,
                                                         const scores::MaskingKey& key,
                                                         int32_t gameNumber = 1,
                                                         CheckValues* checks = nullptr);

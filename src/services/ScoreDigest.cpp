@@ -22,14 +22,14 @@ std::vector<uint8_t> BodyDigest(std::span<const uint8_t> body) {
     return Sha256(body);
 }
 
-std::vector<uint8_t> ScoreDigest(int32_t seed, std::span<const game::TurnData> moves) {
+std::vector<uint8_t> ScoreDigest(int32_t seed, std::span<const core::TurnData> moves) {
     std::vector<uint8_t> input;
     input.reserve(4 + 2 * moves.size());
     const auto u = static_cast<uint32_t>(seed);
     for (const int shift : {24, 16, 8, 0}) {
         input.push_back(static_cast<uint8_t>(u >> shift));
     }
-    for (const game::TurnData& move : moves) {
+    for (const core::TurnData& move : moves) {
         input.push_back(move.Tile1Idx);
         input.push_back(move.Tile2Idx);
     }

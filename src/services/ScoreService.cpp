@@ -4,11 +4,11 @@
 
 #include "engine/Log.h"
 #include "scores/IntegrityTag.h"
-#include "scores/ShareId.h"
 #include "services/GlobalRankAnswer.h"
 #include "services/RandomText.h"
 #include "services/ScoreDigest.h"
 #include "services/WebPages.h"
+#include "shell/ShareId.h"
 
 namespace kolbrisk::services {
 
@@ -73,7 +73,7 @@ ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, Ser
       _refused(options.refusedCapacity, options.refusedLifetime),
       _daily(options.daily) {}
 
-bool ScoreService::IsShareId(const std::string& text) { return scores::IsShareId(text); }
+bool ScoreService::IsShareId(const std::string& text) { return shell::IsShareId(text); }
 
 ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body, const std::string& client) {
     const Verdict read = SubmissionVerifier::Read(body);

@@ -21,7 +21,7 @@ int64_t TicksOf(std::chrono::system_clock::time_point time) {
 
 }  // namespace
 
-AskForRateManager::AskForRateManager(PrefsManager& prefsManager, UtcClock clock)
+AskForRateManager::AskForRateManager(PrefsManager& prefsManager, engine::UtcClock clock)
     : _prefsManager(prefsManager), _clock(std::move(clock)) {}
 
 bool AskForRateManager::CanAskForRate() const {

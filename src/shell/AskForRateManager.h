@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/UtcClock.h"
 #include "shell/PrefsManager.h"
-#include "shell/UtcClock.h"
 
 namespace kolbrisk::shell {
 
@@ -18,7 +18,8 @@ public:
     static constexpr int NEVER_ASKED_DAYS = 2147483647;
 
     // `prefsManager` must outlive the manager; `clock` gives "now" for the stored answer time.
-    explicit AskForRateManager(PrefsManager& prefsManager, UtcClock clock = SystemUtcNow);
+    explicit AskForRateManager(PrefsManager& prefsManager,
+                               engine::UtcClock clock = engine::SystemUtcNow);
 
     // This run has not decided yet, the app has started at least 5 times, and the stored
     // answer allows another prompt.
@@ -41,7 +42,7 @@ public:
 private:
     bool _canAskInThisSession = true;
     PrefsManager& _prefsManager;
-    UtcClock _clock;
+    engine::UtcClock _clock;
 };
 
 }  // namespace kolbrisk::shell

@@ -1,11 +1,11 @@
 #include "shell/ChallengeGame.h"
 
+#include "core/Random.h"
 #include "engine/Http.h"
 #include "engine/JsonReader.h"
 #include "engine/Service.h"
 #include "engine/World.h"
-#include "core/Random.h"
-#include "scores/ShareId.h"
+#include "shell/ShareId.h"
 
 namespace kolbrisk::shell {
 
@@ -16,7 +16,7 @@ ChallengeGame* ChallengeGame::Find() {
     return engine::FindService<ChallengeGame>(NODE_NAME);
 }
 
-bool ChallengeGame::IsShareId(std::string_view text) { return scores::IsShareId(text); }
+bool ChallengeGame::IsShareId(std::string_view text) { return shell::IsShareId(text); }
 
 std::optional<std::pair<int32_t, int>> ChallengeGame::FromAnswer(std::string_view body) {
     // The moves come along; they nest two deep inside the answer.

@@ -1,13 +1,12 @@
 #include "shell/DailyEntry.h"
 
 #include "engine/Text.h"
-#include "game/NumberFormat.h"
+#include "shell/NumberFormat.h"
 
 namespace kolbrisk::shell {
 
 std::string DailyEntry::Caption(DailyGame::State state, bool played, int lastScore,
                                 int bestScore) {
-    using game::NumberFormat;
     switch (state) {
         case DailyGame::State::Fetching:
             return "Asking for today's game";

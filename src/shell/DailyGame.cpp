@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/Random.h"
 #include "engine/Http.h"
 #include "engine/JsonReader.h"
 #include "engine/Prefs.h"
 #include "engine/Service.h"
 #include "engine/World.h"
-#include "core/Random.h"
 
 namespace kolbrisk::shell {
 
@@ -22,7 +22,7 @@ constexpr const char* BEST_KEY = "daily_best";
 
 }  // namespace
 
-DailyGame::DailyGame(std::string scoreUrl, UtcClock clock)
+DailyGame::DailyGame(std::string scoreUrl, engine::UtcClock clock)
     : _scoreUrl(std::move(scoreUrl)), _clock(std::move(clock)) {}
 
 DailyGame& DailyGame::Get() {

@@ -11,7 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "shell/UtcClock.h"
+#include "engine/UtcClock.h"
 
 namespace kolbrisk::shell {
 
@@ -28,7 +28,7 @@ public:
     };
 
     // `scoreUrl` is the score service's base address, without a trailing "/"; empty asks nothing.
-    explicit DailyGame(std::string scoreUrl = {}, UtcClock clock = SystemUtcNow);
+    explicit DailyGame(std::string scoreUrl = {}, engine::UtcClock clock = engine::SystemUtcNow);
     static DailyGame& Get();
     // None when the scene has no such service.
     static DailyGame* Find();
@@ -63,7 +63,7 @@ private:
     void Save();
 
     std::string _scoreUrl;
-    UtcClock _clock;
+    engine::UtcClock _clock;
     State _state = State::NeedsConnection;
     std::string _day;
     int32_t _seed = 0;

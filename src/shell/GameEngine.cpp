@@ -1,6 +1,5 @@
 #include "shell/GameEngine.h"
 
-#include "ads/InterstitialAdDisplayer.h"
 #include "engine/Platform.h"
 #include "engine/Service.h"
 #include "stats/StatsSender.h"
@@ -14,16 +13,13 @@ GameEngine& GameEngine::Get() {
 void GameEngine::Awake() {
     engine::World& w = world();
     w.platform().SetTargetFrameRate(60);
-    hintCountManager = std::make_unique<hints::HintCountManager>(w.prefs());
+    hintCountManager = std::make_unique<HintCountManager>(w.prefs());
     prefsManager = std::make_unique<PrefsManager>(w.prefs());
     gameScoreManager = std::make_unique<GameScoreManager>(w.storage(), clock);
     playerStats = std::make_unique<PlayerStats>(w.prefs());
     askForRateManager = std::make_unique<AskForRateManager>(*prefsManager, clock);
     _statsSender = &stats::StatsSender::Get();
     _statsSender->Init(statsUrl, stats::StatsSender::APPLICATION_NAME);
-    if (playerStats->GetBestScore() >= 1) {
-        ads::InterstitialAdDisplayer::Get().EnoughScore();
-    }
     prefsManager->IncreaseTimesRun();
     _statsSender->Event("start", {{"version", w.platform().Version()}});
 }

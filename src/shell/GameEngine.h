@@ -12,14 +12,14 @@
 
 #include "engine/Component.h"
 #include "engine/Node.h"
-#include "hints/HintCountManager.h"
+#include "engine/UtcClock.h"
 #include "shell/AskForRateManager.h"
 #include "shell/GameScoreManager.h"
+#include "shell/HintCountManager.h"
 #include "shell/OpenDialogs.h"
 #include "shell/PlayerStats.h"
 #include "shell/PrefsManager.h"
 #include "shell/ScenesManager.h"
-#include "shell/UtcClock.h"
 
 namespace kolbrisk::stats {
 class StatsSender;
@@ -34,14 +34,14 @@ public:
 
     // Settings of the root scene.
     std::string statsUrl;           // the statistics service's base address
-    UtcClock clock = SystemUtcNow;  // "now" for the records and the rating prompt
+    engine::UtcClock clock = engine::SystemUtcNow;  // "now" for the records and the rating prompt
     engine::Ref<ScenesManager> scenesManager;
     // The scene the first frame brings up, and what runs once it is loaded (may be empty).
     SceneName firstScene = SceneName::MainMenu;
     std::function<void()> afterFirstLoad;
 
     // The plain app-wide services, created at start-up in this order.
-    std::unique_ptr<hints::HintCountManager> hintCountManager;
+    std::unique_ptr<HintCountManager> hintCountManager;
     std::unique_ptr<PrefsManager> prefsManager;
     std::unique_ptr<GameScoreManager> gameScoreManager;
     std::unique_ptr<PlayerStats> playerStats;

@@ -8,7 +8,7 @@
 
 namespace kolbrisk::shell {
 
-GameScoreManager::GameScoreManager(engine::Storage& storage, UtcClock clock)
+GameScoreManager::GameScoreManager(engine::Storage& storage, engine::UtcClock clock)
     : _storage(storage), _clock(std::move(clock)) {}
 
 GameScore GameScoreManager::NewGameScore(int score, int maxNumber) const {

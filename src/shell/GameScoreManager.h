@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/Storage.h"
+#include "engine/UtcClock.h"
 #include "shell/GameScore.h"
-#include "shell/UtcClock.h"
 
 namespace kolbrisk::shell {
 
@@ -15,7 +15,8 @@ public:
     static constexpr std::string_view FILE_NAME = "gamescores.txt";
 
     // `storage` must outlive the manager; `clock` gives the time of new records.
-    explicit GameScoreManager(engine::Storage& storage, UtcClock clock = SystemUtcNow);
+    explicit GameScoreManager(engine::Storage& storage,
+                              engine::UtcClock clock = engine::SystemUtcNow);
 
     // A record of a game that just ended, dated now, its percentages not yet known.
     GameScore NewGameScore(int score, int maxNumber) const;
@@ -25,7 +26,7 @@ public:
 
 private:
     engine::Storage& _storage;
-    UtcClock _clock;
+    engine::UtcClock _clock;
 };
 
 }  // namespace kolbrisk::shell

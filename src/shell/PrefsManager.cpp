@@ -90,38 +90,6 @@ void PrefsManager::SetHintCount(int count) {
     StoreInt(HINT_COUNT, count);
 }
 
-std::string PrefsManager::GetStatsFirstTime() const {
-    return _prefs.GetString(STATS_FIRST_TIME, "");
-}
-
-void PrefsManager::SetStatsFirstTime(std::string_view day) {
-    StoreString(STATS_FIRST_TIME, day);
-}
-
-std::string PrefsManager::GetStatsCurrentDay() const {
-    return _prefs.GetString(STATS_CURRENT_DAY, "");
-}
-
-void PrefsManager::SetStatsCurrentDay(std::string_view day) {
-    StoreString(STATS_CURRENT_DAY, day);
-}
-
-int PrefsManager::GetStatsSessionNumberToday() const {
-    return _prefs.GetInt(STATS_SESSION_NUMBER_TODAY, 0);
-}
-
-void PrefsManager::SetStatsSessionNumberToday(int count) {
-    StoreInt(STATS_SESSION_NUMBER_TODAY, count);
-}
-
-int PrefsManager::GetStatsSessionNumber() const {
-    return _prefs.GetInt(STATS_SESSION_NUMBER, 0);
-}
-
-void PrefsManager::SetStatsSessionNumber(int count) {
-    StoreInt(STATS_SESSION_NUMBER, count);
-}
-
 void PrefsManager::StoreInt(std::string_view key, int value) {
     _prefs.SetInt(key, value);
     _prefs.Save();

@@ -39,11 +39,7 @@ public:
     static constexpr int NEW_PLAYER_HINTS = 3;
     // "seen.combo_points" and "seen.barrier": how many times the game screen has explained the
     // combo-point row and the barrier; int, default 0; owned and named by game::EventCaptions.
-    // Session counters of the usage statistics: strings (default empty), then ints (default 0).
-    static constexpr std::string_view STATS_FIRST_TIME = "stats.first-time";
-    static constexpr std::string_view STATS_CURRENT_DAY = "stats.current-day";
-    static constexpr std::string_view STATS_SESSION_NUMBER_TODAY = "stats.session-number-today";
-    static constexpr std::string_view STATS_SESSION_NUMBER = "stats.session-number";
+    // "stats.*": the usage statistics' session counters; owned and named by stats::StatsData.
 
     // `prefs` must outlive the manager.
     explicit PrefsManager(engine::Prefs& prefs);
@@ -77,15 +73,6 @@ public:
 
     int GetHintCount() const;
     void SetHintCount(int count);
-
-    std::string GetStatsFirstTime() const;
-    void SetStatsFirstTime(std::string_view day);
-    std::string GetStatsCurrentDay() const;
-    void SetStatsCurrentDay(std::string_view day);
-    int GetStatsSessionNumberToday() const;
-    void SetStatsSessionNumberToday(int count);
-    int GetStatsSessionNumber() const;
-    void SetStatsSessionNumber(int count);
 
 private:
     void StoreInt(std::string_view key, int value);

@@ -15,34 +15,45 @@ int Increased(int count) {
 StatsData::StatsData(engine::Prefs& prefs) : _prefs(prefs) {}
 
 void StatsData::Init(std::string_view todayDate) {
-    if (_prefs.GetStatsFirstTime().empty()) {
-        _prefs.SetStatsFirstTime(todayDate);
+    if (FirstTime().empty()) {
+        StoreString(FIRST_TIME, todayDate);
     }
 }
 
 void StatsData::UpdateSessions(std::string_view todayDate) {
-    if (_prefs.GetStatsCurrentDay() != todayDate) {
-        _prefs.SetStatsCurrentDay(todayDate);
-        _prefs.SetStatsSessionNumberToday(0);
+    if (CurrentDay() != todayDate) {
+        StoreString(CURRENT_DAY, todayDate);
+        StoreInt(SESSION_NUMBER_TODAY, 0);
     }
-    _prefs.SetStatsSessionNumberToday(Increased(_prefs.GetStatsSessionNumberToday()));
-    _prefs.SetStatsSessionNumber(Increased(_prefs.GetStatsSessionNumber()));
+    StoreInt(SESSION_NUMBER_TODAY, Increased(SessionNumberToday()));
+    StoreInt(SESSION_NUMBER, Increased(SessionNumber()));
 }
 
 std::string StatsData::FirstTime() const {
-    return _prefs.GetStatsFirstTime();
+    return _prefs.GetString(FIRST_TIME, "");
 }
 
 std::string StatsData::CurrentDay() const {
-    return _prefs.GetStatsCurrentDay();
+    return _prefs.GetString(CURRENT_DAY, "");
 }
 
 int StatsData::SessionNumberToday() const {
-    return _prefs.GetStatsSessionNumberToday();
+    return _prefs.GetInt(SESSION_NUMBER_TODAY, 0);
 }
 
 int StatsData::SessionNumber() const {
-    return _prefs.GetStatsSessionNumber();
+    return _prefs.GetInt(SESSION_NUMBER, 0);
+}
+
+// Each change is saved at once, as every preference of the app is, so a crash loses none.
+void StatsData::StoreString(std::string_view key, std::string_view value) {
+    _prefs.SetString(key, value);
+    _prefs.Save();
+}
+
+void StatsData::StoreInt(std::string_view key, int value) {
+    _prefs.SetInt(key, value);
+    _prefs.Save();
 }
 
 }  // namespace kolbrisk::stats

@@ -7,12 +7,17 @@
 #include <string_view>
 
 #include "engine/Prefs.h"
-#include "shell/PrefsManager.h"
 
 namespace kolbrisk::stats {
 
 class StatsData {
 public:
+    // The counters' preference keys: strings (default empty), then ints (default 0).
+    static constexpr std::string_view FIRST_TIME = "stats.first-time";
+    static constexpr std::string_view CURRENT_DAY = "stats.current-day";
+    static constexpr std::string_view SESSION_NUMBER_TODAY = "stats.session-number-today";
+    static constexpr std::string_view SESSION_NUMBER = "stats.session-number";
+
     // `prefs` must outlive this object.
     explicit StatsData(engine::Prefs& prefs);
 
@@ -27,7 +32,10 @@ public:
     int SessionNumber() const;
 
 private:
-    shell::PrefsManager _prefs;
+    void StoreString(std::string_view key, std::string_view value);
+    void StoreInt(std::string_view key, int value);
+
+    engine::Prefs& _prefs;
 };
 
 }  // namespace kolbrisk::stats

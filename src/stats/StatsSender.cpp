@@ -78,7 +78,7 @@ size_t OffsetOfCharacter(std::string_view text, size_t n) {
 
 }  // namespace
 
-StatsSender::StatsSender(shell::UtcClock clock)
+StatsSender::StatsSender(engine::UtcClock clock)
     : _clock(std::move(clock)), _lastCommunicationTime(_clock()) {}
 
 StatsSender& StatsSender::Get() {

@@ -13,7 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Http.h"
 #include "engine/Routine.h"
-#include "shell/UtcClock.h"
+#include "engine/UtcClock.h"
 #include "stats/StatsData.h"
 #include "stats/StatsEvent.h"
 
@@ -33,7 +33,7 @@ public:
     static constexpr size_t INIT_ANSWER_LENGTH = 14;
 
     // `clock` gives the UTC time that idle expiry and the heartbeat are measured on.
-    explicit StatsSender(shell::UtcClock clock = shell::SystemUtcNow);
+    explicit StatsSender(engine::UtcClock clock = engine::SystemUtcNow);
 
     static StatsSender& Get();
     // The service, or null in programs that run without statistics (headless tools).
@@ -87,7 +87,7 @@ private:
     bool IdleLongerThan(std::chrono::seconds span) const;
     void ExpireSessionWhenIdle();
 
-    shell::UtcClock _clock;
+    engine::UtcClock _clock;
     std::string _url;
     std::string _game;
     std::string _key;

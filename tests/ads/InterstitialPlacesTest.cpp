@@ -29,6 +29,7 @@
 #include "shell/ScenesManager.h"
 #include "stats/StatsSender.h"
 #include "support/GameScreenFixture.h"
+#include "support/RootFixture.h"
 
 namespace kolbrisk::ads {
 namespace {
@@ -200,6 +201,17 @@ TEST(EnoughScoreTest, FirstScoringTurnOfANewPlayerOpensTheWayToAdverts) {
     f.StepUntilWaiting();
     ASSERT_GT(f.root.gameEngine.playerStats->GetBestScore(), 0);
     EXPECT_TRUE(displayer.HasEnoughScore());
+}
+
+// The app's start-up tells the interstitial rules about a score from an earlier run.
+TEST(EnoughScoreTest, AReturningPlayersBestScoreOpensTheWayFromTheStart) {
+    for (const int best : {0, 1}) {
+        test::RootFixture root({}, {}, [best](engine::Harness& h) {
+            shell::PlayerStats(h.prefs).SetBestScore(best);
+        });
+        root.StepSeconds(0.1);
+        EXPECT_EQ(InterstitialAdDisplayer::Get().HasEnoughScore(), best > 0) << best;
+    }
 }
 
 }  // namespace

@@ -18,13 +18,13 @@
 #include "game/TutorialFinger.h"
 #include "hints/HintButton.h"
 #include "hints/HintController.h"
-#include "hints/HintCountManager.h"
 #include "hints/HintRewardDialog.h"
 #include "hints/NoHintsLeftDialog.h"
 #include "rules/Grid.h"
 #include "rules/Tile.h"
 #include "scenes/GameScene.h"
 #include "shell/GameEngine.h"
+#include "shell/HintCountManager.h"
 
 namespace kolbrisk::test {
 

@@ -58,7 +58,7 @@ struct Peer {
     Answers answers{};
 };
 
-const std::vector<game::TurnData> MOVES = {{3, 9, 30}, {12, 13, 90}};
+const std::vector<core::TurnData> MOVES = {{3, 9, 30}, {12, 13, 90}};
 
 struct Clients {
     TestHttpServer server;

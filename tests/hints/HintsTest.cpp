@@ -24,7 +24,6 @@
 #include "game/TutorialFinger.h"
 #include "hints/HintButton.h"
 #include "hints/HintController.h"
-#include "hints/HintCountManager.h"
 #include "hints/HintRewardDialog.h"
 #include "hints/NoAdDialog.h"
 #include "hints/NoHintsLeftDialog.h"
@@ -32,12 +31,15 @@
 #include "scenes/GameScene.h"
 #include "shell/GameEngine.h"
 #include "shell/Gdpr.h"
+#include "shell/HintCountManager.h"
 #include "stats/StatsSender.h"
 #include "support/GameScreenFixture.h"
 #include "support/InterfaceTaps.h"
 
 namespace kolbrisk::hints {
 namespace {
+
+using shell::HintCountManager;
 
 TEST(HintCountManagerTest, CountIsStoredAtEveryChangeAndNeverGoesBelowZero) {
     engine::Harness h;

@@ -25,7 +25,7 @@ using test::TestReply;
 const char* RANK_ANSWER = R"({"comparison24h": {"higherThan": 87, "lowerThan": 13,
   "higherThanPercent": 87, "lowerThanPercent": 13}, "shareId": "Ab3xYz"})";
 
-const std::vector<game::TurnData> MOVES = {{3, 9, 30}, {12, 13, -5}, {40, 41, 0}};
+const std::vector<core::TurnData> MOVES = {{3, 9, 30}, {12, 13, -5}, {40, 41, 0}};
 
 struct Service {
     TestHttpServer server;  // outlives the client below

@@ -9,7 +9,7 @@ namespace kolbrisk::scores {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using game::TurnData;
+using core::TurnData;
 
 ScoreSubmission KnownGame() {
     ScoreSubmission game;

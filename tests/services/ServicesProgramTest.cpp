@@ -14,11 +14,11 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/headless/Harness.h"
-#include "game/NumberFormat.h"
 #include "scenes/HeadlessGame.h"
 #include "scores/GlobalRankSerializer.h"
 #include "services/SqliteStore.h"
 #include "shell/Gdpr.h"
+#include "shell/NumberFormat.h"
 #include "stats/StatsSender.h"
 #include "support/NetworkFrames.h"
 #include "support/TempFolder.h"
@@ -74,7 +74,7 @@ TEST(ServicesProgramTest, CurlReachesEveryEndpoint) {
     const CurlAnswer page = Curl(base + "/s/" + rank->ShareId);
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.body.find(
-                  game::NumberFormat::formatNumber(scores::ScoreSubmission::ReadBody(body)->score)),
+                  shell::NumberFormat::formatNumber(scores::ScoreSubmission::ReadBody(body)->score)),
               std::string::npos);
     EXPECT_EQ(Curl(base + "/s/nosuchid").status, 404);
     EXPECT_EQ(Curl(base + "/s/%3Cscript%3E").status, 404);
@@ -217,7 +217,7 @@ TEST(ServicesProgramTest, SharedScorePageOpensInABrowser) {
 
     const std::string dom = BrowserText(services.BaseUrl() + "/s/" + shareId, services.folder);
     EXPECT_NE(dom.find("<div class=\"score\" id=\"score\">" +
-                       game::NumberFormat::formatNumber(submission->score) + "</div>"),
+                       shell::NumberFormat::formatNumber(submission->score) + "</div>"),
               std::string::npos)
         << dom;
     EXPECT_NE(dom.find("Highest number"), std::string::npos);

@@ -43,7 +43,7 @@ struct DailyMenu {
         if (seed) {
             engine::Storage storage(folder.Path());
             engine::Prefs prefs(storage);
-            prefs.SetString("daily_day", DailyGame::DayOf(SystemUtcNow()));
+            prefs.SetString("daily_day", DailyGame::DayOf(engine::SystemUtcNow()));
             prefs.SetInt("daily_seed", *seed);
             prefs.SetInt("daily_played", 1);
             prefs.SetInt("daily_last", 1234);

@@ -1,6 +1,6 @@
 // The main menu's records: the best score and the saved game waiting, shown only when there is
 // one to show, and a save the game would refuse never announced.
-#include "shell/MenuRecords.h"
+#include "scenes/MenuRecords.h"
 
 #include <gtest/gtest.h>
 

@@ -31,10 +31,6 @@ TEST_F(PrefsManagerTest, AbsentKeysReadAsTheirDefaults) {
     EXPECT_EQ(manager.GetMusicVolume(0.4f), 0.4f);
     EXPECT_EQ(manager.GetAdsStatus(), 0);
     EXPECT_EQ(manager.GetHintCount(), 3) << "a new player's hints";
-    EXPECT_EQ(manager.GetStatsFirstTime(), "");
-    EXPECT_EQ(manager.GetStatsCurrentDay(), "");
-    EXPECT_EQ(manager.GetStatsSessionNumberToday(), 0);
-    EXPECT_EQ(manager.GetStatsSessionNumber(), 0);
 }
 
 TEST_F(PrefsManagerTest, EveryChangeIsWrittenUnderItsKeyAtOnce) {
@@ -46,10 +42,6 @@ TEST_F(PrefsManagerTest, EveryChangeIsWrittenUnderItsKeyAtOnce) {
     manager.SetMusicVolume(0.5f);
     manager.SetAdsStatus(3);
     manager.SetHintCount(4);
-    manager.SetStatsFirstTime("20240101");
-    manager.SetStatsCurrentDay("20240102");
-    manager.SetStatsSessionNumberToday(2);
-    manager.SetStatsSessionNumber(9);
 
     engine::Prefs stored = Reloaded();
     EXPECT_EQ(stored.GetInt("times_run"), 1);
@@ -60,10 +52,6 @@ TEST_F(PrefsManagerTest, EveryChangeIsWrittenUnderItsKeyAtOnce) {
     EXPECT_EQ(stored.GetFloat("volume_music"), 0.5f);
     EXPECT_EQ(stored.GetInt("ads_status"), 3);
     EXPECT_EQ(stored.GetInt("hint_count"), 4);
-    EXPECT_EQ(stored.GetString("stats.first-time"), "20240101");
-    EXPECT_EQ(stored.GetString("stats.current-day"), "20240102");
-    EXPECT_EQ(stored.GetInt("stats.session-number-today"), 2);
-    EXPECT_EQ(stored.GetInt("stats.session-number"), 9);
 
     manager.SetInterstitialShown(false);
     EXPECT_EQ(Reloaded().GetInt("int_s", 7), 0);

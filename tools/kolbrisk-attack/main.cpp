@@ -91,7 +91,7 @@ bool Parse(int argc, char** argv, Options& o) {
 
 struct Game {
     int32_t seed = 0;
-    std::vector<game::TurnData> moves;
+    std::vector<core::TurnData> moves;
 };
 
 std::vector<Game> ReadGames(const std::filesystem::path& folder) {
@@ -105,7 +105,7 @@ std::vector<Game> ReadGames(const std::filesystem::path& folder) {
         Game game;
         game.seed = json["seed"].get<int32_t>();
         for (const auto& move : json["moves"]) {
-            game::TurnData turn;
+            core::TurnData turn;
             turn.Tile1Idx = move[0].get<uint8_t>();
             turn.Tile2Idx = move[1].get<uint8_t>();
             game.moves.push_back(turn);

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-namespace kolbrisk::scores {
+namespace kolbrisk::shell {
 
 // 1 to 64 ASCII letters and digits.
 bool IsShareId(std::string_view text);
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::shell

@@ -1,5 +1,6 @@
 // The main menu's line of records: the player's best score, and that a game is saved and waiting
-// (the play button resumes it), read each time the menu is shown.
+// (the play button resumes it), read each time the menu is shown. It reads the game's save, so it
+// sits above the game, with the scenes that join the menu to the game.
 #pragma once
 
 #include "engine/Component.h"
@@ -10,7 +11,7 @@ namespace kolbrisk::engine {
 class Text;
 }
 
-namespace kolbrisk::shell {
+namespace kolbrisk::scenes {
 
 class MenuRecords : public engine::Component {
 public:
@@ -24,4 +25,4 @@ public:
     void Refresh();
 };
 
-}  // namespace kolbrisk::shell
+}  // namespace kolbrisk::scenes

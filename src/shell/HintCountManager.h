@@ -8,7 +8,7 @@ namespace kolbrisk::engine {
 class Prefs;
 }
 
-namespace kolbrisk::hints {
+namespace kolbrisk::shell {
 
 class HintCountManager {
 public:
@@ -27,4 +27,4 @@ private:
     int32_t _hintCount = 0;
 };
 
-}  // namespace kolbrisk::hints
+}  // namespace kolbrisk::shell

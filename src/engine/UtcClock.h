@@ -1,10 +1,11 @@
-// The source of "now" for the player's records, injectable so that tests see fixed times.
+// The source of "now" for the player's records and the usage statistics, injectable so that
+// tests see fixed times.
 #pragma once
 
 #include <chrono>
 #include <functional>
 
-namespace kolbrisk::shell {
+namespace kolbrisk::engine {
 
 // Returns the current time; std::chrono::system_clock counts UTC.
 using UtcClock = std::function<std::chrono::system_clock::time_point()>;
@@ -13,4 +14,4 @@ inline std::chrono::system_clock::time_point SystemUtcNow() {
     return std::chrono::system_clock::now();
 }
 
-}  // namespace kolbrisk::shell
+}  // namespace kolbrisk::engine

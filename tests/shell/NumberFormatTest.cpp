@@ -4,9 +4,9 @@
 #include <climits>
 #include <string>
 
-#include "game/NumberFormat.h"
+#include "shell/NumberFormat.h"
 
-using kolbrisk::game::NumberFormat;
+using kolbrisk::shell::NumberFormat;
 
 namespace {
 

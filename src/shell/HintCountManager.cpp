@@ -1,17 +1,18 @@
-#include "hints/HintCountManager.h"
+// The hint counter on top of the preference accessors.
+#include "shell/HintCountManager.h"
 
 #include <algorithm>
 
 #include "shell/PrefsManager.h"
 
-namespace kolbrisk::hints {
+namespace kolbrisk::shell {
 
 HintCountManager::HintCountManager(engine::Prefs& prefs) : _prefs(&prefs) {
     Load();
 }
 
 void HintCountManager::Load() {
-    _hintCount = shell::PrefsManager(*_prefs).GetHintCount();
+    _hintCount = PrefsManager(*_prefs).GetHintCount();
 }
 
 void HintCountManager::IncreaseHints(int32_t count) {
@@ -30,7 +31,7 @@ void HintCountManager::Zero() {
 }
 
 void HintCountManager::Save() {
-    shell::PrefsManager(*_prefs).SetHintCount(_hintCount);
+    PrefsManager(*_prefs).SetHintCount(_hintCount);
 }
 
-}  // namespace kolbrisk::hints
+}  // namespace kolbrisk::shell

@@ -1,6 +1,7 @@
-#include "scores/ShareId.h"
+// The share id's alphabet, checked character by character.
+#include "shell/ShareId.h"
 
-namespace kolbrisk::scores {
+namespace kolbrisk::shell {
 
 bool IsShareId(std::string_view text) {
     if (text.empty() || text.size() > 64) {
@@ -15,4 +16,4 @@ bool IsShareId(std::string_view text) {
     return true;
 }
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::shell

@@ -1,4 +1,4 @@
-#include "shell/MenuRecords.h"
+#include "scenes/MenuRecords.h"
 
 #include <optional>
 #include <string>
@@ -6,11 +6,11 @@
 #include "engine/Service.h"
 #include "engine/Text.h"
 #include "engine/World.h"
-#include "game/NumberFormat.h"
 #include "shell/GameEngine.h"
+#include "shell/NumberFormat.h"
 #include "shell/PlayerStats.h"
 
-namespace kolbrisk::shell {
+namespace kolbrisk::scenes {
 
 namespace {
 
@@ -29,11 +29,11 @@ void MenuRecords::Start() {
 }
 
 void MenuRecords::Refresh() {
-    const auto* gameEngine = engine::FindService<GameEngine>("GameEngine");
+    const auto* gameEngine = engine::FindService<shell::GameEngine>("GameEngine");
     const int best =
         gameEngine && gameEngine->playerStats ? gameEngine->playerStats->GetBestScore() : 0;
     // A new player has no record yet: nothing to show.
-    Say(bestText, best > 0 ? "BEST " + game::NumberFormat::formatNumber(best) : "");
+    Say(bestText, best > 0 ? "BEST " + shell::NumberFormat::formatNumber(best) : "");
 
     // The same check the game makes before resuming, so the line never promises a save that
     // the game would throw away.
@@ -43,9 +43,9 @@ void MenuRecords::Refresh() {
     }
     game::GameSaveFileManager saves(world().storage(), board);
     const std::optional<game::GameSave> saved = saves.Load();
-    Say(savedGameText, saved ? "Your game of " + game::NumberFormat::formatNumber(saved->Score) +
+    Say(savedGameText, saved ? "Your game of " + shell::NumberFormat::formatNumber(saved->Score) +
                                    " points is waiting"
                              : "");
 }
 
-}  // namespace kolbrisk::shell
+}  // namespace kolbrisk::scenes

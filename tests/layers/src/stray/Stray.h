@@ -1,0 +1,2 @@
+// A folder that the order may leave out.
+#pragma once
