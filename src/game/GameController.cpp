@@ -22,7 +22,6 @@
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
 #include "rules/SpawnController.h"
-#include "scores/GameOverPanel.h"
 #include "shell/AudioController.h"
 #include "shell/DailyGame.h"
 #include "shell/PlayerStats.h"

@@ -15,6 +15,7 @@
 #include "engine/Node.h"
 #include "engine/Routine.h"
 #include "core/GameCore.h"
+#include "game/GameOverView.h"
 #include "game/GameSave.h"
 #include "game/GameSaveFileManager.h"
 #include "game/TurnData.h"
@@ -27,10 +28,6 @@ class Grid;
 class MoveController;
 class SpawnController;
 }  // namespace kolbrisk::rules
-
-namespace kolbrisk::scores {
-class GameOverPanel;
-}  // namespace kolbrisk::scores
 
 namespace kolbrisk::shell {
 class AudioController;
@@ -69,7 +66,7 @@ public:
     TutorialController* tutorialController = nullptr;
     // None where the board keeps its built place (headless tools).
     ScreenPositioner* screenPositioner = nullptr;
-    scores::GameOverPanel* gameOverPanel = nullptr;
+    GameOverView* gameOverPanel = nullptr;
     TopHeader* topHeader = nullptr;
     // None where no one can open it (headless tools).
     RestartDialog* restartDialog = nullptr;

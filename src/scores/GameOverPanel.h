@@ -14,6 +14,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
+#include "game/GameOverView.h"
 #include "game/UsageEvent.h"
 #include "scores/GlobalRank.h"
 #include "shell/GameScore.h"
@@ -39,7 +40,7 @@ class GlobalStatsPanel;
 class ScoreSender;
 class ScoreSharer;
 
-class GameOverPanel : public engine::Component {
+class GameOverPanel : public engine::Component, public game::GameOverView {
 public:
     static constexpr float GAME_SCORE_SAVE_SECONDS = 5;
     // Fixed-rate steps per dot of the status line, and per rewrite of its text.
@@ -80,12 +81,12 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-    void SetScores(int score, int bestScore, int maxNumber);
-    void ShowAndSlideIn();
+    void SetScores(int score, int bestScore, int maxNumber) override;
+    void ShowAndSlideIn() override;
     // Slides every part down off the screen, then hides the panel; ends when it is hidden.
-    engine::RoutineHandle SlideOutAndHide();
+    engine::RoutineHandle SlideOutAndHide() override;
     // Hides at once, without the slide.
-    void Hide();
+    void Hide() override;
 
     void OnGlobalRankingsClick();
     void OnShareScoreClick();
