@@ -1,0 +1,88 @@
+// The advance: a merge that raises a tile to the advance number takes every tile of the lowest
+// number off the board, waiting ones too, pays for them, and moves the game's numbers one up; a
+// raise below it does none of this.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CoreBoards.h"
+#include "core/GameCore.h"
+
+namespace kolbrisk::core {
+namespace {
+
+using testing::At;
+using testing::EventsOf;
+using testing::SaveOf;
+
+// Waiting tiles included; the turn's new ones are drawn from the range the advance moved up.
+int TilesOf(const GameCore& game, int number, bool waitingToo = true) {
+    int count = 0;
+    for (int i = 0; i < game.Cells().Cells(); ++i) {
+        const CoreTile& tile = game.Cells()[i];
+        count += tile && tile.number == number && (waitingToo || !tile.waiting) ? 1 : 0;
+    }
+    return count;
+}
+
+TEST(GameCoreAdvanceTest, AdvanceRemovesTheLowestNumberAndMovesTheNumbersUp) {
+    const struct {
+        const char* name;
+        std::vector<std::string> board;
+        int score;
+        int from, to;
+        int removedNumber;  // 0: no advance
+        int removed;
+        int gain;
+        int nextAdvanceAt, nextRemoveNumber, minValue, maxValue, newTiles;
+    } cases[] = {
+        // Three 5s make the 6: the three 1s go, the waiting one in row 7 too, and pay 1 each.
+        {"removes the 1s, waiting tiles included, and pays for them",
+         {"......", "....1.", "......", "......", "......", ".....5", ".....3", ".....5", "121435"},
+         100, At(5, 3), At(5, 2), 1, 3, 15 + 3, 7, 2, 2, 4, 6},
+        // Three 6s make the 7, which would take the 2s: there are none.
+        {"nothing to remove pays nothing and still shifts", {"346636"}, 50, At(5, 0), At(4, 0), 2,
+         0, 18, 8, 3, 3, 5, 7},
+        // Three 4s make a 5 while the advance number is 6.
+        {"raise below the advance number does nothing", {"144245"}, 0, At(3, 0), At(4, 0), 0, 0, 12,
+         6, 1, 1, 3, 4},
+    };
+    for (const auto& c : cases) {
+        GameCore game;
+        GameSave save = SaveOf(c.board, c.score);
+        save.Barriers = 1;  // the next tiles drawn after the turn are not this test's
+        game.Restore(save);
+        const int before = c.removedNumber > 0 ? TilesOf(game, c.removedNumber) : 0;
+        const TurnEvents& turn = game.Play(c.from, c.to);
+        const std::vector<TurnEvent> merges = EventsOf(turn, TurnEventType::Merge);
+        const std::vector<TurnEvent> advances = EventsOf(turn, TurnEventType::Advance);
+        const std::vector<TurnEvent> removals = EventsOf(turn, TurnEventType::AdvanceRemoved);
+        ASSERT_EQ(merges.size(), 1u) << c.name;
+        if (c.removedNumber == 0) {
+            EXPECT_TRUE(advances.empty()) << c.name;
+            EXPECT_TRUE(removals.empty()) << c.name;
+            EXPECT_EQ(TilesOf(game, 1, false), 1) << c.name << ": the 1 stays";
+        } else {
+            ASSERT_EQ(advances.size(), 1u) << c.name;
+            ASSERT_EQ(removals.size(), 1u) << c.name;
+            EXPECT_EQ(advances[0].tile, merges[0].tile) << c.name << ": the raised tile advances";
+            EXPECT_EQ(advances[0].number, merges[0].value) << c.name;
+            EXPECT_EQ(advances[0].value, c.nextAdvanceAt) << c.name;
+            EXPECT_EQ(removals[0].number, c.removedNumber) << c.name;
+            EXPECT_EQ(removals[0].count, c.removed) << c.name;
+            EXPECT_EQ(before, c.removed) << c.name;
+            EXPECT_EQ(TilesOf(game, c.removedNumber), 0) << c.name;
+        }
+        EXPECT_EQ(EventsOf(turn, TurnEventType::ScoreGain).front().value, c.gain) << c.name;
+        EXPECT_EQ(game.Score(), c.score + c.gain) << c.name;
+        EXPECT_EQ(game.NextAdvanceAt(), c.nextAdvanceAt) << c.name;
+        EXPECT_EQ(game.NextRemoveNumber(), c.nextRemoveNumber) << c.name;
+        EXPECT_EQ(game.MinValue(), c.minValue) << c.name;
+        EXPECT_EQ(game.MaxValue(), c.maxValue) << c.name;
+        EXPECT_EQ(game.NewTiles(), c.newTiles) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kolbrisk::core
