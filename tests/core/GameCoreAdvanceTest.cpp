@@ -41,6 +41,9 @@ TEST(GameCoreAdvanceTest, AdvanceRemovesTheLowestNumberAndMovesTheNumbersUp) {
         {"removes the 1s, waiting tiles included, and pays for them",
          {"......", "....1.", "......", "......", "......", ".....5", ".....3", ".....5", "121435"},
          100, At(5, 3), At(5, 2), 1, 3, 15 + 3, 7, 2, 2, 4, 6},
+        // Three 6s make the 7, which takes the 2s and pays 2 for each.
+        {"removes the 2s and pays their number", {"2.....", "236636"}, 50, At(5, 0), At(4, 0), 2,
+         2, 18 + 4, 8, 3, 3, 5, 7},
         // Three 6s make the 7, which would take the 2s: there are none.
         {"nothing to remove pays nothing and still shifts", {"346636"}, 50, At(5, 0), At(4, 0), 2,
          0, 18, 8, 3, 3, 5, 7},

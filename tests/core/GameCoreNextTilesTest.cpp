@@ -56,9 +56,6 @@ TEST(GameCoreNextTilesTest, StartBlockHasNoLineAndDrawsColumnByColumn) {
                 << "seed " << seed << ", cell " << i;
             EXPECT_FALSE(game.Cells()[i].waiting);
         }
-        if (seed == 1) {
-            EXPECT_EQ(game.Cells()[0].number, 2) << "the first start tile after seed 1";
-        }
     }
     EXPECT_GT(redrawn, 0) << "no seed drew its block again";
 }

@@ -56,6 +56,8 @@ TEST(LineFinderTest, FindsTheShapesGroupsInOrder) {
          {{{2, 0}, {1, 0}, {0, 0}, {2, 1}, {2, 2}}}},
         {"lower number first", {"555...", "...333"},
          {{{3, 0}, {4, 0}, {5, 0}}, {{0, 1}, {1, 1}, {2, 1}}}},
+        {"lower number first, though found later", {"...333", "555..."},
+         {{{3, 1}, {4, 1}, {5, 1}}, {{0, 0}, {1, 0}, {2, 0}}}},
         {"same number in scan order", {"444...", "...444"},
          {{{3, 0}, {4, 0}, {5, 0}}, {{0, 1}, {1, 1}, {2, 1}}}},
         {"gap and diagonal are no group", {"..1...", ".1....", "1.11.1"}, {}},
