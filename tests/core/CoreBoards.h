@@ -13,7 +13,9 @@
 namespace kolbrisk::core::testing {
 
 // The cell index of (x, y) on the six-wide board.
-constexpr int At(int x, int y) { return x + y * 6; }
+constexpr int At(int x, int y) {
+    return x + y * 6;
+}
 
 inline std::vector<TileSave> Lay(const std::vector<std::string>& rows, int big = 0) {
     std::vector<TileSave> tiles;

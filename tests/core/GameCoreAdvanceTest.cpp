@@ -27,38 +27,42 @@ int TilesOf(const GameCore& game, int number, bool waitingToo = true) {
 }
 
 TEST(GameCoreAdvanceTest, AdvanceRemovesTheLowestNumberAndMovesTheNumbersUp) {
+    struct Numbers {
+        int nextAdvanceAt, nextRemoveNumber, minValue, maxValue, newTiles;
+    };
+    // Laid out by hand: one case to a few lines reads better than one number to a line.
+    // clang-format off
     const struct {
         const char* name;
         std::vector<std::string> board;
         int score;
         int from, to;
-        int merges;
-        int advances;
-        int removedNumber;  // of the last advance
-        int removed;
+        int merges, advances;
+        int removedNumber, removed;  // by the last advance
         int gain;
-        int nextAdvanceAt, nextRemoveNumber, minValue, maxValue, newTiles;
+        Numbers after;
     } cases[] = {
         // Three 5s make the 6: the three 1s go, the waiting one in row 7 too, and pay 1 each.
         {"removes the 1s, waiting tiles included, and pays for them",
          {"......", "....1.", "......", "......", "......", ".....5", ".....3", ".....5", "121435"},
-         100, At(5, 3), At(5, 2), 1, 1, 1, 3, 15 + 3, 7, 2, 2, 4, 6},
+         100, At(5, 3), At(5, 2), 1, 1, 1, 3, 15 + 3, {7, 2, 2, 4, 6}},
         // Three 6s make the 7, which takes the 2s and pays 2 for each.
-        {"removes the 2s and pays their number", {"2.....", "236636"}, 50, At(5, 0), At(4, 0), 1,
-         1, 2, 2, 18 + 4, 8, 3, 3, 5, 7},
+        {"removes the 2s and pays their number", {"2.....", "236636"}, 50, At(5, 0), At(4, 0),
+         1, 1, 2, 2, 18 + 4, {8, 3, 3, 5, 7}},
         // Three 6s make the 7, which would take the 2s: there are none.
-        {"nothing to remove pays nothing and still shifts", {"346636"}, 50, At(5, 0), At(4, 0), 1,
-         1, 2, 0, 18, 8, 3, 3, 5, 7},
+        {"nothing to remove pays nothing and still shifts", {"346636"}, 50, At(5, 0), At(4, 0),
+         1, 1, 2, 0, 18, {8, 3, 3, 5, 7}},
         // Three 4s make a 5 while the advance number is 6.
-        {"raise below the advance number does nothing", {"144245"}, 0, At(3, 0), At(4, 0), 1, 0, 0, 0,
-         12, 6, 1, 1, 3, 4},
+        {"raise below the advance number does nothing", {"144245"}, 0, At(3, 0), At(4, 0),
+         1, 0, 0, 0, 12, {6, 1, 1, 3, 4}},
         // Three groups of 5s, the column's first: its 6 advances and takes the two 1s that part
         // it from the rows' middle tiles. The three 6s fall into a column and make the 7, whose
-        // advance finds no 2: that one pays, nothing, and the 1s go unpaid.
+        // advance finds no 2 and pays nothing: the first advance's 1s go unpaid.
         {"a later advance's removal is the one paid, even of nothing",
          {"555...", "314...", "555...", "413...", "354...", "453...", "354..."}, 50, At(0, 0),
-         At(0, 2), 4, 2, 2, 0, (15 + 15 + 15 + 18) * 4, 8, 3, 3, 5, 7},
+         At(0, 2), 4, 2, 2, 0, (15 + 15 + 15 + 18) * 4, {8, 3, 3, 5, 7}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         GameCore game;
         GameSave save = SaveOf(c.board, c.score);
@@ -86,7 +90,7 @@ TEST(GameCoreAdvanceTest, AdvanceRemovesTheLowestNumberAndMovesTheNumbersUp) {
             EXPECT_EQ(TilesOf(game, 1, false), 1) << c.name << ": the 1 stays";
         } else {
             ASSERT_EQ(removals.size(), advances.size()) << c.name;
-            EXPECT_EQ(advances.back().value, c.nextAdvanceAt) << c.name;
+            EXPECT_EQ(advances.back().value, c.after.nextAdvanceAt) << c.name;
             EXPECT_EQ(removals.back().number, c.removedNumber) << c.name;
             EXPECT_EQ(removals.back().count, c.removed) << c.name;
             EXPECT_EQ(before, c.removed) << c.name;
@@ -94,11 +98,11 @@ TEST(GameCoreAdvanceTest, AdvanceRemovesTheLowestNumberAndMovesTheNumbersUp) {
         }
         EXPECT_EQ(EventsOf(turn, TurnEventType::ScoreGain).front().value, c.gain) << c.name;
         EXPECT_EQ(game.Score(), c.score + c.gain) << c.name;
-        EXPECT_EQ(game.NextAdvanceAt(), c.nextAdvanceAt) << c.name;
-        EXPECT_EQ(game.NextRemoveNumber(), c.nextRemoveNumber) << c.name;
-        EXPECT_EQ(game.MinValue(), c.minValue) << c.name;
-        EXPECT_EQ(game.MaxValue(), c.maxValue) << c.name;
-        EXPECT_EQ(game.NewTiles(), c.newTiles) << c.name;
+        EXPECT_EQ(game.NextAdvanceAt(), c.after.nextAdvanceAt) << c.name;
+        EXPECT_EQ(game.NextRemoveNumber(), c.after.nextRemoveNumber) << c.name;
+        EXPECT_EQ(game.MinValue(), c.after.minValue) << c.name;
+        EXPECT_EQ(game.MaxValue(), c.after.maxValue) << c.name;
+        EXPECT_EQ(game.NewTiles(), c.after.newTiles) << c.name;
     }
 }
 

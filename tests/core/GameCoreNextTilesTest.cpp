@@ -119,7 +119,7 @@ TEST(GameCoreNextTilesTest, NewTilesGoToTheLowestColumnsWithRoom) {
 
 TEST(GameCoreNextTilesTest, MoreNewTilesThanWaitingCellsIsAnError) {
     CoreRules rules;
-    rules.nextTilesHeight = 1;  // six waiting cells
+    rules.nextTilesHeight = 1;          // six waiting cells
     for (const int highest : {6, 7}) {  // six new tiles a turn, then seven
         GameCore game(rules);
         game.Restore(SaveOf({std::to_string(highest) + "11..."}));
@@ -152,8 +152,9 @@ TEST(GameCoreNextTilesTest, NextTilesAvoidLinesAndWaitingTilesStay) {
         const TurnEvents& first = game.Play(At(0, 0), At(1, 0));
         ASSERT_TRUE(EventsOf(first, TurnEventType::Merge).empty());
         EXPECT_EQ(NewTilesPerColumn(first), (std::vector<int>{0, 0, 2, 0, 0, 2}));
-        EXPECT_EQ(game.Cells().Dump(), "..1..1\n..2..2\n......\n......\n......\n......\n"
-                                       "......\n22.22.\n11.11.\n")
+        EXPECT_EQ(game.Cells().Dump(),
+                  "..1..1\n..2..2\n......\n......\n......\n......\n"
+                  "......\n22.22.\n11.11.\n")
             << "state " << state;
         Random random;
         random.SetState(state);

@@ -32,12 +32,22 @@ TEST(GameCoreScoreTest, SequenceGainIsMergeScoreTimesGroupsPlusAdvance) {
         {"three 2s and four 3s", {"3323..", "2231.."}, At(2, 0), At(2, 1), 6, 2, 36},
         {"no merge", {"12...."}, At(0, 0), At(1, 0), 6, 0, 0},
         // The raised 3 is the advance number: the five 1s go, one of them the swapped tile.
-        {"three 2s and an advance over five 1s", {"11.11.", "22122."}, At(3, 0), At(2, 0), 3, 1,
+        {"three 2s and an advance over five 1s",
+         {"11.11.", "22122."},
+         At(3, 0),
+         At(2, 0),
+         3,
+         1,
          11},
         // Five 2s in row 0 and three 4s in row 1; the raised 4 becomes a 5 that lines up with the
         // two above it. The 9 keeps the advance away.
-        {"five 2s, three 4s and three 5s", {"..5...", "..5...", "442...", "224229"}, At(2, 1),
-         At(2, 0), 6, 3, 111},
+        {"five 2s, three 4s and three 5s",
+         {"..5...", "..5...", "442...", "224229"},
+         At(2, 1),
+         At(2, 0),
+         6,
+         3,
+         111},
     };
     for (const auto& c : cases) {
         CoreRules rules;
