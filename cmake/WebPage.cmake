@@ -32,22 +32,37 @@ add_custom_target(kolbrisk_page_assets DEPENDS
   ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png)
 add_dependencies(kolbrisk kolbrisk_page_assets)
 # The icons too: the link's last step stamps the service worker with every file's hash, so a
-# redrawn icon must link again or the worker would refuse the build it no longer matches.
+# redrawn icon must link again or the worker would refuse the build it no longer matches. And
+# the closure compiler's externs, which change what the link writes.
 set_property(TARGET kolbrisk APPEND PROPERTY LINK_DEPENDS
   ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
-  ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png)
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
+  ${PROJECT_SOURCE_DIR}/web/closure-externs.js)
 
 # CMake would mangle the dollar signs on a command line; emcc reads the list from a file.
 set(library_funcs "${CMAKE_CURRENT_BINARY_DIR}/library-funcs.json")
 file(WRITE "${library_funcs}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 
+# emcc's JavaScript goes through the closure compiler, a third of its size after brotli; Debian's
+# emcc finds the compiler by the variable below, and only the link needs it. Names the compiler
+# cannot see being used (by index.html and the page's tests) are kept by web/closure-externs.js.
+set(closure_prefix /usr/local/lib/kolbrisk/closure-compiler-20220104.0.0)
+find_program(KOLBRISK_CLOSURE_COMPILER google-closure-compiler
+  PATHS ${closure_prefix}/node_modules/.bin NO_DEFAULT_PATH)
+if(NOT KOLBRISK_CLOSURE_COMPILER)
+  message(FATAL_ERROR "The closure compiler is missing from ${closure_prefix}: run scripts/install-deps --web")
+endif()
+
 set_target_properties(kolbrisk PROPERTIES
   SUFFIX ".js"
-  RUNTIME_OUTPUT_DIRECTORY "${KOLBRISK_WEB_PAGE_OUT}")
+  RUNTIME_OUTPUT_DIRECTORY "${KOLBRISK_WEB_PAGE_OUT}"
+  CXX_LINKER_LAUNCHER "${CMAKE_COMMAND};-E;env;EM_CLOSURE_COMPILER=${KOLBRISK_CLOSURE_COMPILER}")
 # The code is compiled at -O3 (see Web.cmake); only the link's own optimiser (wasm-opt) works
-# for size, which took 6 KB off the br-packed wasm without touching clang's inlining.
+# for size, which took 6 KB off the br-packed wasm without touching clang's inlining, and 2 KB
+# more when it repeats its passes until they find nothing (a few seconds of the link).
 target_link_options(kolbrisk PRIVATE
   -Oz
+  -sBINARYEN_EXTRA_PASSES=--converge
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sFETCH=1
@@ -56,6 +71,8 @@ target_link_options(kolbrisk PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=[\"FS\"]"
   "-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\"]"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${library_funcs}"
+  --closure 1
+  "--closure-args=--externs=${PROJECT_SOURCE_DIR}/web/closure-externs.js"
   "SHELL:--preload-file ${font_subset}/DejaVuSans.ttf@${font_folder}/DejaVuSans.ttf"
   "SHELL:--preload-file ${font_subset}/DejaVuSans-Bold.ttf@${font_folder}/DejaVuSans-Bold.ttf")
 add_custom_command(TARGET kolbrisk POST_BUILD

@@ -44,7 +44,14 @@ namespace {
 using game::GameSave;
 using game::GameSaveFileSerializer;
 
+// Under the sanitizers, which look for memory faults at several times the cost (74 s against 42 s
+// in Release on two cores, the longest test of that run), half the lives still kill in every
+// phase; the Release run kills all of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int KILLS = 110;
+#else
 constexpr int KILLS = 220;
+#endif
 // One life in eight ends during start-up (the game needs 20 to 60 ms to reach its first move),
 // the others up to this long into play: a few turns, sometimes a game over.
 constexpr int LONGEST_PLAY_MS = 60;

@@ -1,6 +1,6 @@
 // The web build's page in headless chromium, served by the real services program from loopback:
-// a fresh player's first tutorial move played with the mouse, and a game saved to the browser's
-// storage that resumes where it was after a reload. Where to press comes from the headless twin
+// a fresh player's first tutorial move played with the mouse, with WebGL and without it, and a
+// game saved to the browser's storage that resumes where it was after a reload. Where to press comes from the headless twin
 // of the app at the canvas's size; what the page did is read from its file system, from what the
 // services received, and from screenshots kept for a person to look at.
 #include <gtest/gtest.h>
@@ -18,9 +18,14 @@ namespace {
 
 using Seconds = DevToolsClient::Seconds;
 
-using BrowserPlayTest = PageFixture;
+class BrowserPlayTest : public PageFixture {
+protected:
+    // Loads the page as a fresh player and plays the tutorial's first move with the mouse, until
+    // the services have its report; screenshots of the menu, the tutorial and after the move.
+    void PlayTheTutorialsFirstMove();
+};
 
-TEST_F(BrowserPlayTest, AFreshPlayerPlaysTheTutorialsFirstMove) {
+void BrowserPlayTest::PlayTheTutorialsFirstMove() {
     const double firstFrameMs = LoadUntilFirstFrame(false);
     RecordProperty("first_frame_ms", std::to_string(firstFrameMs));
     std::cout << "time to first frame: " << firstFrameMs << " ms\n";
@@ -40,8 +45,25 @@ TEST_F(BrowserPlayTest, AFreshPlayerPlaysTheTutorialsFirstMove) {
                        "the services to receive the tutorial's first swap");
     browser->Idle(Seconds(1));
     Shot("after-move");
+}
+
+TEST_F(BrowserPlayTest, AFreshPlayerPlaysTheTutorialsFirstMove) {
+    PlayTheTutorialsFirstMove();
+    if (HasFatalFailure()) {
+        return;
+    }
     // The tutorial's moves are no game to resume.
     EXPECT_FALSE(ReadFile(SAVE_FILE)) << *ReadFile(SAVE_FILE);
+}
+
+// A browser without WebGL gets SDL's software renderer, which draws with SDL's general blitter
+// now that the specialised ones are left out of the page: the game still shows and plays.
+TEST_F(BrowserPlayTest, WithoutWebGLTheSoftwareRendererPlaysTheTutorialsFirstMove) {
+    NewBrowser("no-webgl", {"--disable-webgl"});
+    browser->Navigate("about:blank");
+    ASSERT_EQ(browser->Evaluate("!!document.createElement('canvas').getContext('webgl')"), false)
+        << "the browser still offers WebGL, so this proves nothing";
+    PlayTheTutorialsFirstMove();
 }
 
 TEST_F(BrowserPlayTest, AGameSavedInTheBrowserResumesWhereItWasAfterAReload) {

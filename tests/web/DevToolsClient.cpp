@@ -53,8 +53,9 @@ std::string ArgumentText(const nlohmann::json& arg) {
 
 }  // namespace
 
-DevToolsClient::DevToolsClient(const std::filesystem::path& profileFolder, int width, int height) {
-    Launch(profileFolder, width, height);
+DevToolsClient::DevToolsClient(const std::filesystem::path& profileFolder, int width, int height,
+                               const std::vector<std::string>& flags) {
+    Launch(profileFolder, width, height, flags);
     const nlohmann::json target =
         Call("Target.createTarget", {{"url", "about:blank"}}, Seconds(60), true);
     const nlohmann::json attached =
@@ -94,7 +95,8 @@ DevToolsClient::~DevToolsClient() {
     }
 }
 
-void DevToolsClient::Launch(const std::filesystem::path& profileFolder, int width, int height) {
+void DevToolsClient::Launch(const std::filesystem::path& profileFolder, int width, int height,
+                            const std::vector<std::string>& flags) {
     std::vector<std::string> args = {
         "chromium", "--headless", "--remote-debugging-pipe",
         // Nothing of the browser's own reaches the network.
@@ -113,6 +115,7 @@ void DevToolsClient::Launch(const std::filesystem::path& profileFolder, int widt
     if (geteuid() == 0) {
         args.push_back("--no-sandbox");
     }
+    args.insert(args.end(), flags.begin(), flags.end());
     args.push_back("about:blank");
     // A browser that died must show as a failed write, not end the test program.
     signal(SIGPIPE, SIG_IGN);

@@ -20,7 +20,9 @@ public:
 
     // Starts the browser with its own profile in `profileFolder` and a viewport of
     // `width` × `height` CSS pixels, and opens one blank page attached to this client.
-    DevToolsClient(const std::filesystem::path& profileFolder, int width, int height);
+    // `flags` go on chromium's command line after the usual ones.
+    DevToolsClient(const std::filesystem::path& profileFolder, int width, int height,
+                   const std::vector<std::string>& flags = {});
     ~DevToolsClient();
     DevToolsClient(const DevToolsClient&) = delete;
     DevToolsClient& operator=(const DevToolsClient&) = delete;
@@ -79,7 +81,8 @@ public:
     [[noreturn]] void Fail(const std::string& why) const;
 
 private:
-    void Launch(const std::filesystem::path& profileFolder, int width, int height);
+    void Launch(const std::filesystem::path& profileFolder, int width, int height,
+                const std::vector<std::string>& flags);
     void Write(const nlohmann::json& message);
     // Reads and handles what the browser sent until `until` is past; false when the pipe closed.
     bool Pump(std::chrono::steady_clock::time_point until);

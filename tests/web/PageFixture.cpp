@@ -100,10 +100,10 @@ void PageFixture::TearDown() {
     }
 }
 
-void PageFixture::NewBrowser(const std::string& profile) {
+void PageFixture::NewBrowser(const std::string& profile, const std::vector<std::string>& flags) {
     browser.reset();
     std::filesystem::create_directories(folder.Path() / profile);
-    browser.emplace(folder.Path() / profile, VIEW_WIDTH, VIEW_HEIGHT);
+    browser.emplace(folder.Path() / profile, VIEW_WIDTH, VIEW_HEIGHT, flags);
 }
 
 double PageFixture::LoadUntilFirstFrame(bool reload, bool bypassCaches) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "DevToolsClient.h"
 #include "HeadlessTwin.h"
@@ -57,8 +58,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A fresh browser with its own profile (a new player), in `profile` under the test's folder.
-    void NewBrowser(const std::string& profile);
+    // A fresh browser with its own profile (a new player), in `profile` under the test's folder,
+    // with chromium's `flags`.
+    void NewBrowser(const std::string& profile, const std::vector<std::string>& flags = {});
     // Opens the page, or reloads it, and waits until the game has drawn its first frame; the
     // time from the start of the page's load to that frame, in milliseconds.
     double LoadUntilFirstFrame(bool reload, bool bypassCaches = true);
