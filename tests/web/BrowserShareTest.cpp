@@ -1,7 +1,7 @@
 // A shared game in the browser: stored by the real services as the score client sends it, its
 // share page's "Watch this game" stepped with the replay's own button to the last move, every
 // board and the score the core's, and its "Play this game" on the very first board of that game.
-// What the page shows is read through its test hook, `_kolbrisk_shown_board()`.
+// What the page shows is read through its test hook, `Module._kolbrisk_shown_board()`.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -24,7 +24,7 @@ using Board = std::vector<std::array<int, 5>>;
 
 constexpr Seconds START_LIMIT{120};
 constexpr Seconds STEP_LIMIT{10};
-const std::string SHOWN = "JSON.parse(UTF8ToString(_kolbrisk_shown_board()))";
+const std::string SHOWN = "JSON.parse(Module.UTF8ToString(Module._kolbrisk_shown_board()))";
 
 Board BoardOf(const core::GameCore& core) {
     Board board;
