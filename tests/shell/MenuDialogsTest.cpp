@@ -175,15 +175,19 @@ TEST(SettingsDialogTest, DraggingTheSliderSetsTheVolumeAndClosingStoresIt) {
     EXPECT_NEAR(next.f.audio.GetSoundsVolume(), 0.25f, 0.01f);
 }
 
+// Opens the settings dialog from the main menu and gives the label of one of its buttons.
+const engine::Text& OpenSettingsFor(MenuFixture& run, const char* button) {
+    run.OpenMenu();
+    run.Tap("SettingsButton");
+    run.f.StepSeconds(0.5);
+    return *run.Find(button).FindChild("Label")->GetComponent<engine::Text>();
+}
+
 TEST(SettingsDialogTest, TheFastAnimationsButtonTurnsThemOnAndOffAndStoresIt) {
     test::TempFolder folder;
     {
         MenuFixture run(0, folder.Path());
-        run.OpenMenu();
-        run.Tap("SettingsButton");
-        run.f.StepSeconds(0.5);
-        const engine::Text& label =
-            *run.Find("FastAnimationsButton").FindChild("Label")->GetComponent<engine::Text>();
+        const engine::Text& label = OpenSettingsFor(run, "FastAnimationsButton");
         EXPECT_EQ(label.text, "Off") << "off at first";
         run.Tap("FastAnimationsButton");
         EXPECT_EQ(label.text, "On");
@@ -194,22 +198,14 @@ TEST(SettingsDialogTest, TheFastAnimationsButtonTurnsThemOnAndOffAndStoresIt) {
         run.Tap("DoneButton");
     }
     MenuFixture next(0, folder.Path());
-    next.OpenMenu();
-    next.Tap("SettingsButton");
-    next.f.StepSeconds(0.5);
-    EXPECT_EQ(next.Find("FastAnimationsButton").FindChild("Label")->GetComponent<engine::Text>()->text,
-              "On");
+    EXPECT_EQ(OpenSettingsFor(next, "FastAnimationsButton").text, "On");
 }
 
 TEST(SettingsDialogTest, TheVibrationButtonTurnsItOffAndOnAndClosingStoresIt) {
     test::TempFolder folder;
     {
         MenuFixture run(0, folder.Path());
-        run.OpenMenu();
-        run.Tap("SettingsButton");
-        run.f.StepSeconds(0.5);
-        const engine::Text& label =
-            *run.Find("VibrationButton").FindChild("Label")->GetComponent<engine::Text>();
+        const engine::Text& label = OpenSettingsFor(run, "VibrationButton");
         EXPECT_EQ(label.text, "On");
         run.Tap("VibrationButton");
         EXPECT_EQ(label.text, "Off");
