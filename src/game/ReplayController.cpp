@@ -129,7 +129,7 @@ void ReplayController::Update() {
 
 // The captions a player saw for the move just played: a combo banner for every settled sequence
 // that merged two groups or more (a move settles once after the swap and once after the drop),
-// and the advance line. The lines that teach the combo row and the barrier are left out, since
+// and the advance line, which play leaves out once the game is over. The lines that teach the combo row and the barrier are left out, since
 // they count in the player's preferences how often they were shown.
 void ReplayController::ShowTurnCaptions() {
     std::vector<int> combos;
@@ -145,7 +145,7 @@ void ReplayController::ShowTurnCaptions() {
     if (comboIndicator && !combos.empty()) {
         _combos = StartRoutine(ShowCombos(std::move(combos)));
     }
-    if (eventCaptions && removed > 0) {
+    if (eventCaptions && removed > 0 && !_core.IsGameOver()) {
         eventCaptions->Advanced(removed, _core.NextAdvanceAt());
     }
 }

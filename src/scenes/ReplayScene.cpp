@@ -145,6 +145,9 @@ void BuildReplayScene(engine::Scene& scene, const GameSettings& settings) {
     game::BoardCaption& caption = BuildBoardCaption(grid);
     auto& captions = root.CreateChild("EventCaptions").AddComponent<game::EventCaptions>();
     captions.caption = &caption;
+    // As in play, a line waits until the combo banners of the move have gone, so the two never
+    // stand over each other.
+    caption.boardAtRest = [&combo] { return !combo.visible; };
 
     auto& replay =
         root.CreateChild("ReplayController").AddComponent<game::ReplayController>(CoreRulesOf(settings));

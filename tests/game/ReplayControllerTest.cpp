@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/GameCore.h"
+#include "game/BoardCaption.h"
 #include "game/ComboIndicator.h"
 #include "engine/Button.h"
 #include "engine/Node.h"
@@ -223,8 +224,7 @@ TEST(ReplayControllerTest, ScrubberAndPlayLandOnTheCoresBoard) {
     EXPECT_EQ(replay.moveText->text, "MOVE " + std::to_string(n) + " / " + std::to_string(n));
 }
 
-// A self-played game and one of its moves: the first move that settled two combos, or the
-// last move when the game ended on a tile that found no room.
+// A self-played game and one of its moves.
 struct Sample {
     int32_t seed = 0;
     Moves moves;
@@ -232,7 +232,9 @@ struct Sample {
     std::vector<int> combos;
 };
 
-std::optional<Sample> FindSample(bool twoCombos) {
+// The first move of a self-played game for which `wanted(turn, last)` holds.
+std::optional<Sample> FindSampleWhere(
+    const std::function<bool(const core::TurnEvents& turn, bool last)>& wanted) {
     for (int32_t seed = 1; seed <= 200; ++seed) {
         scenes::SelfPlayOptions options;
         options.strategy = 5;
@@ -245,15 +247,26 @@ std::optional<Sample> FindSample(bool twoCombos) {
             const core::TurnEvents& turn = core.Play(i1, i2);
             ++sample.move;
             sample.combos = Combos(turn);
-            const bool lost = std::any_of(
-                turn.events.begin(), turn.events.end(),
-                [](const core::TurnEvent& e) { return e.type == core::TurnEventType::Lost; });
-            if (twoCombos ? sample.combos.size() >= 2 : lost) {
+            if (wanted(turn, sample.move == static_cast<int>(sample.moves.size()))) {
                 return sample;
             }
         }
     }
     return std::nullopt;
+}
+
+bool Has(const core::TurnEvents& turn, core::TurnEventType type) {
+    return std::any_of(turn.events.begin(), turn.events.end(),
+                       [type](const core::TurnEvent& e) { return e.type == type; });
+}
+
+std::optional<Sample> FindSample(bool twoCombos) {
+    if (twoCombos) {
+        return FindSampleWhere(
+            [](const core::TurnEvents& turn, bool) { return Combos(turn).size() >= 2; });
+    }
+    return FindSampleWhere(
+        [](const core::TurnEvents& turn, bool) { return Has(turn, core::TurnEventType::Lost); });
 }
 
 // Play shows a banner for each settled sequence that was a combo, the second once the first has
@@ -289,6 +302,38 @@ TEST(ReplayControllerTest, AMoveThatSettlesTwoCombosShowsTwoBannersOneAfterTheOt
     ASSERT_TRUE(bannerGone());
     screen.h.Step(120);
     EXPECT_FALSE(banner.visible) << "the second banner came after a step back";
+}
+
+// As in play, the advance line waits until the move's combo banners have gone, so the two never
+// stand over each other, and a game's last move shows none.
+TEST(ReplayControllerTest, TheAdvanceLineWaitsForTheBannersAndTheGamesEndShowsNone) {
+    const auto advanced = [](const core::TurnEvents& turn) {
+        return Has(turn, core::TurnEventType::AdvanceRemoved) && !Combos(turn).empty();
+    };
+    const std::optional<Sample> midGame =
+        FindSampleWhere([&](const core::TurnEvents& turn, bool last) { return !last && advanced(turn); });
+    ASSERT_TRUE(midGame);
+    ReplayScreen screen;
+    ReplayController& replay = *screen.replay;
+    const ComboIndicator& banner = *replay.comboIndicator;
+    const BoardCaption& caption = *replay.boardCaption;
+    replay.Load(midGame->seed, midGame->moves);
+    replay.ShowMove(midGame->move - 1);
+    replay.StepForward();
+    screen.h.Step();
+    ASSERT_TRUE(banner.visible);
+    EXPECT_FALSE(caption.Showing()) << "the line over the banner";
+    ASSERT_TRUE(screen.h.StepUntil([&] { return caption.Showing(); }, 600));
+    EXPECT_FALSE(banner.visible);
+    EXPECT_NE(caption.text->text.find("left the board"), std::string::npos) << caption.text->text;
+
+    const std::optional<Sample> atTheEnd =
+        FindSampleWhere([&](const core::TurnEvents& turn, bool last) { return last && advanced(turn); });
+    ASSERT_TRUE(atTheEnd);
+    replay.Load(atTheEnd->seed, atTheEnd->moves);
+    replay.ShowMove(atTheEnd->move - 1);
+    replay.StepForward();
+    EXPECT_FALSE(screen.h.StepUntil([&] { return caption.Showing(); }, 600));
 }
 
 // At the game's end, as in play, the tile that found no room has the red frame behind it; the
