@@ -56,7 +56,8 @@ test-sanitize: sanitize
 	ctest --test-dir $(SANITIZE) $(CTEST_FLAGS)
 
 # Two whole apps in headless worlds of their own, played on two threads at once under
-# ThreadSanitizer: a report fails it. Not in make test: its build takes about 4 minutes on two cores.
+# ThreadSanitizer: a report fails it. make test runs it (its build and run took 2.5 minutes on two
+# busy cores).
 tsan: deps
 	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLBRISK_TSAN=ON
 	cmake --build $(TSAN) -j $(JOBS) --target tests_shell
@@ -73,8 +74,9 @@ fuzz-smoke: deps
 	FUZZ_SECONDS=20 JOBS=$(JOBS) bash scripts/fuzz
 
 # Every test, in the Release build (with the browser build and its test in headless Chromium)
-# and again under ASan and UBSan, then the fuzz smoke run.
-test: test-release test-sanitize fuzz-smoke
+# and again under ASan and UBSan, two apps on two threads under ThreadSanitizer, then the fuzz
+# smoke run.
+test: test-release test-sanitize tsan fuzz-smoke
 
 play: release
 	bash scripts/play $(RELEASE) $(ARGS)
