@@ -2,12 +2,13 @@
 JOBS    ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/sanitize
+TSAN := build/tsan
 WEB := build/web
 WEB_PAGE := $(WEB)/page
 WEB_CHECKS := $(WEB)/checks
 CTEST_FLAGS := --output-on-failure -j $(JOBS)
 
-.PHONY: deps release sanitize web serve-web serve-public attack test test-release test-sanitize fuzz fuzz-smoke play bench sameness load clean
+.PHONY: deps release sanitize tsan web serve-web serve-public attack test test-release test-sanitize fuzz fuzz-smoke play bench sameness load clean
 
 deps:
 	bash scripts/install-deps
@@ -53,6 +54,13 @@ test-release: release web
 
 test-sanitize: sanitize
 	ctest --test-dir $(SANITIZE) $(CTEST_FLAGS)
+
+# Two whole apps in headless worlds of their own, played on two threads at once under
+# ThreadSanitizer: a report fails it. Not in make test: its build takes about 4 minutes on two cores.
+tsan: deps
+	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLBRISK_TSAN=ON
+	cmake --build $(TSAN) -j $(JOBS) --target tests_shell
+	$(TSAN)/tests/tests_shell --gtest_filter='ParallelWorldsTest.*'
 
 # Every fuzz target for FUZZ_SECONDS each (clang, libFuzzer, ASan and UBSan), one after the
 # other; findings stay in build/fuzz/findings/.

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "core/GameCore.h"
-#include "core/TurnRecord.h"
+#include "verify/TurnRecord.h"
 #include "services/PlayedSubmission.h"
 #include "services/SubmissionVerifier.h"
 
@@ -16,15 +16,15 @@ using namespace kolbrisk;
 namespace {
 
 // The first game of the turn record with 190 to 210 moves.
-const core::RecordedGame& GameOf200Moves() {
-    static const core::RecordedGame game = [] {
+const verify::RecordedGame& GameOf200Moves() {
+    static const verify::RecordedGame game = [] {
         std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
                            std::ios::binary);
         std::stringstream bytes;
         bytes << file.rdbuf();
-        const std::vector<core::RecordedGame> games =
-            core::ReadTurnRecord(bytes.str()).value_or(std::vector<core::RecordedGame>{});
-        for (const core::RecordedGame& g : games) {
+        const std::vector<verify::RecordedGame> games =
+            verify::ReadTurnRecord(bytes.str()).value_or(std::vector<verify::RecordedGame>{});
+        for (const verify::RecordedGame& g : games) {
             if (g.moves.size() >= 190 && g.moves.size() <= 210) {
                 return g;
             }
@@ -47,7 +47,7 @@ const std::vector<uint8_t>& BodyOf200Moves() {
 }
 
 void BM_CoreReplayOf200Moves(benchmark::State& state) {
-    const core::RecordedGame& recorded = GameOf200Moves();
+    const verify::RecordedGame& recorded = GameOf200Moves();
     for (auto _ : state) {
         core::GameCore game;
         game.NewGame(recorded.seed);

@@ -2,13 +2,18 @@
 #include "scores/ScoresClientUtils.h"
 
 #include <chrono>
+#include <mutex>
 #include <random>
 
 namespace kolbrisk::scores {
 
 std::vector<uint8_t> ScoresClientUtils::GetRandomBytes(size_t count) {
+    // The process's one generator, locked: every world's score client draws its keys from it,
+    // and headless worlds may run on threads of their own.
+    static std::mutex lock;
     static std::mt19937 generator(static_cast<std::mt19937::result_type>(
         std::chrono::system_clock::now().time_since_epoch().count()));
+    std::lock_guard hold(lock);
     std::uniform_int_distribution<int> byte(0, 255);
     std::vector<uint8_t> bytes(count);
     for (uint8_t& b : bytes) {

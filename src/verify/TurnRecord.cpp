@@ -1,9 +1,9 @@
 // The turn record's byte form: fixed-width little-endian fields, no padding, checked on reading.
-#include "core/TurnRecord.h"
+#include "verify/TurnRecord.h"
 
 #include <cstring>
 
-namespace kolbrisk::core {
+namespace kolbrisk::verify {
 
 namespace {
 
@@ -125,4 +125,4 @@ std::optional<std::string> FirstDifference(const RecordedGame& want, const Recor
     return std::nullopt;
 }
 
-}  // namespace kolbrisk::core
+}  // namespace kolbrisk::verify

@@ -1,16 +1,16 @@
 // Fingerprints of the core's state, field for field the ones read from the game screen.
-#include "core/CoreTurnRecord.h"
+#include "verify/CoreTurnRecord.h"
 
 #include "core/GameCore.h"
-#include "core/StateHash.h"
+#include "verify/StateHash.h"
 
-namespace kolbrisk::core {
+namespace kolbrisk::verify {
 
-uint32_t HashCoreState(const GameCore& game) {
-    const Board& board = game.Cells();
+uint32_t HashCoreState(const core::GameCore& game) {
+    const core::Board& board = game.Cells();
     std::vector<int> cells(static_cast<size_t>(board.Cells()));
     for (int i = 0; i < board.Cells(); ++i) {
-        const CoreTile& tile = board[i];
+        const core::CoreTile& tile = board[i];
         cells[static_cast<size_t>(i)] = tile ? tile.number * 2 + (tile.waiting ? 1 : 0) : 0;
     }
     StateSnapshot state;
@@ -34,12 +34,12 @@ uint32_t HashCoreState(const GameCore& game) {
 
 RecordedGame RecordThroughCore(uint8_t player, int32_t seed,
                                const std::vector<std::pair<uint8_t, uint8_t>>& moves,
-                               const CoreRules& rules) {
+                               const core::CoreRules& rules) {
     RecordedGame record{player, seed, moves, {}, {}};
-    GameCore game(rules);
+    core::GameCore game(rules);
     game.NewGame(seed);
     record.unbroken.push_back(HashCoreState(game));
-    GameCore restored(rules);
+    core::GameCore restored(rules);
     for (const auto& [i1, i2] : moves) {
         if (game.WhyIllegal(i1, i2)) {
             break;
@@ -59,4 +59,4 @@ RecordedGame RecordThroughCore(uint8_t player, int32_t seed,
     return record;
 }
 
-}  // namespace kolbrisk::core
+}  // namespace kolbrisk::verify

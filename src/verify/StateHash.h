@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-namespace kolbrisk::core {
+namespace kolbrisk::verify {
 
 struct StateSnapshot {
     // Every cell, rows from the bottom, next-tile rows included: 0 when empty, else
@@ -30,4 +30,4 @@ struct StateSnapshot {
 // FNV-1a over the fields as little-endian words, in the order declared.
 uint32_t HashState(const StateSnapshot& state);
 
-}  // namespace kolbrisk::core
+}  // namespace kolbrisk::verify

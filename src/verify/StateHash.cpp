@@ -1,8 +1,8 @@
 // FNV-1a: tiny, dependency-free, and good enough to tell two game states apart by accident
 // only once in four billion.
-#include "core/StateHash.h"
+#include "verify/StateHash.h"
 
-namespace kolbrisk::core {
+namespace kolbrisk::verify {
 
 namespace {
 
@@ -39,4 +39,4 @@ uint32_t HashState(const StateSnapshot& s) {
     return h.Value();
 }
 
-}  // namespace kolbrisk::core
+}  // namespace kolbrisk::verify

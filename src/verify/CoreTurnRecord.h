@@ -7,18 +7,21 @@
 #include <vector>
 
 #include "core/CoreRules.h"
-#include "core/TurnRecord.h"
+#include "verify/TurnRecord.h"
 
 namespace kolbrisk::core {
-
 class GameCore;
+}
 
-uint32_t HashCoreState(const GameCore& game);
+namespace kolbrisk::verify {
+
+
+uint32_t HashCoreState(const core::GameCore& game);
 
 // Plays `moves` from `seed`, unbroken, then from each turn's save restored; stops at the first
 // illegal move, leaving the record short.
 RecordedGame RecordThroughCore(uint8_t player, int32_t seed,
                                const std::vector<std::pair<uint8_t, uint8_t>>& moves,
-                               const CoreRules& rules = {});
+                               const core::CoreRules& rules = {});
 
-}  // namespace kolbrisk::core
+}  // namespace kolbrisk::verify

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace kolbrisk::core {
+namespace kolbrisk::verify {
 
 struct RecordedGame {
     uint8_t player = 0;  // 0 the greedy player, 1 to 7 the solver's strategy
@@ -41,4 +41,4 @@ inline uint32_t MixRestored(uint32_t atStart, uint32_t afterMove) {
     return mixed == 0 ? 1 : mixed;  // 0 means "not saved"
 }
 
-}  // namespace kolbrisk::core
+}  // namespace kolbrisk::verify
