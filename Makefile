@@ -89,7 +89,8 @@ bench: release
 sameness: release
 	$(RELEASE)/tools/kolbrisk-sameness check tests/data/turn-record.bin
 
-# The full load and fault run: 4 instances on one PostgreSQL and 1 on SQLite, the same distinct
+# The full load and fault run: 4 instances on a PostgreSQL primary with a synchronous standby
+# (the primary killed and the standby promoted mid-run) and 1 on SQLite, the same distinct
 # games of at least 180 moves; prints throughput, p50 and p99 of both and their ratio.
 LOAD_GAMES ?= 2000
 load: release
