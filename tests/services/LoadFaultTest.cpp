@@ -346,14 +346,24 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     // Every instance stores a game on the promoted server, through the connections it made
-    // again on its own.
+    // again on its own. One still waiting to reconnect answers 503, which a game sends again.
     for (int i = 1; i <= n; ++i) {
         httplib::Client client(front.InstanceUrl(i));
         client.set_read_timeout(30, 0);
-        const auto answer = client.Put("/addscore/2/1", afterwards[static_cast<size_t>(i - 1)],
-                                       "application/octet-stream");
-        EXPECT_TRUE(answer && answer->status == 200)
-            << "instance " << i << ": " << (answer ? answer->body : "no answer");
+        int status = 0;
+        std::string body = "no answer";
+        const auto giveUp = Clock::now() + std::chrono::seconds(30);
+        do {
+            const auto answer = client.Put("/addscore/2/1", afterwards[static_cast<size_t>(i - 1)],
+                                           "application/octet-stream");
+            status = answer ? answer->status : 0;
+            body = answer ? answer->body : "no answer";
+            if (status == 200) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        } while (Clock::now() < giveUp && (status == 0 || status == 503));
+        EXPECT_EQ(status, 200) << "instance " << i << ": " << body;
     }
     // nginx, the n instances and the one start of the instance killed: no instance was started
     // again for the failover.
