@@ -199,6 +199,8 @@ void SwapsFinder::Merge(SwapResult& result) {
     // fill m combo points and a full row raises a barrier.
     bool barrierRaised = _multiplier >= 2 && _multiplier + _state.filledPoints >= _state.points;
     if (_state.barriers > 0 || barrierRaised) {
+        result.ComboMultiplier2 = 0;  // the drop is not played
+        result.Score2 = 0;
         Record(result);  // the next tiles still wait and are not counted
         return;
     }
