@@ -4,7 +4,10 @@
 // on purpose, and each such turn is put down to one named difference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <span>
 #include <sstream>
@@ -118,8 +121,8 @@ TEST(SolverAgreementTest, SimulationsAgreeWithTheCoreOverTheRecordedGames) {
         core::GameCore game;
         game.NewGame(recorded.seed);
         for (size_t k = 0; k < recorded.moves.size() && failures < 5; ++k) {
-            const std::string where = "seed " + std::to_string(recorded.seed) + ", move " +
-                                      std::to_string(k);
+            const std::string where =
+                "seed " + std::to_string(recorded.seed) + ", move " + std::to_string(k);
             ReadBoard(game, board);
             const TurnState state = ReadTurnState(game);
             const int from = recorded.moves[k].first;

@@ -3,11 +3,13 @@
 // waits on the heap.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameCore.h"
@@ -40,7 +42,8 @@ struct Allocations {
 // counted apart.
 Allocations PlayThroughSolver(int strategyNumber, int32_t seed, SwapsFinder& finder,
                               SolverBoard& board, std::vector<std::pair<int, int>>& moves) {
-    const std::unique_ptr<Strategy> strategy = Strategy::Create(strategyNumber, core::CoreRules{}.height);
+    const std::unique_ptr<Strategy> strategy =
+        Strategy::Create(strategyNumber, core::CoreRules{}.height);
     core::GameCore game;
     game.NewGame(seed);
     Allocations counted;
