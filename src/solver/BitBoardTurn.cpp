@@ -157,6 +157,8 @@ void BitBoardTurn::Merge(SwapResult& result) {
     const bool barrierRaised =
         _multiplier >= 2 && _multiplier + _state.filledPoints >= _state.points;
     if (_state.barriers > 0 || barrierRaised) {
+        result.ComboMultiplier2 = 0;  // the drop is not played
+        result.Score2 = 0;
         Record(result);
         return;
     }

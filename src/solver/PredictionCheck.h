@@ -5,9 +5,12 @@
 
 #include "rules/RaisedTileDesignator.h"
 
+#include <optional>
 #include <string>
 
+#include "core/GameCore.h"
 #include "solver/SolverGrid.h"
+#include "solver/SwapResult.h"
 #include "solver/TurnState.h"
 
 namespace kolbrisk::rules {
@@ -35,6 +38,14 @@ enum class MismatchCause {
     // Nothing left out explains it: a fault of the search.
     Fault,
 };
+
+// Compares the prediction of `swap`, chosen on `board` and `state`, with the game's board as the
+// move left it, before the turn's new next tiles appeared. A wrong one is logged ("Turn N", "Wrong
+// grid, should be:" and the predicted board) and returned for explaining; `turn` is the number
+// the caller gives the turn.
+std::optional<WrongPrediction> CheckPrediction(const core::GameCore& game, int turn,
+                                               const SwapResult& swap, const SolverBoard& board,
+                                               const TurnState& state);
 
 MismatchCause ExplainMismatch(rules::RaisedTileDesignator& raisedTileDesignator,
                               const WrongPrediction& wrong);

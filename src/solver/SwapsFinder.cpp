@@ -58,8 +58,10 @@ void SwapsFinder::FindOnBitBoard(const SolverBoard& board, const TurnState& stat
     _bitBoard.Build(board, state);
     const int width = board.width;
     const int rows = board.height + board.nextTilesHeight;
-    std::vector<int> inRow(rows, 0);
-    std::vector<int> inColumn(width, 0);
+    std::vector<int>& inRow = _inRow;
+    std::vector<int>& inColumn = _inColumn;
+    inRow.assign(static_cast<size_t>(rows), 0);
+    inColumn.assign(static_cast<size_t>(width), 0);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < width; ++x) {
             const int tile = _bitBoard.BoardTileAt(x, y) >= 0 ? 1 : 0;
@@ -104,7 +106,7 @@ void SwapsFinder::FindOnBitBoard(const SolverBoard& board, const TurnState& stat
 
 void SwapsFinder::Prepare(const SolverBoard& board, const TurnState& state) {
     _state = state;
-    _solverGrid = SolverGrid(board);
+    _solverGrid.Build(board);
     _matchFinder.FindAll();
     std::span<const rules::Cell> initialLines = _matchFinder.GetLineCells();
     _initialLineCells.assign(initialLines.begin(), initialLines.end());
@@ -112,9 +114,9 @@ void SwapsFinder::Prepare(const SolverBoard& board, const TurnState& state) {
     for (int x = 0; x < _solverGrid.Width; ++x) {
         _initialLowestEmpty[x] = LowestEmpty(x, 0);
     }
-    const std::vector<SolverTile*> all = _solverGrid.GetAll();
+    _solverGrid.GetAll(_allTiles);
     _nextTiles.clear();
-    std::copy_if(all.begin(), all.end(), std::back_inserter(_nextTiles),
+    std::copy_if(_allTiles.begin(), _allTiles.end(), std::back_inserter(_nextTiles),
                  [](const SolverTile* tile) { return tile->nextTile; });
 }
 
@@ -130,7 +132,7 @@ std::span<const SwapResult> SwapsFinder::Find(const SolverBoard& board, const Tu
 
 void SwapsFinder::FindOnSolverGrid(const SolverBoard& board, const TurnState& state) {
     Prepare(board, state);
-    const std::vector<SolverTile*> all = _solverGrid.GetAll();
+    const std::vector<SolverTile*>& all = _allTiles;
     auto isCandidate = [](const SolverTile* tile1, const SolverTile* tile2) {
         return !tile1->nextTile && !tile2->nextTile && tile1 != tile2 &&
                (tile1->position.x == tile2->position.x || tile1->position.y == tile2->position.y);
@@ -156,7 +158,7 @@ SwapResult SwapsFinder::Simulate(const SolverBoard& board, const TurnState& stat
     Prepare(board, state);
     SolverTile* solverTile1 = nullptr;
     SolverTile* solverTile2 = nullptr;
-    for (SolverTile* tile : _solverGrid.GetAll()) {
+    for (SolverTile* tile : _allTiles) {
         solverTile1 = tile->Tile == tile1 ? tile : solverTile1;
         solverTile2 = tile->Tile == tile2 ? tile : solverTile2;
     }
@@ -197,6 +199,8 @@ void SwapsFinder::Merge(SwapResult& result) {
     // fill m combo points and a full row raises a barrier.
     bool barrierRaised = _multiplier >= 2 && _multiplier + _state.filledPoints >= _state.points;
     if (_state.barriers > 0 || barrierRaised) {
+        result.ComboMultiplier2 = 0;  // the drop is not played
+        result.Score2 = 0;
         Record(result);  // the next tiles still wait and are not counted
         return;
     }

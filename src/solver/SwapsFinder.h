@@ -108,7 +108,11 @@ private:
     // Per column, the lowest empty row (the height when full): nothing below it can fall.
     std::vector<int> _lowestEmpty;
     std::vector<int> _initialLowestEmpty;
+    std::vector<SolverTile*> _allTiles;   // the built board's tiles in cell order
     std::vector<SolverTile*> _nextTiles;  // the built board's waiting next tiles
+    // Board tiles per row and per column of the bitboard search, to size the result list.
+    std::vector<int> _inRow;
+    std::vector<int> _inColumn;
 
     // The latest drop's fallen tiles with the rows they fell from, to be put in sweep order.
     struct Fall {
