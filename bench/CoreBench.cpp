@@ -40,7 +40,7 @@ const std::vector<uint8_t>& BodyOf200Moves() {
         for (const auto& [i1, i2] : GameOf200Moves().moves) {
             moves.push_back({i1, i2, 0});
         }
-        const scores::MaskingKey key = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        const protocol::MaskingKey key = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         return services::PlayedSubmission(GameOf200Moves().seed, moves, key)->BuildBody();
     }();
     return body;

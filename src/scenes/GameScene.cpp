@@ -13,10 +13,10 @@
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
 #include "game/ComboIndicator.h"
-#include "scenes/ScreenLook.h"
 #include "game/GameController.h"
 #include "game/ScoreController.h"
 #include "game/TurnPlayback.h"
+#include "protocol/IntegrityTag.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/DropController.h"
 #include "rules/Grid.h"
@@ -28,9 +28,8 @@
 #include "scenes/GameScreen.h"
 #include "scenes/Replay.h"
 #include "scenes/ScoreClientListener.h"
-#include "scenes/StatisticsListener.h"
 #include "scenes/ScreenLook.h"
-#include "scores/IntegrityTag.h"
+#include "scenes/StatisticsListener.h"
 #include "scores/ScoreSender.h"
 #include "scores/ShareScoreClient.h"
 #include "shell/AudioController.h"
@@ -122,7 +121,7 @@ void LinkIntegrityTag(GameScene& s) {
     listener.scoreSender = s.scoreSender;
     s.gameController->listeners.push_back(&listener);
     s.barrierPoints->onChecksUpdated = [sender = s.scoreSender](int checkScore, int checkMax) {
-        sender->random2 = scores::ComputeIntegrityTag(sender->random1, checkScore, checkMax);
+        sender->random2 = protocol::ComputeIntegrityTag(sender->random1, checkScore, checkMax);
     };
 }
 

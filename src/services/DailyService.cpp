@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "scores/ScoreSubmission.h"
+#include "protocol/ScoreSubmission.h"
 #include "services/ScoreService.h"
 
 namespace kolbrisk::services {
@@ -49,7 +49,8 @@ ServiceAnswer DailyService::SharedGame(const std::string& shareId) const {
     if (!stored) {
         return Error(404, "unknown share id");
     }
-    const std::optional<scores::ScoreSubmission> game = scores::ScoreSubmission::ReadBody(stored->body);
+    const std::optional<protocol::ScoreSubmission> game =
+        protocol::ScoreSubmission::ReadBody(stored->body);
     if (!game) {
         return Error(500, "the stored game could not be read");
     }

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-#include "shell/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 
 namespace kolbrisk::services {
 
 namespace {
 
 using nlohmann::json;
-using shell::NumberFormat;
+using protocol::NumberFormat;
 
 float Percent(int64_t part, int64_t total) {
     return total > 0

@@ -4,10 +4,10 @@
 
 namespace kolbrisk::services {
 
-std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
-                                                        const std::vector<core::TurnData>& moves,
-                                                        const scores::MaskingKey& key,
-                                                        int32_t gameNumber, CheckValues* checks) {
+std::optional<protocol::ScoreSubmission> PlayedSubmission(int32_t seed,
+                                                          const std::vector<core::TurnData>& moves,
+                                                          const protocol::MaskingKey& key,
+                                                          int32_t gameNumber, CheckValues* checks) {
     if (core::Random::IsDeadSeed(seed)) {
         return std::nullopt;
     }
@@ -22,9 +22,9 @@ std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
     if (!game.IsGameOver()) {
         return std::nullopt;
     }
-    scores::ScoreSubmission s;
+    protocol::ScoreSubmission s;
     s.random1 = key;
-    s.random2 = scores::ComputeIntegrityTag(key, game.CheckScore(), game.CheckMax());
+    s.random2 = protocol::ComputeIntegrityTag(key, game.CheckScore(), game.CheckMax());
     if (checks) {
         *checks = {game.CheckScore(), game.CheckMax()};
     }

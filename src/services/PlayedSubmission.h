@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/TurnData.h"
-#include "scores/IntegrityTag.h"
-#include "scores/ScoreSubmission.h"
+#include "protocol/IntegrityTag.h"
+#include "protocol/ScoreSubmission.h"
 
 namespace kolbrisk::services {
 
@@ -21,10 +21,10 @@ struct CheckValues {
 
 // None when a move is illegal or the game does not end with the last move. The tag is the one the
 // combo-point row leaves at game over; `checks`, when given, receives its check values.
-std::optional<scores::ScoreSubmission> PlayedSubmission(int32_t seed,
-                                                        const std::vector<core::TurnData>& moves,
-                                                        const scores::MaskingKey& key,
-                                                        int32_t gameNumber = 1,
-                                                        CheckValues* checks = nullptr);
+std::optional<protocol::ScoreSubmission> PlayedSubmission(int32_t seed,
+                                                          const std::vector<core::TurnData>& moves,
+                                                          const protocol::MaskingKey& key,
+                                                          int32_t gameNumber = 1,
+                                                          CheckValues* checks = nullptr);
 
 }  // namespace kolbrisk::services

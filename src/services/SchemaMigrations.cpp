@@ -1,6 +1,6 @@
 #include "services/SchemaMigrations.h"
 
-#include "scores/ScoreSubmission.h"
+#include "protocol/ScoreSubmission.h"
 #include "services/ScoreDigest.h"
 
 namespace kolbrisk::services {
@@ -79,7 +79,7 @@ bool FillDigests(MigrationTarget& target, std::string& error) {
     int64_t unreadable = 0;
     if (!target.ScoresWithoutDigest(
             [&](int64_t id, std::span<const uint8_t> body) {
-                const auto read = scores::ScoreSubmission::ReadBody(body);
+                const auto read = protocol::ScoreSubmission::ReadBody(body);
                 if (!read) {
                     unreadable = unreadable ? unreadable : id;
                     return;

@@ -3,12 +3,12 @@
 #include <exception>
 
 #include "engine/Log.h"
-#include "scores/IntegrityTag.h"
+#include "protocol/IntegrityTag.h"
+#include "protocol/ShareId.h"
 #include "services/GlobalRankAnswer.h"
 #include "services/RandomText.h"
 #include "services/ScoreDigest.h"
 #include "services/WebPages.h"
-#include "shell/ShareId.h"
 
 namespace kolbrisk::services {
 
@@ -73,14 +73,16 @@ ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, Ser
       _refused(options.refusedCapacity, options.refusedLifetime),
       _daily(options.daily) {}
 
-bool ScoreService::IsShareId(const std::string& text) { return shell::IsShareId(text); }
+bool ScoreService::IsShareId(const std::string& text) {
+    return protocol::IsShareId(text);
+}
 
 ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body, const std::string& client) {
     const Verdict read = SubmissionVerifier::Read(body);
     if (!read.accepted) {
         return Error(400, read.reason);
     }
-    const scores::ScoreSubmission& s = read.submission;
+    const protocol::ScoreSubmission& s = read.submission;
     const std::vector<uint8_t> digest = ScoreDigest(s.seed, s.turns);
     const std::vector<uint8_t> exact = BodyDigest(body);
     if (digest.empty() || exact.empty()) {
@@ -123,7 +125,7 @@ void ScoreService::RememberRefusal(const Verdict& verdict, std::span<const uint8
 
 ServiceAnswer ScoreService::Store(const Verdict& verdict, std::span<const uint8_t> body,
                                   const std::vector<uint8_t>& digest, const std::string& client) {
-    const scores::ScoreSubmission& s = verdict.submission;
+    const protocol::ScoreSubmission& s = verdict.submission;
     StoredScore stored;
     stored.digest = digest;
     stored.createdAt = _now();
@@ -151,11 +153,11 @@ ServiceAnswer ScoreService::Store(const Verdict& verdict, std::span<const uint8_
     return ServiceAnswer::Unavailable("the game could not be stored");
 }
 
-ServiceAnswer ScoreService::AgainstStored(const scores::ScoreSubmission& s,
+ServiceAnswer ScoreService::AgainstStored(const protocol::ScoreSubmission& s,
                                           const StoredScore& stored, std::span<const uint8_t> body,
                                           const std::string& client) {
-    const std::optional<scores::ScoreSubmission> kept =
-        scores::ScoreSubmission::ReadBody(stored.body);
+    const std::optional<protocol::ScoreSubmission> kept =
+        protocol::ScoreSubmission::ReadBody(stored.body);
     if (!kept || kept->turns.size() != s.turns.size()) {
         return Error(500, "the stored game could not be read");
     }
@@ -172,11 +174,11 @@ ServiceAnswer ScoreService::AgainstStored(const scores::ScoreSubmission& s,
         return Error(400, "wrong highest number");
     }
     const bool resumed =
-        s.random2 == scores::ComputeIntegrityTag(s.random1, stored.score, stored.maxNumber);
+        s.random2 == protocol::ComputeIntegrityTag(s.random1, stored.score, stored.maxNumber);
     if (!resumed) {
         if (stored.checkScore && stored.checkMaxNumber) {
-            if (s.random2 !=
-                scores::ComputeIntegrityTag(s.random1, *stored.checkScore, *stored.checkMaxNumber)) {
+            if (s.random2 != protocol::ComputeIntegrityTag(s.random1, *stored.checkScore,
+                                                           *stored.checkMaxNumber)) {
                 return Error(400, "bad integrity tag");
             }
         } else {

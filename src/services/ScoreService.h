@@ -54,7 +54,7 @@ private:
     ServiceAnswer Store(const Verdict& verdict, std::span<const uint8_t> body,
                         const std::vector<uint8_t>& digest, const std::string& client);
     // The answer to a game whose digest is stored: its rank when the submission agrees with it.
-    ServiceAnswer AgainstStored(const scores::ScoreSubmission& s, const StoredScore& stored,
+    ServiceAnswer AgainstStored(const protocol::ScoreSubmission& s, const StoredScore& stored,
                                 std::span<const uint8_t> body, const std::string& client);
     void RememberRefusal(const Verdict& verdict, std::span<const uint8_t> exact,
                          const std::vector<uint8_t>& digest);

@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "core/GameCore.h"
-#include "scores/IntegrityTag.h"
+#include "protocol/IntegrityTag.h"
 
 namespace kolbrisk::services {
 
-using scores::ScoreSubmission;
+using protocol::ScoreSubmission;
 
 namespace {
 
@@ -82,10 +82,10 @@ Verdict SubmissionVerifier::Verify(std::span<const uint8_t> body) {
     // A game played without a break ends with the tag of the replay's own check values; a game
     // resumed from its save restarted them from the saved score and the board's highest number,
     // which at game over come to the final score and highest number.
-    const scores::Tag replayed =
-        scores::ComputeIntegrityTag(s.random1, game.CheckScore(), game.CheckMax());
-    const scores::Tag resumed =
-        scores::ComputeIntegrityTag(s.random1, game.Score(), verdict.maxNumber);
+    const protocol::Tag replayed =
+        protocol::ComputeIntegrityTag(s.random1, game.CheckScore(), game.CheckMax());
+    const protocol::Tag resumed =
+        protocol::ComputeIntegrityTag(s.random1, game.Score(), verdict.maxNumber);
     verdict.checkScore = game.CheckScore();
     verdict.checkMaxNumber = game.CheckMax();
     if (s.random2 != replayed && s.random2 != resumed) {

@@ -9,14 +9,14 @@
 #include <span>
 #include <string>
 
-#include "scores/ScoreSubmission.h"
+#include "protocol/ScoreSubmission.h"
 
 namespace kolbrisk::services {
 
 struct Verdict {
     bool accepted = false;
     std::string reason;  // why the game was refused; empty when accepted
-    scores::ScoreSubmission submission;
+    protocol::ScoreSubmission submission;
     int32_t maxNumber = 0;  // the replay's highest number, when the body could be read
     // The combo-point row's check values at game over, when the replay got there.
     int32_t checkScore = 0;
@@ -31,9 +31,9 @@ public:
     // Longer games than any real one are refused before anything is replayed.
     static constexpr size_t MAX_MOVES = 10000;
     static constexpr size_t MaxBodySize() {
-        return scores::ScoreSubmission::HEADER_SIZE +
-               scores::ScoreSubmission::TURN_SIZE * MAX_MOVES +
-               scores::ScoreSubmission::CHECKSUM_SIZE;
+        return protocol::ScoreSubmission::HEADER_SIZE +
+               protocol::ScoreSubmission::TURN_SIZE * MAX_MOVES +
+               protocol::ScoreSubmission::CHECKSUM_SIZE;
     }
 
     // What can be told without a replay: length, checksum, moves present, game number and seed.

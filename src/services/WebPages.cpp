@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "shell/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 
 namespace kolbrisk::services {
 
@@ -78,7 +78,7 @@ std::string WebPages::FormatDate(int64_t secondsSinceEpoch) {
 }
 
 std::string WebPages::ScorePage(const ScorePageData& d) {
-    using shell::NumberFormat;
+    using protocol::NumberFormat;
     const std::string score = NumberFormat::formatNumber(d.score);
     const std::string percent = NumberFormat::formatPercent(d.higherThanPercent24h, true);
     std::string content = "<h1>Kolbrisk</h1>\n<div class=\"score\" id=\"score\">" +

@@ -113,7 +113,7 @@ TEST(CheckPoolTest, ABusyScoreServiceAnswers503WithRetryAfter) {
     options.checks = {1, 1, 1, {}};
     ScoreService service(*store, options, SystemNow, gate.Check());
     // A body that reads (29 bytes, right checksum, one move) and so goes to the queue.
-    scores::ScoreSubmission s;
+    protocol::ScoreSubmission s;
     s.seed = 5;
     s.turns = {{0, 1, 0}};
     const std::vector<uint8_t> body = s.BuildBody();
@@ -142,7 +142,7 @@ TEST(CheckPoolTest, AFaultOfTheCheckAnswers500AndTheServiceGoesOn) {
         refused.reason = "move 0: not a neighbour";
         return refused;
     });
-    scores::ScoreSubmission s;
+    protocol::ScoreSubmission s;
     s.seed = 5;
     s.turns = {{0, 1, 0}};
     const std::vector<uint8_t> body = s.BuildBody();

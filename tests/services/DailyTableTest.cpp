@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "scores/ScoreSubmission.h"
+#include "protocol/ScoreSubmission.h"
 #include "services/DailyService.h"
 #include "services/ScoreService.h"
 #include "services/SqliteStore.h"
@@ -122,7 +122,7 @@ TEST(DailyTableTest, InstancesOnOneDatabaseRankConcurrentDailyGamesAlike) {
     std::vector<int32_t> scores;
     for (size_t i = 0; i < games.size(); ++i) {
         bodies.push_back(test::SubmissionBody(games[i], test::KeyFor(static_cast<uint32_t>(i))));
-        scores.push_back(scores::ScoreSubmission::ReadBody(bodies.back())->score);
+        scores.push_back(protocol::ScoreSubmission::ReadBody(bodies.back())->score);
     }
 
     // Game 0 goes to both instances; the others alternate.

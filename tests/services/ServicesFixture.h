@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/TurnData.h"
-#include "scores/IntegrityTag.h"
+#include "protocol/IntegrityTag.h"
 #include "services/ServicesServer.h"
 #include "services/SqliteStore.h"
 #include "support/TempFolder.h"
@@ -47,9 +47,9 @@ const std::vector<PlayedGame>& SelfPlayedGames(size_t count = 6, size_t minMoves
 const std::vector<PlayedGame>& GamesOnSeed(int32_t seed, size_t count);
 
 // The body a client sends for `game` under the masking key `key`.
-std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const scores::MaskingKey& key);
+std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const protocol::MaskingKey& key);
 // A masking key of its own for each number.
-scores::MaskingKey KeyFor(uint32_t n);
+protocol::MaskingKey KeyFor(uint32_t n);
 
 // The kolbrisk-services program, started with `--port 0 --data-dir <folder>` and `extra`
 // flags; stopped with SIGTERM when destroyed.

@@ -1,11 +1,11 @@
 // Byte helpers of the score submission.
-#include "scores/ScoresClientUtils.h"
+#include "protocol/ScoresClientUtils.h"
 
 #include <chrono>
 #include <mutex>
 #include <random>
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 std::vector<uint8_t> ScoresClientUtils::GetRandomBytes(size_t count) {
     // The process's one generator, locked: every world's score client draws its keys from it,
@@ -47,4 +47,4 @@ std::array<uint8_t, 4> ScoresClientUtils::CalculateChecksum(std::span<const uint
     return Int32ToBytesBE(static_cast<int32_t>((sum2 << 16) | sum1));
 }
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

@@ -1,6 +1,6 @@
-#include "scores/DailyPosition.h"
+#include "protocol/DailyPosition.h"
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 std::string DailyPosition::Ordinal(int32_t n) {
     const int32_t lastTwo = n % 100;
@@ -21,4 +21,4 @@ std::string DailyPosition::Caption() const {
     return Ordinal(Position) + " of " + std::to_string(Count);
 }
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

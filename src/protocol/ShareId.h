@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-namespace kolbrisk::shell {
+namespace kolbrisk::protocol {
 
 // 1 to 64 ASCII letters and digits.
 bool IsShareId(std::string_view text);
 
-}  // namespace kolbrisk::shell
+}  // namespace kolbrisk::protocol

@@ -1,14 +1,14 @@
 // Number texts. Percentages round as the phone game's number formatting does: the float is
 // first taken to 7 significant digits, then rounded half away from zero, so 0.45f shows as 0.5
 // even though its binary value lies just below.
-#include "shell/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-namespace kolbrisk::shell {
+namespace kolbrisk::protocol {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::string NumberFormat::formatPercent(float percent, bool removeZeroAfterDot) 
     return sign + whole + "." + std::to_string(decimal);
 }
 
-}  // namespace kolbrisk::shell
+}  // namespace kolbrisk::protocol

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 class ScoresClientUtils {
 public:
@@ -24,4 +24,4 @@ public:
     static std::array<uint8_t, 4> CalculateChecksum(std::span<const uint8_t> bytes);
 };
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

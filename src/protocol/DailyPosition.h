@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 struct DailyPosition {
     std::string Day;        // "YYYYMMDD", UTC
@@ -20,4 +20,4 @@ struct DailyPosition {
     friend bool operator==(const DailyPosition&, const DailyPosition&) = default;
 };
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

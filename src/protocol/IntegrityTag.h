@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "scores/ScoreSubmission.h"
+#include "protocol/ScoreSubmission.h"
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 using MaskingKey = std::array<uint8_t, ScoreSubmission::KEY_SIZE>;
 using Tag = std::array<uint8_t, ScoreSubmission::TAG_SIZE>;
@@ -22,4 +22,4 @@ std::array<uint8_t, 16> IntegrityTagInput(const MaskingKey& random1, int32_t che
 // The tag sent as `random2`: ScoresClientUtils::CalculateChecksum of IntegrityTagInput.
 Tag ComputeIntegrityTag(const MaskingKey& random1, int32_t checkScore, int32_t checkMaxNumber);
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

@@ -1,11 +1,11 @@
 // The answer's keys map one to one onto GlobalRank's fields. Each value is read on its own and
 // leniently: a service that writes a count as 12.0 or a percent as a number still gives a rank,
 // since refusing the whole answer would make the client resubmit the game for ever.
-#include "scores/GlobalRankSerializer.h"
+#include "protocol/GlobalRankSerializer.h"
 
 #include "engine/JsonReader.h"
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::optional<GlobalRank> GlobalRankSerializer::Deserialize(std::string_view tex
     return rank;
 }
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

@@ -1,7 +1,7 @@
 // The share id's alphabet, checked character by character.
-#include "shell/ShareId.h"
+#include "protocol/ShareId.h"
 
-namespace kolbrisk::shell {
+namespace kolbrisk::protocol {
 
 bool IsShareId(std::string_view text) {
     if (text.empty() || text.size() > 64) {
@@ -16,4 +16,4 @@ bool IsShareId(std::string_view text) {
     return true;
 }
 
-}  // namespace kolbrisk::shell
+}  // namespace kolbrisk::protocol

@@ -11,7 +11,7 @@
 
 #include "core/TurnData.h"
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 struct ScoreSubmission {
     static constexpr size_t KEY_SIZE = 10;
@@ -38,4 +38,4 @@ struct ScoreSubmission {
     static std::optional<ScoreSubmission> ReadBody(std::span<const uint8_t> body);
 };
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

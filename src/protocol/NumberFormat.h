@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace kolbrisk::shell {
+namespace kolbrisk::protocol {
 
 class NumberFormat {
 public:
@@ -16,4 +16,4 @@ public:
     static std::string formatPercent(float percent, bool removeZeroAfterDot);
 };
 
-}  // namespace kolbrisk::shell
+}  // namespace kolbrisk::protocol

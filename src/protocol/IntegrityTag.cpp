@@ -2,11 +2,11 @@
 // one game does not fit another; the scrambled copy of the score keeps a change of the score
 // from being cancelled in the Fletcher sums by a matching change of the highest number. It is a
 // consistency check, not a signature: the key travels in the clear.
-#include "scores/IntegrityTag.h"
+#include "protocol/IntegrityTag.h"
 
-#include "scores/ScoresClientUtils.h"
+#include "protocol/ScoresClientUtils.h"
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 namespace {
 // Knuth's multiplicative hashing constant, 2^32 divided by the golden ratio.
@@ -30,4 +30,4 @@ Tag ComputeIntegrityTag(const MaskingKey& random1, int32_t checkScore, int32_t c
         IntegrityTagInput(random1, checkScore, checkMaxNumber));
 }
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

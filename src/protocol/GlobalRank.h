@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "scores/DailyPosition.h"
+#include "protocol/DailyPosition.h"
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 struct GlobalRankComparison {
     int32_t HigherThan = 0;
@@ -52,4 +52,4 @@ struct GlobalRank {
     friend bool operator==(const GlobalRank&, const GlobalRank&) = default;
 };
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

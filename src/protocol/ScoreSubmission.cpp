@@ -1,11 +1,11 @@
 // Building and reading the score submission body.
-#include "scores/ScoreSubmission.h"
+#include "protocol/ScoreSubmission.h"
 
 #include <algorithm>
 
-#include "scores/ScoresClientUtils.h"
+#include "protocol/ScoresClientUtils.h"
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::optional<ScoreSubmission> ScoreSubmission::ReadBody(std::span<const uint8_t
     return submission;
 }
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "scores/GlobalRank.h"
+#include "protocol/GlobalRank.h"
 
-namespace kolbrisk::scores {
+namespace kolbrisk::protocol {
 
 class GlobalRankSerializer {
 public:
@@ -18,4 +18,4 @@ public:
     static std::optional<GlobalRank> Deserialize(std::string_view text);
 };
 
-}  // namespace kolbrisk::scores
+}  // namespace kolbrisk::protocol
