@@ -8,8 +8,8 @@
 
 #include "core/GameCore.h"
 #include "verify/TurnRecord.h"
-#include "services/PlayedSubmission.h"
-#include "services/SubmissionVerifier.h"
+#include "support/PlayedSubmission.h"
+#include "services/check/SubmissionVerifier.h"
 
 using namespace kolbrisk;
 

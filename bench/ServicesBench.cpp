@@ -9,10 +9,10 @@
 
 #include <filesystem>
 
-#include "services/PlayedSubmission.h"
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
-#include "services/SubmissionVerifier.h"
+#include "support/PlayedSubmission.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
+#include "services/check/SubmissionVerifier.h"
 
 using namespace kolbrisk;
 

@@ -8,7 +8,7 @@
 
 #include "protocol/ScoreSubmission.h"
 #include "protocol/ScoresClientUtils.h"
-#include "services/SubmissionVerifier.h"
+#include "services/check/SubmissionVerifier.h"
 
 namespace {
 // Enough moves to reach merges, advances and game over, few enough to keep the fuzzer fast.

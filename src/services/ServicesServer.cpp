@@ -6,8 +6,8 @@
 
 #include <chrono>
 
-#include "services/ClientAddress.h"
-#include "services/WebPages.h"
+#include "services/http/ClientAddress.h"
+#include "services/site/WebPages.h"
 
 namespace kolbrisk::services {
 

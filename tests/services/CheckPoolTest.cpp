@@ -1,6 +1,6 @@
 // The check queue under a flood: each client address gets its share and no more, a full queue
 // answers at once, and waiting clients are served in turn rather than in arrival order.
-#include "services/CheckPool.h"
+#include "services/check/CheckPool.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {

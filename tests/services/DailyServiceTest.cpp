@@ -1,6 +1,6 @@
 // The daily game's seeds and the shared game's moves: the seed rule against a table of dates,
 // days that have not begun, and a stored game handed back in the replay tool's input form.
-#include "services/DailyService.h"
+#include "services/daily/DailyService.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,6 +1,6 @@
 // The daily table: games count for the day of their seed whenever they arrive, equal scores share
 // a position, and service instances on one database rank concurrent daily games alike.
-#include "services/DailyTable.h"
+#include "services/daily/DailyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "ServicesFixture.h"
 #include "protocol/ScoreSubmission.h"
-#include "services/DailyService.h"
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
+#include "services/daily/DailyService.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {

@@ -8,12 +8,12 @@
 #include "ServicesFixture.h"
 #include "protocol/IntegrityTag.h"
 #include "protocol/ScoreSubmission.h"
-#include "services/GlobalRankAnswer.h"
-#include "services/PlayedSubmission.h"
-#include "services/RefusedGames.h"
-#include "services/ScoreDigest.h"
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
+#include "services/ranks/GlobalRankAnswer.h"
+#include "support/PlayedSubmission.h"
+#include "services/check/RefusedGames.h"
+#include "services/check/ScoreDigest.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {

@@ -21,8 +21,8 @@
 
 #include "PublicFront.h"
 #include "ServicesFixture.h"
-#include "services/PgStore.h"
-#include "services/SqliteStore.h"
+#include "services/store/PgStore.h"
+#include "services/store/SqliteStore.h"
 #include "support/PostgresServer.h"
 
 namespace kolbrisk::services {

@@ -11,7 +11,7 @@
 
 #include "ServicesFixture.h"
 #include "protocol/GlobalRankSerializer.h"
-#include "services/PgStore.h"
+#include "services/store/PgStore.h"
 #include "support/PostgresServer.h"
 
 namespace kolbrisk::services {

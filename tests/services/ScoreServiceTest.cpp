@@ -1,7 +1,7 @@
 // The score service against the game's own clients: the score sender with each kind of tampered
 // game, the game scene submitting a played and a resumed game, bodies no client would send,
 // retries, the global rank per period as the game reads it, and share links.
-#include "services/ScoreService.h"
+#include "services/check/ScoreService.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include "scenes/HeadlessGame.h"
 #include "scores/ScoreSender.h"
 #include "scores/ShareScoreClient.h"
-#include "services/GlobalRankAnswer.h"
-#include "services/SubmissionVerifier.h"
+#include "services/ranks/GlobalRankAnswer.h"
+#include "services/check/SubmissionVerifier.h"
 #include "support/NetworkFrames.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"

@@ -13,8 +13,8 @@
 #include <tuple>
 
 #include "scenes/SelfPlay.h"
-#include "services/PlayedSubmission.h"
-#include "services/SubmissionVerifier.h"
+#include "support/PlayedSubmission.h"
+#include "services/check/SubmissionVerifier.h"
 
 extern char** environ;
 

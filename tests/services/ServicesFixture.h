@@ -14,7 +14,7 @@
 #include "game/TurnData.h"
 #include "protocol/IntegrityTag.h"
 #include "services/ServicesServer.h"
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::test {

@@ -17,7 +17,7 @@
 #include "protocol/GlobalRankSerializer.h"
 #include "protocol/NumberFormat.h"
 #include "scenes/HeadlessGame.h"
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 #include "shell/Gdpr.h"
 #include "stats/StatsSender.h"
 #include "support/NetworkFrames.h"

@@ -1,14 +1,14 @@
 // The embedded store's schema: a database from before schema versions (with many copies of one
 // game) upgraded in place, and a newer one refused untouched.
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "ServicesFixture.h"
 #include "protocol/ScoreSubmission.h"
-#include "services/SchemaMigrations.h"
-#include "services/ScoreDigest.h"
+#include "services/store/SchemaMigrations.h"
+#include "services/check/ScoreDigest.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {

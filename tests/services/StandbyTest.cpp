@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "services/PgStore.h"
-#include "services/ScoreDigest.h"
+#include "services/store/PgStore.h"
+#include "services/check/ScoreDigest.h"
 #include "support/PostgresServer.h"
 
 namespace kolbrisk::services {

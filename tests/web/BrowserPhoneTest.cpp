@@ -13,7 +13,7 @@
 
 #include "PageFixture.h"
 #include "scenes/HeadlessGame.h"
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 
 namespace kolbrisk::test {
 namespace {

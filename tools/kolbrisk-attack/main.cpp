@@ -18,8 +18,8 @@
 #include "HonestClient.h"
 #include "MemoryWatch.h"
 #include "RawHttp.h"
-#include "services/PlayedSubmission.h"
-#include "services/SqliteStore.h"
+#include "support/PlayedSubmission.h"
+#include "services/store/SqliteStore.h"
 
 namespace {
 
