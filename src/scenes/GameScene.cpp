@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "ads/InterstitialAdDisplayer.h"
+#include "core/RaisedTileDesignator.h"
 #include "engine/Holder.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -22,7 +23,6 @@
 #include "rules/Grid.h"
 #include "rules/MergeController.h"
 #include "rules/MoveController.h"
-#include "rules/RaisedTileDesignator.h"
 #include "rules/SpawnController.h"
 #include "scenes/GameSceneSolver.h"
 #include "scenes/GameScreen.h"
@@ -57,7 +57,7 @@ engine::Text& WorldText(engine::Node& parent, const char* name, engine::Vec3 at,
 void BuildRules(engine::Node& root, GameScene& s) {
     s.animationSpeed = &root.CreateChild("AnimationSpeed").AddComponent<rules::AnimationSpeed>();
     s.raisedTileDesignator = &root.CreateChild("RaisedTileDesignator")
-                                  .AddComponent<engine::Holder<rules::RaisedTileDesignator>>()
+                                  .AddComponent<engine::Holder<core::RaisedTileDesignator>>()
                                   .value;
     engine::Node& rules = root.CreateChild("Rules");
     s.spawnController = &rules.AddComponent<rules::SpawnController>();

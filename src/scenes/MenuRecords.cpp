@@ -42,7 +42,7 @@ void MenuRecords::Refresh() {
         return;
     }
     game::GameSaveFileManager saves(world().storage(), board);
-    const std::optional<game::GameSave> saved = saves.Load();
+    const std::optional<core::GameSave> saved = saves.Load();
     Say(savedGameText, saved
                            ? "Your game of " + protocol::NumberFormat::formatNumber(saved->Score) +
                                  " points is waiting"

@@ -58,10 +58,10 @@ std::optional<ReplayInput> ReadReplayInput(std::string_view text, std::string& e
     if (doc->contains("moves")) {
         return ParseMoveList(*doc, error);
     }
-    if (std::optional<game::GameSave> save = game::GameSaveFileSerializer::Deserialize(text)) {
+    if (std::optional<core::GameSave> save = game::GameSaveFileSerializer::Deserialize(text)) {
         ReplayInput input;
         input.seed = save->Seed;
-        for (const game::TurnData& turn : save->TurnsData) {
+        for (const core::TurnData& turn : save->TurnsData) {
             input.moves.emplace_back(turn.Tile1Idx, turn.Tile2Idx);
         }
         return input;

@@ -56,7 +56,7 @@ bool ScreenShowsCore(HeadlessGame& game) {
 namespace {
 
 // What the turn's save holds, as GameController::SaveGame writes it (play time aside).
-game::GameSave SaveOf(HeadlessGame& game) {
+core::GameSave SaveOf(HeadlessGame& game) {
     return game.scene().gameController->Core().Save();
 }
 
@@ -73,7 +73,7 @@ uint32_t CheckedHash(HeadlessGame& game, RecordCoverage& seen) {
 // before it): the move input is free again, as on a freshly opened screen.
 uint32_t RestoreAndPlay(HeadlessGame& game, const std::string& saved, int i1, int i2,
                         RecordCoverage& seen) {
-    std::optional<game::GameSave> save = game::GameSaveFileSerializer::Deserialize(saved);
+    std::optional<core::GameSave> save = game::GameSaveFileSerializer::Deserialize(saved);
     GameScene& s = game.scene();
     if (!save || !s.gameController->SaveFileManager().IsValid(*save)) {
         return 0;  // the game does not save this turn

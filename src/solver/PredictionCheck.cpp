@@ -2,8 +2,8 @@
 // with the left-out parts of the turn, one and both, until one gives the real board.
 #include "solver/PredictionCheck.h"
 
+#include "core/RaisedTileDesignator.h"
 #include "engine/Log.h"
-#include "rules/RaisedTileDesignator.h"
 #include "solver/CoreBoard.h"
 #include "solver/SwapsFinder.h"
 
@@ -23,7 +23,7 @@ std::optional<WrongPrediction> CheckPrediction(const core::GameCore& game, int t
     return WrongPrediction{turn, swap.DumpedGrid, actual, board, state, swap.Tile1, swap.Tile2};
 }
 
-MismatchCause ExplainMismatch(rules::RaisedTileDesignator& raisedTileDesignator,
+MismatchCause ExplainMismatch(core::RaisedTileDesignator& raisedTileDesignator,
                               const WrongPrediction& wrong) {
     SwapsFinder finder(raisedTileDesignator);
     const auto play = [&](Modelling modelling) {

@@ -3,7 +3,7 @@
 // each modelled as the game plays it, and the one that gives the real board explains it.
 #pragma once
 
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
 
 #include <optional>
 #include <string>
@@ -47,7 +47,7 @@ std::optional<WrongPrediction> CheckPrediction(const core::GameCore& game, int t
                                                const SwapResult& swap, const SolverBoard& board,
                                                const TurnState& state);
 
-MismatchCause ExplainMismatch(rules::RaisedTileDesignator& raisedTileDesignator,
+MismatchCause ExplainMismatch(core::RaisedTileDesignator& raisedTileDesignator,
                               const WrongPrediction& wrong);
 
 // A short name for reports.

@@ -5,13 +5,13 @@
 #include <chrono>
 #include <string>
 
+#include "core/RaisedTileDesignator.h"
 #include "engine/DevPause.h"
 #include "engine/Log.h"
 #include "game/GameController.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
-#include "rules/RaisedTileDesignator.h"
 #include "solver/CoreBoard.h"
 #include "solver/PredictionCheck.h"
 #include "solver/StatisticsOff.h"

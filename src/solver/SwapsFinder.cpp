@@ -16,7 +16,7 @@ namespace kolbrisk::solver {
 
 namespace {
 
-void AppendCell(std::string& text, rules::Cell cell) {
+void AppendCell(std::string& text, core::Cell cell) {
     text += '(';
     text += std::to_string(cell.x);
     text += ", ";
@@ -26,7 +26,7 @@ void AppendCell(std::string& text, rules::Cell cell) {
 
 }  // namespace
 
-SwapsFinder::SwapsFinder(rules::RaisedTileDesignator& raisedTileDesignator)
+SwapsFinder::SwapsFinder(core::RaisedTileDesignator& raisedTileDesignator)
     : _raisedTileDesignator(raisedTileDesignator) {}
 
 // The bitboard plays the same turn; the solver grid serves what it does not do: the merge log,
@@ -79,7 +79,7 @@ void SwapsFinder::FindOnBitBoard(const SolverBoard& board, const TurnState& stat
     }
     _swapResults.reserve(_resultCount + candidates);
     // Both tiles in cell order: rows upwards, each from the left.
-    auto trySwap = [&](rules::Cell cell1, int tile1, rules::Cell cell2) {
+    auto trySwap = [&](core::Cell cell1, int tile1, core::Cell cell2) {
         const int tile2 = _bitBoard.BoardTileAt(cell2.x, cell2.y);
         if (tile2 >= 0 && tile2 != tile1) {
             _bitBoard.Simulate(cell1, cell2, NextResult(tile1, tile2));
@@ -108,7 +108,7 @@ void SwapsFinder::Prepare(const SolverBoard& board, const TurnState& state) {
     _state = state;
     _solverGrid.Build(board);
     _matchFinder.FindAll();
-    std::span<const rules::Cell> initialLines = _matchFinder.GetLineCells();
+    std::span<const core::Cell> initialLines = _matchFinder.GetLineCells();
     _initialLineCells.assign(initialLines.begin(), initialLines.end());
     _initialLowestEmpty.resize(_solverGrid.Width);
     for (int x = 0; x < _solverGrid.Width; ++x) {
@@ -257,7 +257,7 @@ void SwapsFinder::MergeAllGroups() {
 }
 
 void SwapsFinder::SeedWithLastLines() {
-    std::span<const rules::Cell> lines = _matchFinder.GetLineCells();
+    std::span<const core::Cell> lines = _matchFinder.GetLineCells();
     _seeds.assign(lines.begin(), lines.end());
 }
 
@@ -302,7 +302,7 @@ SolverTile& SwapsFinder::GetRaisedTile(const Group& tiles) {
     for (const SolverTile* tile : _droppedTiles) {
         _droppedCells.push_back(tile->position);
     }
-    rules::Cell cell = _raisedTileDesignator.Designate(_groupCells, _preferredCells, _droppedCells);
+    core::Cell cell = _raisedTileDesignator.Designate(_groupCells, _preferredCells, _droppedCells);
     for (SolverTile* tile : tiles) {
         if (tile->position == cell) {
             return *tile;

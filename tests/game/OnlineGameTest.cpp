@@ -144,7 +144,7 @@ TEST(OnlineGameTest, FinishedGameIsSubmittedWithEveryMoveAndTheTagOfItsLastSettl
 
 TEST(OnlineGameTest, RestoredGameReportsItsLoadAndSubmitsItsWholeMoveList) {
     test::TempFolder data;
-    std::vector<TurnData> before;
+    std::vector<core::TurnData> before;
     {
         HeadlessGame offline({}, data.Path(), true);
         offline.NewGame(SEED);

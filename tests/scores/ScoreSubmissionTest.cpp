@@ -9,7 +9,6 @@ namespace kolbrisk::scores {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using core::TurnData;
 
 protocol::ScoreSubmission KnownGame() {
     protocol::ScoreSubmission game;
@@ -66,7 +65,7 @@ TEST(ScoreSubmissionTest, BodyMatchesTheWireLayoutByteForByte) {
 TEST(ScoreSubmissionTest, LengthIs29PlusFourPerMove) {
     protocol::ScoreSubmission game = KnownGame();
     for (size_t moves : {0u, 1u, 37u}) {
-        game.turns.assign(moves, TurnData{1, 2, 3});
+        game.turns.assign(moves, core::TurnData{1, 2, 3});
         EXPECT_EQ(game.BuildBody().size(), 29 + 4 * moves);
     }
 }

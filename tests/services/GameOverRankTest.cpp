@@ -52,7 +52,7 @@ TEST(GameOverRankTest, PanelShowsTheServiceRankAndTheShareLinkOpens) {
     f.Show();
     f.s->gameController->StartNewGame(played.seed);
     f.StepUntilWaiting();
-    for (const game::TurnData& move : played.moves) {
+    for (const core::TurnData& move : played.moves) {
         ASSERT_TRUE(f.WaitingForMove());
         const rules::Grid& grid = *f.s->grid;
         const auto tileAt = [&](int index) {

@@ -179,7 +179,7 @@ TEST(ScoreServiceTest, GameSceneSubmitsAPlayedAndAResumedGame) {
     {
         scenes::HeadlessGame played({}, {}, false, online);
         played.NewGame(game.seed);
-        for (const game::TurnData& move : game.moves) {
+        for (const core::TurnData& move : game.moves) {
             ASSERT_FALSE(played.Play(move.Tile1Idx, move.Tile2Idx));
         }
         ASSERT_TRUE(played.FlushOnline());

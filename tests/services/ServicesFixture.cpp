@@ -80,7 +80,7 @@ const std::vector<PlayedGame>& GamesOnSeed(int32_t seed, size_t count) {
         const bool seen = std::any_of(games.begin(), games.end(), [&](const PlayedGame& g) {
             return g.moves.size() == played.moves.size() &&
                    std::equal(g.moves.begin(), g.moves.end(), played.moves.begin(),
-                              [](const game::TurnData& a, const game::TurnData& b) {
+                              [](const core::TurnData& a, const core::TurnData& b) {
                                   return a.Tile1Idx == b.Tile1Idx && a.Tile2Idx == b.Tile2Idx;
                               });
         });

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/TurnData.h"
+#include "core/TurnData.h"
 #include "protocol/IntegrityTag.h"
 #include "services/ServicesServer.h"
 #include "services/store/SqliteStore.h"
@@ -34,7 +34,7 @@ struct Services {
 
 struct PlayedGame {
     int32_t seed = 0;
-    std::vector<game::TurnData> moves;
+    std::vector<core::TurnData> moves;
 };
 
 // Games the solver played to their end with `strategy`, from fixed seeds, each of at least

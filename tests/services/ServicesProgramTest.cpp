@@ -166,7 +166,7 @@ TEST(ServicesProgramTest, GameStatisticsAndConsentClientsAreAnswered) {
         online.addresses.stats = services.BaseUrl();
         scenes::HeadlessGame played({}, {}, false, online);
         played.NewGame(game.seed);
-        for (const game::TurnData& move : game.moves) {
+        for (const core::TurnData& move : game.moves) {
             ASSERT_FALSE(played.Play(move.Tile1Idx, move.Tile2Idx));
         }
         ASSERT_TRUE(played.FlushOnline());

@@ -9,8 +9,8 @@
 
 #include "BoardText.h"
 #include "core/GameCore.h"
+#include "core/RaisedTileDesignator.h"
 #include "engine/Log.h"
-#include "rules/RaisedTileDesignator.h"
 #include "solver/CoreBoard.h"
 #include "solver/Strategy.h"
 #include "solver/SwapsFinder.h"
@@ -27,8 +27,8 @@ struct LeftOutCase {
     int height;
     std::vector<std::string> rows;
     TurnState state;
-    rules::Cell tile1;
-    rules::Cell tile2;
+    core::Cell tile1;
+    core::Cell tile2;
     Modelling modelling;
     std::vector<std::string> searched;  // the board after the turn as the search plays it
     std::vector<std::string> modelled;  // and with the left-out part played
@@ -57,7 +57,7 @@ TEST(PredictionCheckTest, EachLeftOutPartExplainsTheBoardItChanges) {
         const SolverBoard board = BoardFromRows(c.height, c.rows);
         const int tile1 = TileAt(board, c.tile1);
         const int tile2 = TileAt(board, c.tile2);
-        rules::RaisedTileDesignator designator;
+        core::RaisedTileDesignator designator;
         SwapsFinder finder(designator);
         EXPECT_EQ(finder.Simulate(board, c.state, tile1, tile2).DumpedGrid, Dump(c.searched))
             << c.name;
@@ -82,7 +82,7 @@ TEST(PredictionCheckTest, AWrongPredictionIsLoggedAndReturned) {
     game.NewGame(11);
     const SolverBoard board = ReadBoard(game);
     const TurnState state = ReadTurnState(game);
-    rules::RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     SwapsFinder finder(designator);
     SwapResult swap = Strategy::Create(6, board.height)->Pick(finder.Find(board, state));
     const BoardTile& tile1 = board.tiles[static_cast<size_t>(swap.Tile1)];

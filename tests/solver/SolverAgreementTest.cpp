@@ -94,7 +94,7 @@ std::string Describe(const SwapResult& r) {
     return text.str();
 }
 
-rules::Cell CellOf(const SolverBoard& board, int cell) {
+core::Cell CellOf(const SolverBoard& board, int cell) {
     return {cell % board.width, cell / board.width};
 }
 
