@@ -125,6 +125,7 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = 0;
     const int32_t gameSeed = InitSeed(_fixedSeed ? _fixedSeed : seed);
+    ShowGameKind(gameSeed);
     if (tutorial) {
         _startedTutorial = true;
         tutorialController->StartTutorial(gameSeed);
@@ -142,6 +143,28 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     StartNewTurn(true);
 }
 
+// Decided when the game begins, so that a practice game stays practice and the day's result
+// stays the game that was first to end.
+void GameController::ShowGameKind(int32_t seed) {
+    const shell::DailyGame* daily = _daily ? shell::DailyGame::Find() : nullptr;
+    const bool today = daily && daily->GetState() == shell::DailyGame::State::Ready &&
+                       daily->Seed() == seed;
+    _dailyPractice = today && daily->IsPractice(seed);
+    scoreController->dailyBest =
+        _daily ? std::optional<int>(today ? daily->BestScore() : 0) : std::nullopt;
+    if (!topHeader) {
+        return;
+    }
+    std::string mode;
+    if (_daily) {
+        mode = _dailyPractice ? "DAILY PRACTICE" : "DAILY";
+        if (today) {
+            mode += " \u00b7 " + shell::DailyGame::DayCaption(daily->Day());
+        }
+    }
+    topHeader->ShowMode(mode);
+}
+
 int32_t GameController::InitSeed(std::optional<int32_t> seed) {
     if (seed) {
         return *seed;
@@ -157,6 +180,7 @@ void GameController::LoadSavedGame(const GameSave& gameSave) {
     ApplyPlayerSpeed();
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = static_cast<float>(gameSave.TimeSeconds);
+    ShowGameKind(gameSave.Seed);
     _core->Restore(gameSave);
     _turn.Clear();
     spawnController->LoadGame(_core->Cells());

@@ -29,6 +29,9 @@ void SetText(engine::Text* text, int value) {
 }  // namespace
 
 int ScoreController::StoredBestScore() const {
+    if (dailyBest) {
+        return *dailyBest;
+    }
     return playerStats ? playerStats->GetBestScore() : 0;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "core/TurnEvents.h"
@@ -52,6 +53,9 @@ public:
     int score = 0;
     // The best score shown: the stored one at the start of the game, raised with `score`.
     int bestScore = 0;
+    // A daily game shows the best of its day in place of the player's best; set before the game
+    // starts or loads, none for any other game.
+    std::optional<int> dailyBest;
     // The last ended turn's gain, as its low 16 bits.
     int16_t turnScore = 0;
 
