@@ -258,8 +258,12 @@ bool GameController::TutorialRunning() const {
 
 // An idle stretch between two touches books at most two minutes.
 void GameController::Playing() {
-    _totalPlayTimeSeconds += std::min(120.0f, _playTimeSeconds);
+    const float booked = std::min(120.0f, _playTimeSeconds);
+    _totalPlayTimeSeconds += booked;
     _playTimeSeconds = 0;
+    if (interstitialAdDisplayer) {
+        interstitialAdDisplayer->Played(booked);
+    }
 }
 
 void GameController::SaveGame() {
