@@ -25,6 +25,9 @@ enum class TurnEventType : uint8_t {
     ChecksUpdated,  // the check score is `value`, the check maximum `number`
     NextTiles,      // new waiting tiles: [first, first + count)
     GameOver,       // `value` 1 when no swap was left, 0 when a tile was lost
+    ScoreRising,    // a round of the settling sequence has settled: its rounds so far earn
+                    // `value` for `number` groups, the score with them `other`; the sequence's
+                    // ScoreGain still decides (a later round raises the multiplier)
 };
 
 struct TurnEvent {

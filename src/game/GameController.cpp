@@ -235,8 +235,13 @@ void GameController::PlayMove(int index1, int index2, double swapSeconds) {
 engine::Routine GameController::TurnRoutine(int index1, int index2, double swapSeconds) {
     rules::Tile* tile1 = grid->GetTileAtCell(index1);
     rules::Tile* tile2 = grid->GetTileAtCell(index2);
+    // The last turn's count-up, still running under this move, reaches its score before this
+    // turn moves it on.
+    scoreController->FinishCountUnderMove();
     _turn = _core->Play(index1, index2);
-    co_await moveController->SwapTiles(tile1, tile2, swapSeconds);
+    // The player's fast animations take the swap too; automatic play keeps its own pace.
+    const double swapSpeed = animationSpeed ? animationSpeed->playerSpeed : 1.0;
+    co_await moveController->SwapTiles(tile1, tile2, swapSeconds / swapSpeed);
     _state = TurnState::Playing;
     co_await turnPlayback->Play(_turn);
     EndTurn();

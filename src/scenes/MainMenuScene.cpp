@@ -226,7 +226,8 @@ shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& 
         MakeButton(vibration, "VibrationButton", "On", {1, 0.5f}, {0, 0}, {260, 110}, look::CONTROL,
                    look::TEXT, [&dialog] { dialog.OnVibrationClick(); });
 
-    // The turn's animations at twice their speed; the results are the same.
+    // The turn's animations at three times their speed, the board taking the next move as its
+    // last fall lands; the results are the same.
     Node& fast = Place(box, "FastAnimationsSettings", TOP, {0, -630}, {760, 130}).node();
     Label(Place(fast, "Label", {0, 0.5f}, {0, 0}, {460, 70}).node(), "Fast animations", 48,
           look::TEXT_DIM)

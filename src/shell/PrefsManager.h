@@ -72,7 +72,8 @@ public:
     void SetMusicVolume(float volume);
     bool GetVibration() const;
     void SetVibration(bool on);
-    // The player's "Fast animations": the turn's animations at twice their speed; off at first.
+    // The player's "Fast animations": the turn's animations at three times their speed; off at
+    // first.
     bool GetFastAnimations() const;
     void SetFastAnimations(bool on);
 
