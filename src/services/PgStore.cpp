@@ -39,6 +39,7 @@ const std::vector<PgStatement>& Statements() {
          std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE share_id = $1 UNION ALL SELECT " +
              SCORE_COLUMNS +
              " FROM scores WHERE id = (SELECT kept_id FROM share_aliases WHERE share_id = $1)"},
+        {"find_by_id", std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE id = $1"},
         {"count_scores", "SELECT COUNT(*) FROM scores"},
         {"last_score_id",
          "SELECT COALESCE(pg_sequence_last_value(pg_get_serial_sequence('scores', 'id')), 0)"},
@@ -221,6 +222,10 @@ std::optional<StoredScore> PgStore::FindByDigest(std::span<const uint8_t> digest
 
 std::optional<StoredScore> PgStore::FindByShareId(const std::string& shareId) {
     return FindScore("find_by_share_id", {PgParam::Text(shareId)});
+}
+
+std::optional<StoredScore> PgStore::FindById(int64_t id) {
+    return FindScore("find_by_id", {PgParam::Int(id)});
 }
 
 std::optional<int64_t> PgStore::CountScores() {
