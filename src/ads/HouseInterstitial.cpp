@@ -18,6 +18,12 @@ void HouseInterstitial::Show(std::function<void()> onClosed, std::function<void(
     ShowCountdown();
 }
 
+void HouseInterstitial::Tapped() {
+    if (_showing && world().time().realtimeSinceStartup - _shownAt >= tapGuardSeconds) {
+        Close();
+    }
+}
+
 void HouseInterstitial::Close() {
     if (!_showing) {
         return;

@@ -20,13 +20,17 @@ class HouseInterstitial : public engine::Component {
 public:
     // Scene values.
     double closeAfterSeconds = 5;  // real seconds
+    // A tap this soon after the card came is taken for none: as an interstitial the card comes
+    // unasked, and a tap meant for the board it now covers must not dismiss it unseen.
+    double tapGuardSeconds = 0;  // real seconds
     engine::Ref<engine::Text> countdownText;
     std::string countdownCaption = "Tap to continue";  // before the seconds left
 
     // `onClosed` runs on the main thread when the card goes; `onWatched` before it, only when
     // the card stayed its whole time.
     void Show(std::function<void()> onClosed, std::function<void()> onWatched = {});
-    // A tap on the card.
+    // A tap on the card: closes it, unless it came within `tapGuardSeconds` of the card.
+    void Tapped();
     void Close();
     bool IsShowing() const { return _showing; }
 

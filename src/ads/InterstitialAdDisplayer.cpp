@@ -1,6 +1,7 @@
 #include "ads/InterstitialAdDisplayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/AdProvider.h"
 #include "ads/InterstitialBackground.h"
@@ -32,14 +33,31 @@ void InterstitialAdDisplayer::Awake() {
 // After every root object has woken: the records are there.
 void InterstitialAdDisplayer::Start() {
     _prefsManager = shell::GameEngine::Get().prefsManager.get();
-    _timeToAd = 0;
+    _keptWait = std::min(_prefsManager->GetInterstitialWait(), RequiredSecondsBetweenAds);
+    _timeToAd = static_cast<float>(_keptWait);
     _showCount = 0;
     _shownInPreviousSession = _prefsManager->GetInterstitialShown();
     _prefsManager->SetInterstitialShown(false);
+    _advertAtLastLaunch = _prefsManager->GetInterstitialAtLaunch();
+    _prefsManager->SetInterstitialAtLaunch(false);
+}
+
+void InterstitialAdDisplayer::Played(float seconds) {
+    _timeToAd = std::max(0.0f, _timeToAd - std::max(0.0f, seconds));
+    KeepWait();
+}
+
+// Written every 30 s of play and at the pause's end: a killed run owes a little more, never less.
+void InterstitialAdDisplayer::KeepWait() {
+    const int wait = static_cast<int>(std::ceil(_timeToAd));
+    if (_prefsManager &&
+        (wait == 0 ? _keptWait != 0 : _keptWait - wait >= 30 || wait > _keptWait)) {
+        _keptWait = wait;
+        _prefsManager->SetInterstitialWait(wait);
+    }
 }
 
 void InterstitialAdDisplayer::Update() {
-    _timeToAd = std::max(0.0f, _timeToAd - static_cast<float>(world().time().deltaTime));
     if (!AdProvider->InterstitialAdIsLoaded() && !AdProvider->InterstitialAdIsLoading() &&
         !Showing && _timeToAd <= PRELOAD_SECONDS && _enoughScore) {
         AdProvider->LoadInterstitialAd();
@@ -70,6 +88,13 @@ engine::Routine InterstitialAdDisplayer::ShowAndWait(std::string place) {
     co_await showing;
 }
 
+engine::Routine InterstitialAdDisplayer::ShowAtOpeningAndWait(std::string place) {
+    if (!_openedThisRun) {
+        _prefsManager->SetInterstitialAtLaunch(true);
+    }
+    co_await ShowAndWait(std::move(place));
+}
+
 engine::Routine InterstitialAdDisplayer::ShowRoutine() {
     Showing = true;
     InterstitialBackground->Show();
@@ -82,6 +107,7 @@ engine::Routine InterstitialAdDisplayer::ShowRoutine() {
     InterstitialBackground->Hide();
     Showing = false;
     _timeToAd = static_cast<float>(RequiredSecondsBetweenAds);
+    KeepWait();
 }
 
 }  // namespace kolbrisk::ads

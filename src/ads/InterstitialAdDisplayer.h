@@ -1,7 +1,9 @@
 // When an interstitial may be shown, and the showing itself, on the root object
 // "InterstitialAdDisplayer". Adverts come only to players who have ever scored, at most once per
-// pause between adverts; the next one is fetched during the last seconds of that pause. Every
-// place that shows one asks ShouldBeShown(), calls Show(place), then waits while Showing.
+// pause between adverts, a pause of minutes of play (not of time on the menu or away), owed
+// across runs; the next one is fetched during the last seconds of that pause. The first opening
+// of the game in a run shows one only when the last run's first opening did not. Every place
+// that shows one asks ShouldBeShown(), calls Show(place), then waits while Showing.
 #pragma once
 
 #include <optional>
@@ -39,7 +41,7 @@ public:
     // Scene values.
     engine::Ref<ads::AdProvider> AdProvider;
     engine::Ref<ads::InterstitialBackground> InterstitialBackground;
-    int RequiredSecondsBetweenAds = 120;  // game seconds
+    int RequiredSecondsBetweenAds = 240;  // seconds of play
 
     // From the backdrop's fade-in to the end of the advert.
     bool Showing = false;
@@ -49,6 +51,15 @@ public:
     void Show(const std::optional<std::string>& place = std::nullopt);
     // Shows an advert at `place` and waits, frame by frame, until it has closed.
     engine::Routine ShowAndWait(std::string place);
+    // Books `seconds` of play against the pause before the next advert.
+    void Played(float seconds);
+    // Whether the game's opening may show an advert: not the run's first opening when the last
+    // run's first showed one, so no two launches in a row open on an advert.
+    bool MayShowAtOpening() const { return _openedThisRun || !_advertAtLastLaunch; }
+    // Shows an advert as the game opens, and waits until it has closed.
+    engine::Routine ShowAtOpeningAndWait(std::string place);
+    // The game has opened (with an advert or without): later openings are no launch.
+    void GameOpened() { _openedThisRun = true; }
     // The player has scored: adverts may be fetched from now on.
     void EnoughScore() { _enoughScore = true; }
     bool ShownInPreviousSession() const { return _shownInPreviousSession; }
@@ -64,6 +75,8 @@ public:
 
 private:
     engine::Routine ShowRoutine();
+    // Keeps the pause still owed, so that a new run does not start it over.
+    void KeepWait();
 
     shell::PrefsManager* _prefsManager = nullptr;
     engine::Ref<stats::StatsSender> _statsSender;
@@ -71,6 +84,10 @@ private:
     float _timeToAd = 0;
     int _showCount = 0;
     bool _shownInPreviousSession = false;
+    bool _advertAtLastLaunch = false;
+    bool _openedThisRun = false;
+    // The owed pause as last kept, in whole seconds.
+    int _keptWait = 0;
 };
 
 }  // namespace kolbrisk::ads

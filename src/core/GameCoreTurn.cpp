@@ -70,6 +70,12 @@ void GameCore::PlaySequence() {
         }
         DropBoardTiles();
         _preferSwapped = false;
+        // The screen counts the score up round by round, rather than leaving it still for the
+        // whole cascade.
+        TurnEvent& rising = Emit(TurnEventType::ScoreRising);
+        rising.value = _advanceScore + _mergeScore * _groups;
+        rising.number = _groups;
+        rising.other = _score + rising.value;
     }
     ApplySequenceScore();
 }

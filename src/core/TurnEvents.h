@@ -9,22 +9,25 @@
 namespace kolbrisk::core {
 
 enum class TurnEventType : uint8_t {
-    Swap,           // `tile` went from `from` to `to`, `other` the other way
-    Merge,          // a group of `number`s merged: tiles [first, first + count), the raised
-                    // `tile` first, which now holds `value` at `to`
-    Advance,        // the raised `tile` reached `number`: the game moves one number up, and
-                    // the next advance needs `value`
-    AdvanceRemoved, // every tile of `number` left the board: tiles [first, first + count)
-    Fall,           // board tile `tile` fell from `from` to `to`
-    NextTileFall,   // waiting tile `tile` dropped from `from` to `to`
-    Lost,           // dropped `tile` found no room at `to`
-    Blocked,        // a barrier kept the next tiles waiting; `value` barriers stand now
-    ScoreGain,      // a settled sequence paid `value` for `number` groups; the score is `other`
-    ComboPoints,    // `number` combo points filled; `value` of the row are filled now
-    BarrierRaised,  // the full row raised a barrier; `value` stand now and the row is empty
-    ChecksUpdated,  // the check score is `value`, the check maximum `number`
-    NextTiles,      // new waiting tiles: [first, first + count)
-    GameOver,       // `value` 1 when no swap was left, 0 when a tile was lost
+    Swap,            // `tile` went from `from` to `to`, `other` the other way
+    Merge,           // a group of `number`s merged: tiles [first, first + count), the raised
+                     // `tile` first, which now holds `value` at `to`
+    Advance,         // the raised `tile` reached `number`: the game moves one number up, and
+                     // the next advance needs `value`
+    AdvanceRemoved,  // every tile of `number` left the board: tiles [first, first + count)
+    Fall,            // board tile `tile` fell from `from` to `to`
+    NextTileFall,    // waiting tile `tile` dropped from `from` to `to`
+    Lost,            // dropped `tile` found no room at `to`
+    Blocked,         // a barrier kept the next tiles waiting; `value` barriers stand now
+    ScoreGain,       // a settled sequence paid `value` for `number` groups; the score is `other`
+    ComboPoints,     // `number` combo points filled; `value` of the row are filled now
+    BarrierRaised,   // the full row raised a barrier; `value` stand now and the row is empty
+    ChecksUpdated,   // the check score is `value`, the check maximum `number`
+    NextTiles,       // new waiting tiles: [first, first + count)
+    GameOver,        // `value` 1 when no swap was left, 0 when a tile was lost
+    ScoreRising,     // a round of the settling sequence has settled: its rounds so far earn
+                     // `value` for `number` groups, the score with them `other`; the sequence's
+                     // ScoreGain still decides (a later round raises the multiplier)
 };
 
 struct TurnEvent {

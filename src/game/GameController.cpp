@@ -125,6 +125,7 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = 0;
     const int32_t gameSeed = InitSeed(_fixedSeed ? _fixedSeed : seed);
+    ShowGameKind(gameSeed);
     if (tutorial) {
         _startedTutorial = true;
         tutorialController->StartTutorial(gameSeed);
@@ -142,6 +143,28 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     StartNewTurn(true);
 }
 
+// Decided when the game begins, so that a practice game stays practice and the day's result
+// stays the game that was first to end.
+void GameController::ShowGameKind(int32_t seed) {
+    const shell::DailyGame* daily = _daily ? shell::DailyGame::Find() : nullptr;
+    const bool today =
+        daily && daily->GetState() == shell::DailyGame::State::Ready && daily->Seed() == seed;
+    _dailyPractice = today && daily->IsPractice(seed);
+    scoreController->dailyBest =
+        _daily ? std::optional<int>(today ? daily->BestScore() : 0) : std::nullopt;
+    if (!topHeader) {
+        return;
+    }
+    std::string mode;
+    if (_daily) {
+        mode = _dailyPractice ? "DAILY PRACTICE" : "DAILY";
+        if (today) {
+            mode += " \u00b7 " + shell::DailyGame::DayCaption(daily->Day());
+        }
+    }
+    topHeader->ShowMode(mode);
+}
+
 int32_t GameController::InitSeed(std::optional<int32_t> seed) {
     if (seed) {
         return *seed;
@@ -157,6 +180,7 @@ void GameController::LoadSavedGame(const core::GameSave& gameSave) {
     ApplyPlayerSpeed();
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = static_cast<float>(gameSave.TimeSeconds);
+    ShowGameKind(gameSave.Seed);
     _core->Restore(gameSave);
     _turn.Clear();
     spawnController->LoadGame(_core->Cells());
@@ -211,8 +235,13 @@ void GameController::PlayMove(int index1, int index2, double swapSeconds) {
 engine::Routine GameController::TurnRoutine(int index1, int index2, double swapSeconds) {
     rules::Tile* tile1 = grid->GetTileAtCell(index1);
     rules::Tile* tile2 = grid->GetTileAtCell(index2);
+    // The last turn's count-up, still running under this move, reaches its score before this
+    // turn moves it on.
+    scoreController->FinishCountUnderMove();
     _turn = _core->Play(index1, index2);
-    co_await moveController->SwapTiles(tile1, tile2, swapSeconds);
+    // The player's fast animations take the swap too; automatic play keeps its own pace.
+    const double swapSpeed = animationSpeed ? animationSpeed->playerSpeed : 1.0;
+    co_await moveController->SwapTiles(tile1, tile2, swapSeconds / swapSpeed);
     _state = TurnState::Playing;
     co_await turnPlayback->Play(_turn);
     EndTurn();
@@ -234,8 +263,12 @@ bool GameController::TutorialRunning() const {
 
 // An idle stretch between two touches books at most two minutes.
 void GameController::Playing() {
-    _totalPlayTimeSeconds += std::min(120.0f, _playTimeSeconds);
+    const float booked = std::min(120.0f, _playTimeSeconds);
+    _totalPlayTimeSeconds += booked;
     _playTimeSeconds = 0;
+    if (interstitialAdDisplayer) {
+        interstitialAdDisplayer->Played(booked);
+    }
 }
 
 void GameController::SaveGame() {

@@ -98,6 +98,8 @@ public:
     std::optional<int32_t> DailySeed() const {
         return _daily ? _fixedSeed : std::nullopt;
     }
+    // Whether the daily game being played is practice: begun after the day's result was in.
+    bool DailyPractice() const { return _dailyPractice; }
     // The score a challenge game has to beat; none for any other game.
     std::optional<int> ScoreToBeat() const { return _scoreToBeat; }
     void StartNewGame(std::optional<int32_t> seed = std::nullopt);
@@ -179,9 +181,12 @@ private:
     // Every game of a daily or a challenge scene starts from this seed.
     std::optional<int32_t> _fixedSeed;
     bool _daily = false;
+    bool _dailyPractice = false;
     std::optional<int> _scoreToBeat;
 
     void PlayFixedSeed(int32_t seed, std::string_view slot);
+    // Says on the board which game `seed` starts, and which best it is measured by.
+    void ShowGameKind(int32_t seed);
 };
 
 }  // namespace kolbrisk::game

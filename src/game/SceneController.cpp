@@ -47,23 +47,33 @@ void SceneController::ShowScene(shell::SceneName) {
 }
 
 bool SceneController::ShouldWaitForInterstitial() const {
+    // Waiting is worth it only for an advert that the pause allows once it has loaded.
     return !_interstitialAdDisplayer->ShownInPreviousSession() &&
-           !_interstitialAdDisplayer->ShownInThisSession();
+           !_interstitialAdDisplayer->ShownInThisSession() &&
+           _interstitialAdDisplayer->TimeToAd() <= ads::InterstitialAdDisplayer::READY_SECONDS;
+}
+
+// The day's board and a challenge's are what the player came for: no advert stands before them.
+bool SceneController::MayShowInterstitial() const {
+    return _gameEngine->prefsManager->GetTimesRun() >= TIMES_RUN_FOR_START_ADS &&
+           !_gameEngine->DailySeed() && !_gameEngine->Challenge() &&
+           _interstitialAdDisplayer->MayShowAtOpening();
 }
 
 engine::Routine SceneController::ShowSequence() {
     screenPositioner->Position();
-    if (_gameEngine->prefsManager->GetTimesRun() >= TIMES_RUN_FOR_START_ADS) {
+    if (MayShowInterstitial()) {
         if (_interstitialAdDisplayer->ShouldBeShown()) {
             co_await engine::WaitForSeconds{0.25};
-            co_await _interstitialAdDisplayer->ShowAndWait("start");
+            co_await _interstitialAdDisplayer->ShowAtOpeningAndWait("start");
         } else if (ShouldWaitForInterstitial()) {
             co_await WaitForAd();
             if (_interstitialAdDisplayer->ShouldBeShown()) {
-                co_await _interstitialAdDisplayer->ShowAndWait("start_w");
+                co_await _interstitialAdDisplayer->ShowAtOpeningAndWait("start_w");
             }
         }
     }
+    _interstitialAdDisplayer->GameOpened();
     grid->node().SetActive(true);
     grid->FadeInTileBackgrounds();
     co_await engine::WaitForSeconds{0.5};

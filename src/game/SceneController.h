@@ -72,6 +72,7 @@ public:
     bool SceneIsReady() const { return _sceneIsReady; }
     // Neither the last run nor this one has shown an interstitial yet.
     bool ShouldWaitForInterstitial() const;
+    bool MayShowInterstitial() const;
 
 private:
     engine::Routine ShowSequence();

@@ -29,6 +29,9 @@ void SetText(engine::Text* text, int value) {
 }  // namespace
 
 int ScoreController::StoredBestScore() const {
+    if (dailyBest) {
+        return *dailyBest;
+    }
     return playerStats ? playerStats->GetBestScore() : 0;
 }
 
@@ -50,11 +53,26 @@ engine::Routine ScoreController::ApplyMergeScore(core::TurnEvent gain,
                                                  std::span<const core::TurnEvent> points) {
     // All three read what they show in their first step, which runs here and now.
     const engine::RoutineHandle combo = StartRoutine(ShowCombo(gain.number));
-    const engine::RoutineHandle countUp = StartRoutine(IncreaseScore(gain.value));
+    const engine::RoutineHandle countUp = StartRoutine(IncreaseScore(gain.other));
     const engine::RoutineHandle fill = StartRoutine(FillBarrierPoints(points));
     co_await combo;
     co_await countUp;
     co_await fill;
+}
+
+void ScoreController::ApplyMergeScoreUnderNextMove(core::TurnEvent gain,
+                                                   std::span<const core::TurnEvent> points) {
+    FinishCountUnderMove();
+    _underMoveScore = gain.other;
+    _underMove = StartRoutine(ApplyMergeScore(gain, points));
+}
+
+void ScoreController::FinishCountUnderMove() {
+    if (!_underMove.IsRunning()) {
+        return;
+    }
+    CancelSequence();
+    UpdateScore(_underMoveScore);
 }
 
 void ScoreController::CancelSequence() {
@@ -74,9 +92,18 @@ engine::Routine ScoreController::ShowCombo(int groups) {
     co_await engine::WaitWhile{[indicator] { return indicator->visible; }};
 }
 
-engine::Routine ScoreController::IncreaseScore(int add) {
+void ScoreController::RiseDuringCascade(core::TurnEvent rising) {
+    StartRoutine(IncreaseScore(rising.other));
+}
+
+engine::Routine ScoreController::IncreaseScore(int target) {
     const double s = rules::AnimationSpeed::Of(animationSpeed);
+    // A count-up still running (a round's, under the falls) gives way: this one starts where
+    // the shown score stands.
+    _countUp.Kill();
+    const int generation = ++_countUpGeneration;
     const int start = score;
+    const int add = target - start;
     _countUp = engine::DOFloat([] { return 0.0f; },
                                [this, start, add](const float& v) {
                                    // nearbyint rounds ties to even, as the shown score always has
@@ -86,8 +113,10 @@ engine::Routine ScoreController::IncreaseScore(int add) {
                                1.0f, 0.25 / s, &node())
                    .SetEase(engine::Ease::OutQuad);
     co_await _countUp;
-    // Exact whatever the frame timing.
-    UpdateScore(start + add);
+    // Exact whatever the frame timing; a count-up that gave way leaves the score to the next.
+    if (generation == _countUpGeneration) {
+        UpdateScore(target);
+    }
 }
 
 // Each ComboPoints event fills its points; a BarrierRaised after it means the row was full.
@@ -131,11 +160,13 @@ void ScoreController::UpdatePlayerStats(int maxNumber) {
         return;
     }
     const int storedBest = playerStats->GetBestScore();
-    if (storedBest < bestScore) {
+    // A count-up still running under the next move has its score already.
+    const int best = CountingUnderMove() ? std::max(bestScore, _underMoveScore) : bestScore;
+    if (storedBest < best) {
         if (storedBest == 0 && enoughScore) {
             enoughScore();
         }
-        playerStats->SetBestScore(bestScore);
+        playerStats->SetBestScore(best);
     }
     if (playerStats->GetMaxNumber() < maxNumber) {
         playerStats->SetMaxNumber(maxNumber);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "core/TurnEvents.h"
@@ -52,6 +53,9 @@ public:
     int score = 0;
     // The best score shown: the stored one at the start of the game, raised with `score`.
     int bestScore = 0;
+    // A daily game shows the best of its day in place of the player's best; set before the game
+    // starts or loads, none for any other game.
+    std::optional<int> dailyBest;
     // The last ended turn's gain, as its low 16 bits.
     int16_t turnScore = 0;
 
@@ -60,6 +64,18 @@ public:
     // Shows a settled sequence's gain (a ScoreGain event) and the combo points it filled (the
     // ComboPoints and BarrierRaised events after it); the caller waits for it to finish.
     engine::Routine ApplyMergeScore(core::TurnEvent gain, std::span<const core::TurnEvent> points);
+    // Starts showing a settled sequence's gain without the caller waiting for it: the board
+    // takes the next move meanwhile. The score still shown as counting is that of `gain`.
+    void ApplyMergeScoreUnderNextMove(core::TurnEvent gain,
+                                      std::span<const core::TurnEvent> points);
+    // Whether such a count-up still runs.
+    bool CountingUnderMove() const { return _underMove.IsRunning(); }
+    // Ends such a count-up at once at its score, before the next move's own: the combo points
+    // it filled go on filling where they are.
+    void FinishCountUnderMove();
+    // Counts the shown score up to `rising.other`, what the settled rounds of a sequence earned
+    // so far, while the cascade goes on; the sequence's own gain then counts on from there.
+    void RiseDuringCascade(core::TurnEvent rising);
     // Drops the sequence of a cancelled move: its count-up stops where it is.
     void CancelSequence();
     // `turnGain` is the move record's score of the turn; `maxNumber` the board's highest.
@@ -70,10 +86,16 @@ public:
 private:
     int StoredBestScore() const;
     engine::Routine ShowCombo(int groups);
-    engine::Routine IncreaseScore(int add);
+    // Counts the shown score up to `target` over a quarter of a second (at normal speed).
+    engine::Routine IncreaseScore(int target);
     engine::Routine FillBarrierPoints(std::span<const core::TurnEvent> points);
 
     engine::Tween _countUp;
+    // Counts the count-ups started, so that one that gave way does not set its own end.
+    int _countUpGeneration = 0;
+    engine::RoutineHandle _underMove;
+    // The score that count-up reaches.
+    int _underMoveScore = 0;
 };
 
 }  // namespace kolbrisk::game

@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "engine/Text.h"
 #include "engine/Tweens.h"
 
 namespace kolbrisk::game {
@@ -20,6 +21,16 @@ void TopHeader::Awake() {
 
 float TopHeader::AboveScreen() const {
     return canvas->Bounds().height;
+}
+
+void TopHeader::ShowMode(const std::string& mode) {
+    if (modeText) {
+        modeText->text = mode;
+        modeText->node().SetActive(!mode.empty());
+    }
+    if (bestCaption) {
+        bestCaption->text = mode.empty() ? "BEST" : "DAY'S BEST";
+    }
 }
 
 void TopHeader::Hide() {

@@ -2,6 +2,8 @@
 // rests on the board's top edge and slides in from above the screen and out again.
 #pragma once
 
+#include <string>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -10,6 +12,7 @@
 namespace kolbrisk::engine {
 class Canvas;
 class RectTransform;
+class Text;
 }  // namespace kolbrisk::engine
 
 namespace kolbrisk::game {
@@ -18,6 +21,10 @@ class TopHeader : public engine::Component {
 public:
     // Scene link: the canvas the header lives in.
     engine::Canvas* canvas = nullptr;
+    // The line naming a game that is not the normal one, and the best score's caption; either
+    // may be null (headless tools).
+    engine::Text* modeText = nullptr;
+    engine::Text* bestCaption = nullptr;
 
     void Awake() override;
 
@@ -30,6 +37,9 @@ public:
     // Ends a drop-in at once, before a new layout puts the header where it now stands: the
     // drop-in would end where the header stood for the old screen.
     void StopDropIn();
+    // Names the game on the board ("DAILY · 5 JAN"), whose best is then the day's; empty for
+    // the normal game.
+    void ShowMode(const std::string& mode);
 
     engine::RectTransform& rectTransform() const { return *_rectTransform; }
 

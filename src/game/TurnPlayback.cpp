@@ -7,6 +7,7 @@
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
 #include "game/ScoreController.h"
+#include "rules/AnimationSpeed.h"
 #include "rules/DropController.h"
 #include "rules/Grid.h"
 #include "rules/MergeController.h"
@@ -29,10 +30,39 @@ size_t TurnPlayback::RunEnd(const core::TurnEvents& turn, size_t k, core::TurnEv
     return k;
 }
 
+size_t TurnPlayback::UnderNextMoveFrom(const core::TurnEvents& turn) const {
+    const std::vector<core::TurnEvent>& events = turn.events;
+    if (!rules::AnimationSpeed::PlayerFast(animationSpeed)) {
+        return events.size();
+    }
+    size_t from = 0;
+    for (size_t k = 0; k < events.size(); ++k) {
+        switch (events[k].type) {
+            // The game-over sequence reads the score as the turn left it.
+            case core::TurnEventType::GameOver:
+            case core::TurnEventType::BarrierRaised:
+                return events.size();
+            case core::TurnEventType::Merge:
+            case core::TurnEventType::Advance:
+            case core::TurnEventType::AdvanceRemoved:
+            case core::TurnEventType::Fall:
+            case core::TurnEventType::NextTileFall:
+            case core::TurnEventType::Lost:
+            case core::TurnEventType::Blocked:
+                from = k + 1;
+                break;
+            default:
+                break;
+        }
+    }
+    return from;
+}
+
 // Merges count from 0 again in each settled sequence, for the rising merge sound.
 engine::Routine TurnPlayback::Play(const core::TurnEvents& turn) {
     const std::vector<core::TurnEvent>& events = turn.events;
     const std::span<const core::TurnEvent> all(events);
+    const size_t underNextMove = UnderNextMoveFrom(turn);
     int order = 0;
     size_t k = 0;
     while (k < events.size()) {
@@ -68,6 +98,10 @@ engine::Routine TurnPlayback::Play(const core::TurnEvents& turn) {
                 co_await dropController->DropAndBlockByBarrier(e.value);
                 ++k;
                 break;
+            case core::TurnEventType::ScoreRising:
+                scoreController->RiseDuringCascade(e);
+                ++k;
+                break;
             case core::TurnEventType::ChecksUpdated:
                 barrierPoints->ChecksUpdated(e.value, e.number);
                 ++k;
@@ -75,7 +109,12 @@ engine::Routine TurnPlayback::Play(const core::TurnEvents& turn) {
             case core::TurnEventType::ScoreGain: {
                 const size_t end = RunEnd(turn, k + 1, core::TurnEventType::ComboPoints,
                                           core::TurnEventType::BarrierRaised);
-                co_await scoreController->ApplyMergeScore(e, all.subspan(k + 1, end - k - 1));
+                const std::span<const core::TurnEvent> points = all.subspan(k + 1, end - k - 1);
+                if (k >= underNextMove) {
+                    scoreController->ApplyMergeScoreUnderNextMove(e, points);
+                } else {
+                    co_await scoreController->ApplyMergeScore(e, points);
+                }
                 order = 0;
                 k = end;
                 break;

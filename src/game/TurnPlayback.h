@@ -14,6 +14,7 @@
 #include "engine/Routine.h"
 
 namespace kolbrisk::rules {
+class AnimationSpeed;
 class DropController;
 class Grid;
 class MergeController;
@@ -38,9 +39,14 @@ public:
     rules::Grid* grid = nullptr;
     rules::SpawnController* spawnController = nullptr;
     Barrier* barrier = nullptr;
+    // With the player's fast animations the turn ends at its last fall; none plays every event
+    // to its end.
+    const rules::AnimationSpeed* animationSpeed = nullptr;
 
     // Plays every event of `turn` after its swap, which the move has shown; `turn` must stay as
-    // it is until the routine ends or is cancelled.
+    // it is until the routine ends or is cancelled. With fast animations it ends as the board's
+    // last fall lands, the score and combo points after it counting on under the next move
+    // (unless they raise a barrier, which the next drop may meet, or the turn ends the game).
     engine::Routine Play(const core::TurnEvents& turn);
     // Stops the turn being shown, with every animation of it still waited for.
     void Cancel();
@@ -50,6 +56,9 @@ public:
     void ShowSettled(const core::GameCore& game, const core::TurnEvents& turn);
 
 private:
+    // The first event after which the board no longer moves, when the rest may run on under the
+    // next move; the end of the events otherwise.
+    size_t UnderNextMoveFrom(const core::TurnEvents& turn) const;
     // The end of the run of events from `k` whose types are `a` or `b`.
     static size_t RunEnd(const core::TurnEvents& turn, size_t k, core::TurnEventType a,
                          core::TurnEventType b);

@@ -38,7 +38,8 @@ void BuildScores(scores::GameOverPanel& panel, engine::Node& root) {
               TEXT_DIM);
     panel.scoreValue =
         &ui::Label(n, "ScoreValue", Stretch({0, 0.05f}, {0.5f, 0.62f}), "0", 76, TEXT, true);
-    ui::Label(n, "BestCaption", Stretch({0.5f, 0.58f}, {1, 0.95f}), "BEST", CAPTION_SIZE, TEXT_DIM);
+    panel.bestCaption = &ui::Label(n, "BestCaption", Stretch({0.5f, 0.58f}, {1, 0.95f}), "BEST",
+                                   CAPTION_SIZE, TEXT_DIM);
     panel.bestValue =
         &ui::Label(n, "BestValue", Stretch({0.5f, 0.05f}, {1, 0.62f}), "0", 56, TEXT, true);
     panel.scorePanelRect = n.GetComponent<engine::RectTransform>();
@@ -81,6 +82,7 @@ void BuildButtons(scores::GameOverPanel& panel, engine::Node& root) {
                                     {BUTTON, TEXT, 40});
     panel.playButton = &ui::Button(row, "PlayButton", Stretch({0.69f, 0}, {1, 1}), "PLAY",
                                    {ACCENT, TEXT_ON_ACCENT, 48});
+    panel.playLabel = panel.playButton->node().FindChild("Text")->GetComponent<engine::Text>();
     panel.buttonsPanelRect = row.GetComponent<engine::RectTransform>();
 }
 

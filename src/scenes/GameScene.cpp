@@ -195,6 +195,7 @@ void Link(GameScene& s, const GameSettings& settings, const GameServices& servic
     s.turnPlayback->spawnController = s.spawnController;
     s.dropController->onBlocked = [barrier = s.barrier](int left) { barrier->UseBarrier(left); };
     s.turnPlayback->barrier = s.barrier;
+    s.turnPlayback->animationSpeed = s.animationSpeed;
     s.scoreController->comboIndicator = s.comboIndicator;
     s.scoreController->barrierPoints = s.barrierPoints;
     s.scoreController->barrier = s.barrier;

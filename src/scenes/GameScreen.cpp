@@ -52,8 +52,9 @@ engine::RectTransform& BuildHeader(engine::Node& canvas, GameScene& s, engine::T
     engine::RectTransform& header =
         ui::Rect(canvas, "TopHeader", {{0, 0}, {0, 0}, {0.5f, 0}, {0, 0}, {1000, HEADER_HEIGHT}});
     engine::Node& n = header.node();
-    ui::Label(n, "BestCaption", Stretch({0, 0.55f}, {0.3f, 1}), "BEST", CAPTION_SIZE, TEXT_DIM)
-        .align = engine::TextAlign::Left;
+    engine::Text& bestCaption =
+        ui::Label(n, "BestCaption", Stretch({0, 0.55f}, {0.3f, 1}), "BEST", CAPTION_SIZE, TEXT_DIM);
+    bestCaption.align = engine::TextAlign::Left;
     bestScoreText =
         &ui::Label(n, "BestValue", Stretch({0, 0.05f}, {0.3f, 0.6f}), "0", 48, TEXT, true);
     bestScoreText->align = engine::TextAlign::Left;
@@ -68,7 +69,13 @@ engine::RectTransform& BuildHeader(engine::Node& canvas, GameScene& s, engine::T
                   {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20.0f - 20.0f * i}, {56, 9}}, TEXT,
                   4.5f, false);
     }
+    // Over the score, clear of its digits: which game this is when it is not the normal one.
+    engine::Text& mode = ui::Label(n, "ModeLabel", Stretch({0.25f, 0.8f}, {0.75f, 1.02f}), "",
+                                   CAPTION_SIZE, ACCENT, true);
+    mode.node().SetActive(false);
     s.topHeader = &n.AddComponent<game::TopHeader>();
+    s.topHeader->modeText = &mode;
+    s.topHeader->bestCaption = &bestCaption;
     return header;
 }
 

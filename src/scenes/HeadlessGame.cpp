@@ -84,9 +84,15 @@ bool HeadlessGame::FlushOnline(double limitSeconds) {
                          limitSeconds);
 }
 
+// Settled is more than open to a move: a fast turn's last count-up runs on under the next move,
+// and what the screen shows is compared with the core once it has ended.
 bool HeadlessGame::RunUntilSettled() {
-    return _harness.StepUntil([this] { return WaitingForMove() || IsGameOver(); },
-                              MAX_FRAMES_PER_MOVE);
+    return _harness.StepUntil(
+        [this] {
+            return (WaitingForMove() && !_scene->scoreController->CountingUnderMove()) ||
+                   IsGameOver();
+        },
+        MAX_FRAMES_PER_MOVE);
 }
 
 std::optional<std::string> HeadlessGame::Play(int index1, int index2) {

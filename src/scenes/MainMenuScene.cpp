@@ -1,11 +1,14 @@
 #include "scenes/MainMenuScene.h"
 
+#include <optional>
+
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
+#include "engine/World.h"
 #include "scenes/Interface.h"
 #include "scenes/MenuRecords.h"
 #include "shell/AboutPanel.h"
@@ -13,10 +16,10 @@
 #include "shell/AdConsentDialogPointerClickHandler.h"
 #include "shell/AskForRateDialog.h"
 #include "shell/Buttons.h"
+#include "shell/DailyEntry.h"
 #include "shell/DialogBackdrop.h"
 #include "shell/Logo.h"
 #include "shell/MainMenuController.h"
-#include "shell/DailyEntry.h"
 #include "shell/PlayButton.h"
 #include "shell/SafeAreaAdjuster.h"
 #include "shell/ScaleToFit.h"
@@ -95,13 +98,27 @@ void BuildRecords(Node& row, const MainMenuSettings& settings) {
 }
 
 // Between the play button and the records: the day's game and what the player made of it.
-void BuildDailyEntry(Node& row, MainMenuController& controller) {
+void BuildDailyEntry(Node& row, MainMenuController& controller, const MainMenuSettings& settings) {
     Node& button = MakeButton(row, "DailyButton", "Daily", TOP, {0, 395}, {440, 110},
                               look::CONTROL, look::TEXT, [&controller] { controller.OnDailyClick(); });
     button.GetComponent<engine::RectTransform>()->pivot = MIDDLE;
     auto& entry = button.AddComponent<shell::DailyEntry>();
     entry.caption = &Label(Place(row, "DailyCaption", TOP, {0, 312}, {1000, 60}).node(), "", 40,
                            look::TEXT_DIM);
+    entry.savedScore = [board = settings.savedGameBoard,
+                        &entry](int32_t seed) -> std::optional<int> {
+        // The same check the game makes before resuming, as for the normal game's line.
+        if (board.width <= 0 || board.height <= 0) {
+            return std::nullopt;
+        }
+        game::GameSaveFileManager saves(entry.world().storage(), board,
+                                        game::GameSaveFileManager::DAILY_FILE_NAME);
+        const std::optional<core::GameSave> saved = saves.Load();
+        if (!saved || saved->Seed != seed) {
+            return std::nullopt;
+        }
+        return saved->Score;
+    };
 }
 
 shell::Buttons& BuildButtons(Node& area, MainMenuController& controller,
@@ -116,7 +133,7 @@ shell::Buttons& BuildButtons(Node& area, MainMenuController& controller,
         .GetComponent<engine::RectTransform>()
         ->pivot = MIDDLE;
     BuildRecords(row, settings);
-    BuildDailyEntry(row, controller);
+    BuildDailyEntry(row, controller, settings);
     auto& buttons = row.AddComponent<shell::Buttons>();
     buttons.slideYBy = 0.3f;
     row.SetActive(false);
@@ -209,7 +226,8 @@ shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& 
         MakeButton(vibration, "VibrationButton", "On", {1, 0.5f}, {0, 0}, {260, 110}, look::CONTROL,
                    look::TEXT, [&dialog] { dialog.OnVibrationClick(); });
 
-    // The turn's animations at twice their speed; the results are the same.
+    // The turn's animations at three times their speed, the board taking the next move as its
+    // last fall lands; the results are the same.
     Node& fast = Place(box, "FastAnimationsSettings", TOP, {0, -630}, {760, 130}).node();
     Label(Place(fast, "Label", {0, 0.5f}, {0, 0}, {460, 70}).node(), "Fast animations", 48,
           look::TEXT_DIM)
@@ -328,6 +346,12 @@ void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings) 
     controller.logo = &BuildLogo(area);
     controller.playButton = &BuildPlayButton(area, controller);
     controller.buttons = &BuildButtons(area, controller, settings);
+    // Under the title: a challenge link that led nowhere says so rather than leaving the player
+    // on a menu with no word.
+    controller.challengeMessage =
+        &Label(Place(area, "ChallengeMessage", TOP, {0, -520}, {1000, 70}).node(),
+               shell::MainMenuController::CHALLENGE_FAILED, 44, look::TEXT);
+    controller.challengeMessage->node().SetActive(false);
     controller.aboutPanel = &BuildAboutPanel(area, controller, settings);
 
     shell::DialogBackdrop& backdrop = BuildBackdrop(canvas);

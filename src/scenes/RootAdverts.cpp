@@ -65,7 +65,7 @@ ads::HouseInterstitial& BuildHouseCard(engine::Scene& scene, const AdSettings& s
     Node& screen = Stretch(canvas, "Screen").node();
     Fill(screen, look::BACKGROUND);
     auto& house = canvas.AddComponent<ads::HouseInterstitial>();
-    screen.AddComponent<engine::Button>().onClick = [&house] { house.Close(); };
+    screen.AddComponent<engine::Button>().onClick = [&house] { house.Tapped(); };
 
     engine::RectTransform& tag = Place(screen, "AdTag", {0, 1}, {40, -40}, {110, 64});
     Fill(tag.node(), look::CONTROL, 14).raycastTarget = false;
@@ -119,6 +119,7 @@ void BuildRootAdverts(engine::Scene& scene, const AdSettings& settings) {
     sdk.delayedLoadSeconds = settings.delayedLoadSeconds;
     sdk.houseInterstitial =
         &BuildHouseCard(scene, settings, "HouseInterstitial", "Tap to continue");
+    sdk.houseInterstitial->tapGuardSeconds = settings.interstitialTapGuardSeconds;
     // A tap skips the rewarded card, and the reward with it: the caption says so.
     sdk.houseRewarded =
         &BuildHouseCard(scene, settings, "HouseRewarded", "Hints at the end, tap to skip");

@@ -20,8 +20,11 @@ struct AdSettings {
     double delayedLoadSeconds = 4;
     // Real seconds a house card stays unless tapped away; a rewarded one must stay them all.
     double houseCardSeconds = 5;
-    // Game seconds from the end of one interstitial until the next may come.
-    int requiredSecondsBetweenAds = 120;
+    // The interstitial takes no tap this long after it came: the tap was meant for the board.
+    double interstitialTapGuardSeconds = 0.5;
+    // Seconds of play from the end of one interstitial until the next may come: four minutes,
+    // a few games' worth, as games of this kind space them.
+    int requiredSecondsBetweenAds = 240;
     const char* interstitialUnitId = "ca-app-pub-0000000000000000/1000000000";
     const char* rewardedUnitId = "ca-app-pub-0000000000000000/2000000000";
 };

@@ -19,6 +19,7 @@
 #include "scores/ScoreSender.h"
 #include "scores/ScoreSharer.h"
 #include "shell/AudioController.h"
+#include "shell/DailyGame.h"
 #include "shell/GameScoreManager.h"
 
 namespace kolbrisk::scores {
@@ -122,6 +123,32 @@ std::string GameOverPanel::DailyTitle(const protocol::DailyPosition& daily) {
     return "DAILY \u00b7 " + daily.Caption();
 }
 
+std::string GameOverPanel::PracticeTitle(int resultScore) {
+    return "PRACTICE \u00b7 RESULT " + protocol::NumberFormat::formatNumber(resultScore);
+}
+
+void GameOverPanel::WordForTheGame() {
+    const bool daily = gameController && gameController->DailySeed();
+    if (bestCaption) {
+        bestCaption->text = daily ? "DAY'S BEST" : "BEST";
+    }
+    if (playLabel) {
+        playLabel->text = daily ? PRACTICE : PLAY;
+    }
+    if (!gameOverLabel) {
+        return;
+    }
+    const std::optional<int> toBeat = gameController ? gameController->ScoreToBeat() : std::nullopt;
+    const shell::DailyGame* day = shell::DailyGame::Find();
+    if (toBeat) {
+        SetTitle(ChallengeTitle(_gameScore.Score, *toBeat));
+    } else if (daily && gameController->DailyPractice() && day && day->Played()) {
+        SetTitle(PracticeTitle(day->ResultScore()));
+    } else {
+        SetTitle(TITLE);
+    }
+}
+
 std::string GameOverPanel::ChallengeTitle(int score, int scoreToBeat) {
     using protocol::NumberFormat;
     if (score > scoreToBeat) {
@@ -134,11 +161,7 @@ std::string GameOverPanel::ChallengeTitle(int score, int scoreToBeat) {
 }
 
 engine::Routine GameOverPanel::SlideIn() {
-    if (gameOverLabel) {
-        const std::optional<int> toBeat =
-            gameController ? gameController->ScoreToBeat() : std::nullopt;
-        SetTitle(toBeat ? ChallengeTitle(_gameScore.Score, *toBeat) : TITLE);
-    }
+    WordForTheGame();
     SlideSubPanels(0, true, SLIDE_IN_DELAYS);
     for (engine::Text* text :
          {higherPercentageValue24h, higherPercentageValue7d, higherPercentageValue28d}) {
@@ -232,8 +255,16 @@ engine::Routine GameOverPanel::ShowGlobalRank() {
     _globalRank = scoreSender->globalRank;
     SetRankButtons(true);
     const protocol::GlobalRank& rank = *_globalRank;
-    if (rank.Daily && gameOverLabel) {
-        SetTitle(DailyTitle(*rank.Daily));
+    // Only the day's result takes its place among the day's games; a practice game keeps its
+    // title, since the place it would show is not the player's.
+    if (rank.Daily && gameController && gameController->DailySeed() &&
+        !gameController->DailyPractice()) {
+        if (gameOverLabel) {
+            SetTitle(DailyTitle(*rank.Daily));
+        }
+        if (shell::DailyGame* day = shell::DailyGame::Find()) {
+            day->ResultPlaced(gameController->Seed(), rank.Daily->Caption());
+        }
     }
     _gameScore.HigherThanPercent24h = rank.Comparison24h.HigherThanPercent;
     _gameScore.HigherThanPercent7d = rank.Comparison7d.HigherThanPercent;

@@ -69,6 +69,10 @@ public:
     engine::Button* playButton = nullptr;
     engine::Text* scoreValue = nullptr;
     engine::Text* bestValue = nullptr;
+    // The best score's caption and the play button's label, which a daily game words its own
+    // way; either may be null.
+    engine::Text* bestCaption = nullptr;
+    engine::Text* playLabel = nullptr;
     engine::Text* higherPercentageValue24h = nullptr;
     engine::Text* higherPercentageValue7d = nullptr;
     engine::Text* higherPercentageValue28d = nullptr;
@@ -98,6 +102,11 @@ public:
     static constexpr const char* TITLE = "GAME OVER";
     // "DAILY · 12th of 340".
     static std::string DailyTitle(const protocol::DailyPosition& daily);
+    // A practice game's title, with the day's result it did not change.
+    static std::string PracticeTitle(int resultScore);
+    static constexpr const char* PLAY = "PLAY";
+    // After a daily game the same board is offered again, as practice.
+    static constexpr const char* PRACTICE = "PRACTICE";
     // How a challenge game's score compares with the score that challenged it.
     static std::string ChallengeTitle(int score, int scoreToBeat);
 
@@ -111,6 +120,8 @@ private:
     // Shows `text` as the panel's title; a longer one (a day's place, a challenge's outcome)
     // takes a smaller size, so it stays clear of the Watch button beside it.
     void SetTitle(const std::string& text);
+    // The title and the words the game's kind gives the panel as it slides in.
+    void WordForTheGame();
     std::optional<float> _titleFontSize;
 
     std::array<engine::RectTransform*, 4> SubPanels() const;

@@ -71,4 +71,12 @@ std::optional<std::pair<int32_t, int>> ChallengeGame::Take() {
     return _game;
 }
 
+bool ChallengeGame::TakeFailure() {
+    if (_state != State::Failed || _taken) {
+        return false;
+    }
+    _taken = true;
+    return true;
+}
+
 }  // namespace kolbrisk::shell

@@ -31,6 +31,9 @@ public:
     State GetState() const { return _state; }
     // The seed and the score to beat, once Ready and only the first time it is asked.
     std::optional<std::pair<int32_t, int>> Take();
+    // Whether the challenge could not be opened (an id of no stored game, a site that did not
+    // answer, an id of another form); true only the first time it is asked, so it is said once.
+    bool TakeFailure();
 
     // The seed and score of the site's answer: none unless both are 32-bit integers, the seed
     // one from which a game starts and the score not negative.

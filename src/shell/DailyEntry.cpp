@@ -1,13 +1,14 @@
 #include "shell/DailyEntry.h"
 
+#include <utility>
+
 #include "engine/Text.h"
 #include "protocol/NumberFormat.h"
 
 namespace kolbrisk::shell {
 
-std::string DailyEntry::Caption(DailyGame::State state, bool played, int lastScore,
-                                int bestScore) {
-    switch (state) {
+std::string DailyEntry::Caption(const Day& day) {
+    switch (day.state) {
         case DailyGame::State::Fetching:
             return "Asking for today's game";
         case DailyGame::State::NeedsConnection:
@@ -15,11 +16,20 @@ std::string DailyEntry::Caption(DailyGame::State state, bool played, int lastSco
         case DailyGame::State::Ready:
             break;
     }
-    if (!played) {
-        return "Today's game: not played yet";
+    if (!day.played) {
+        return day.inProgress ? "Today's game in progress: " +
+                                    protocol::NumberFormat::formatNumber(*day.inProgress)
+                              : "Today's game: not played yet";
     }
-    return "Today " + protocol::NumberFormat::formatNumber(lastScore) + " \u00b7 best " +
-           protocol::NumberFormat::formatNumber(bestScore);
+    std::string text = "Today " + protocol::NumberFormat::formatNumber(day.result);
+    if (!day.place.empty()) {
+        text += " \u00b7 " + day.place;
+    }
+    // Practice that beat the result shows beside it; the result itself stays.
+    if (day.best > day.result) {
+        text += " \u00b7 best " + protocol::NumberFormat::formatNumber(day.best);
+    }
+    return text;
 }
 
 void DailyEntry::Start() {
@@ -29,17 +39,27 @@ void DailyEntry::Start() {
 }
 
 void DailyEntry::Update() {
-    const DailyGame* daily = DailyGame::Find();
-    const std::tuple<int, bool, int, int> now =
-        daily ? std::make_tuple(static_cast<int>(daily->GetState()), daily->Played(),
-                                daily->LastScore(), daily->BestScore())
-              : std::make_tuple(static_cast<int>(DailyGame::State::NeedsConnection), false, 0, 0);
+    Day now;
+    if (const DailyGame* daily = DailyGame::Find()) {
+        now.state = daily->GetState();
+        now.played = daily->Played();
+        now.result = daily->ResultScore();
+        now.place = daily->ResultPlace();
+        now.best = daily->BestScore();
+        if (now.state == DailyGame::State::Ready && savedScore) {
+            const std::pair<int32_t, bool> key{daily->Seed(), daily->Played()};
+            if (_readFor != key) {
+                _readFor = key;
+                _saved = savedScore(daily->Seed());
+            }
+            now.inProgress = _saved;
+        }
+    }
     if (now == _shown || !caption) {
         return;
     }
-    _shown = now;
-    caption->text = Caption(static_cast<DailyGame::State>(std::get<0>(now)), std::get<1>(now),
-                            std::get<2>(now), std::get<3>(now));
+    caption->text = Caption(now);
+    _shown = std::move(now);
 }
 
 }  // namespace kolbrisk::shell

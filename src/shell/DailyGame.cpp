@@ -17,7 +17,10 @@ namespace {
 constexpr const char* DAY_KEY = "daily_day";
 constexpr const char* SEED_KEY = "daily_seed";
 constexpr const char* PLAYED_KEY = "daily_played";
-constexpr const char* LAST_KEY = "daily_last";
+// Kept under its old name: the score written there before the first game became the result was
+// the last game's, which for most players was their only one of the day.
+constexpr const char* RESULT_KEY = "daily_last";
+constexpr const char* PLACE_KEY = "daily_place";
 constexpr const char* BEST_KEY = "daily_best";
 
 }  // namespace
@@ -68,7 +71,8 @@ void DailyGame::Load() {
     _day = prefs.GetString(DAY_KEY);
     _seed = prefs.GetInt(SEED_KEY);
     _played = prefs.GetInt(PLAYED_KEY) != 0;
-    _lastScore = prefs.GetInt(LAST_KEY);
+    _resultScore = prefs.GetInt(RESULT_KEY);
+    _resultPlace = prefs.GetString(PLACE_KEY);
     _bestScore = prefs.GetInt(BEST_KEY);
 }
 
@@ -77,7 +81,8 @@ void DailyGame::Save() {
     prefs.SetString(DAY_KEY, _day);
     prefs.SetInt(SEED_KEY, _seed);
     prefs.SetInt(PLAYED_KEY, _played ? 1 : 0);
-    prefs.SetInt(LAST_KEY, _lastScore);
+    prefs.SetInt(RESULT_KEY, _resultScore);
+    prefs.SetString(PLACE_KEY, _resultPlace);
     prefs.SetInt(BEST_KEY, _bestScore);
     prefs.Save();
 }
@@ -113,10 +118,15 @@ engine::Routine DailyGame::Fetch(std::string day) {
     _day = day;
     _seed = *seed;
     _played = false;
-    _lastScore = 0;
+    _resultScore = 0;
+    _resultPlace.clear();
     _bestScore = 0;
     Save();
     _state = State::Ready;
+}
+
+bool DailyGame::IsPractice(int32_t seed) const {
+    return _played && _state == State::Ready && seed == _seed && DayOf(_clock()) == _day;
 }
 
 void DailyGame::GameFinished(int32_t seed, int score) {
@@ -124,10 +134,36 @@ void DailyGame::GameFinished(int32_t seed, int score) {
     if (_state != State::Ready || seed != _seed || DayOf(_clock()) != _day) {
         return;
     }
-    _played = true;
-    _lastScore = score;
+    if (!_played) {
+        _played = true;
+        _resultScore = score;
+        _resultPlace.clear();
+    }
     _bestScore = std::max(_bestScore, score);
     Save();
+}
+
+void DailyGame::ResultPlaced(int32_t seed, std::string place) {
+    if (!_played || seed != _seed || place.empty()) {
+        return;
+    }
+    _resultPlace = std::move(place);
+    Save();
+}
+
+std::string DailyGame::DayCaption(const std::string& day) {
+    static constexpr const char* MONTHS[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                             "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    if (day.size() != 8 ||
+        !std::all_of(day.begin(), day.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return day;
+    }
+    const int month = std::stoi(day.substr(4, 2));
+    const int date = std::stoi(day.substr(6, 2));
+    if (month < 1 || month > 12 || date < 1 || date > 31) {
+        return day;
+    }
+    return std::to_string(date) + " " + MONTHS[month - 1];
 }
 
 }  // namespace kolbrisk::shell

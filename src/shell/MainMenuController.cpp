@@ -2,6 +2,7 @@
 
 #include "engine/Input.h"
 #include "engine/Platform.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "shell/AboutPanel.h"
 #include "shell/AskForRateDialog.h"
@@ -99,7 +100,17 @@ void MainMenuController::OpenChallenge() {
     }
     if (const auto game = challenge->Take()) {
         _gameEngine->StartChallenge(game->first, game->second);
+    } else if (challenge->TakeFailure() && challengeMessage) {
+        StartRoutine(ShowChallengeFailed());
     }
+}
+
+engine::Routine MainMenuController::ShowChallengeFailed() {
+    // Said where it can be read: not under the rating prompt that may open in the same frame.
+    co_await engine::WaitWhile{[this] { return _gameEngine->openDialogs.Top() != nullptr; }};
+    challengeMessage->node().SetActive(true);
+    co_await engine::WaitForSeconds{CHALLENGE_MESSAGE_SECONDS};
+    challengeMessage->node().SetActive(false);
 }
 
 void MainMenuController::OnDailyClick() {

@@ -10,6 +10,10 @@
 #include "engine/Routine.h"
 #include "shell/SceneController.h"
 
+namespace kolbrisk::engine {
+class Text;
+}
+
 namespace kolbrisk::stats {
 class StatsSender;
 }
@@ -33,6 +37,9 @@ class MainMenuController : public engine::Component, public SceneController {
 public:
     // Seconds of the logo's start-up presentation before the buttons come.
     static constexpr double STARTUP_PRESENTATION_SECONDS = 1.5;
+    static constexpr const char* CHALLENGE_FAILED = "The challenge could not be opened";
+    // How long that line stays.
+    static constexpr double CHALLENGE_MESSAGE_SECONDS = 5;
 
     // Scene references.
     engine::Ref<AboutPanel> aboutPanel;
@@ -42,6 +49,8 @@ public:
     engine::Ref<Logo> logo;
     engine::Ref<Buttons> buttons;
     engine::Ref<PlayButton> playButton;
+    // Says that a challenge link could not be opened; hidden otherwise.
+    engine::Ref<engine::Text> challengeMessage;
 
     void Awake() override;
     void Update() override;
@@ -63,6 +72,7 @@ private:
     engine::Routine HideRoutine(std::shared_ptr<HideSceneContext> context);
     void HandleRateAsking();
     void OpenChallenge();
+    engine::Routine ShowChallengeFailed();
 
     GameEngine* _gameEngine = nullptr;
     AudioController* _audioController = nullptr;

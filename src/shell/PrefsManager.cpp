@@ -2,6 +2,7 @@
 // and the next change tries to write everything again.
 #include "shell/PrefsManager.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kolbrisk::shell {
@@ -24,6 +25,22 @@ bool PrefsManager::GetInterstitialShown() const {
 
 void PrefsManager::SetInterstitialShown(bool shown) {
     StoreInt(INTERSTITIAL_SHOWN, shown ? 1 : 0);
+}
+
+bool PrefsManager::GetInterstitialAtLaunch() const {
+    return _prefs.GetInt(INTERSTITIAL_AT_LAUNCH, 0) == 1;
+}
+
+void PrefsManager::SetInterstitialAtLaunch(bool shown) {
+    StoreInt(INTERSTITIAL_AT_LAUNCH, shown ? 1 : 0);
+}
+
+int PrefsManager::GetInterstitialWait() const {
+    return std::max(0, _prefs.GetInt(INTERSTITIAL_WAIT, 0));
+}
+
+void PrefsManager::SetInterstitialWait(int seconds) {
+    StoreInt(INTERSTITIAL_WAIT, seconds);
 }
 
 bool PrefsManager::GetRateAskAgain() const {

@@ -21,6 +21,10 @@ public:
     // 1 when an interstitial was shown in the run that last wrote it; int, default 0; owned by
     // the interstitial rules.
     static constexpr std::string_view INTERSTITIAL_SHOWN = "int_s";
+    // Whether the last run's first opening of the game showed an interstitial.
+    static constexpr std::string_view INTERSTITIAL_AT_LAUNCH = "int_l";
+    // Seconds of play still owed before the next interstitial, kept across runs.
+    static constexpr std::string_view INTERSTITIAL_WAIT = "int_wait";
     // The rating prompt: may it appear again (int 0 or 1, default 1), and when it was last
     // answered (a decimal 64-bit date value as a string, default empty).
     static constexpr std::string_view RATE_ASK_AGAIN = "rate_ask_again";
@@ -51,6 +55,10 @@ public:
     // True exactly when the stored flag is 1.
     bool GetInterstitialShown() const;
     void SetInterstitialShown(bool shown);
+    bool GetInterstitialAtLaunch() const;
+    void SetInterstitialAtLaunch(bool shown);
+    int GetInterstitialWait() const;
+    void SetInterstitialWait(int seconds);
 
     // True exactly when the stored value is 1.
     bool GetRateAskAgain() const;
@@ -64,7 +72,8 @@ public:
     void SetMusicVolume(float volume);
     bool GetVibration() const;
     void SetVibration(bool on);
-    // The player's "Fast animations": the turn's animations at twice their speed; off at first.
+    // The player's "Fast animations": the turn's animations at three times their speed; off at
+    // first.
     bool GetFastAnimations() const;
     void SetFastAnimations(bool on);
 

@@ -136,6 +136,23 @@ TEST(AdProviderTest, LoadedAdvertShowsTheHouseCardUntilItIsTappedOrTimesOut) {
     }
 }
 
+// A tap meant for the board that the card has just covered must not dismiss the advert unseen.
+TEST(AdProviderTest, ATapInTheCardsFirstHalfSecondDoesNotCloseIt) {
+    AdsFixture ads;
+    ads.StepUntilReady();
+    ads.provider.ShowInterstitialAd();
+    HouseInterstitial& card = *ads.sdk.houseInterstitial;
+    const engine::Node& screen = *card.node().FindChild("Screen");
+    test::Tap(ads.f.h, screen);
+    EXPECT_TRUE(card.IsShowing()) << "a tap in the card's first frames";
+    ads.f.StepSeconds(card.tapGuardSeconds - 0.15);
+    test::Tap(ads.f.h, screen);
+    EXPECT_TRUE(card.IsShowing()) << "a tap just inside the first half second";
+    ads.f.StepSeconds(0.15);
+    test::Tap(ads.f.h, screen);
+    EXPECT_FALSE(card.IsShowing());
+}
+
 TEST(AdProviderTest, SdkAnswersComeOnItsOwnThreadAndApplyOnlyAtTheNextFrame) {
     AdsFixture ads;
     ads.f.StepUntil([&] { return ads.provider.InterstitialAdIsLoading(); });

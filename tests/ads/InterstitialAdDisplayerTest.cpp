@@ -50,13 +50,38 @@ TEST(InterstitialAdDisplayerTest, ReadyWithinAHundredthOfASecondOfThePauseEndNot
         ads.Answered();
     }
     ASSERT_TRUE(ads.provider.InterstitialAdIsLoaded());
-    ads.f.h.frameDuration = 0.98;
-    ads.f.h.Step();
+    ads.displayer.Played(0.98f);
     EXPECT_NEAR(ads.displayer.TimeToAd(), 0.02, 1e-5);
     EXPECT_FALSE(ads.displayer.ShouldBeShown());
-    ads.f.h.frameDuration = 0.01;
-    ads.f.h.Step();
+    ads.displayer.Played(0.01f);
     EXPECT_TRUE(ads.displayer.ShouldBeShown());
+}
+
+// Only play pays the pause off: time on the menu or with the game left open costs nothing, and a
+// new run owes what the last one left owing.
+TEST(InterstitialAdDisplayerTest, ThePauseIsPlayTimeAndANewRunOwesWhatTheLastLeft) {
+    test::TempFolder folder;
+    {
+        AdsFixture first({.ads = {.requiredSecondsBetweenAds = 240}, .dataFolder = folder.Path()});
+        first.StepUntilReady();
+        ShowAndClose(first);
+        first.f.StepSeconds(30);
+        EXPECT_EQ(first.displayer.TimeToAd(), 240);
+        first.displayer.Played(100);
+        first.displayer.Played(5);
+        EXPECT_EQ(first.displayer.TimeToAd(), 135);
+    }
+    AdsFixture second({.ads = {.requiredSecondsBetweenAds = 240}, .dataFolder = folder.Path()});
+    second.f.h.Step();
+    // Kept every 30 s of play: a run that ends owes a little more, never less.
+    EXPECT_EQ(second.displayer.TimeToAd(), 140);
+    second.f.StepSeconds(5);
+    EXPECT_FALSE(second.displayer.ShouldBeShown());
+    second.displayer.Played(140);
+    for (int i = 0; i < 200 && !second.displayer.ShouldBeShown(); ++i) {
+        second.Answered();
+    }
+    EXPECT_TRUE(second.displayer.ShouldBeShown());
 }
 
 TEST(InterstitialAdDisplayerTest, SessionTestsFollowTheShowsOfThisRunAndOfTheLast) {

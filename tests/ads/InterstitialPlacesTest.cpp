@@ -30,6 +30,7 @@
 #include "stats/StatsSender.h"
 #include "support/GameScreenFixture.h"
 #include "support/RootFixture.h"
+#include "support/TempFolder.h"
 
 namespace kolbrisk::ads {
 namespace {
@@ -119,6 +120,16 @@ TEST_F(PlacesTest, AdvertThatBecomesReadyDuringTheWaitIsShownAsStartW) {
     EXPECT_EQ(Places(), (std::vector<std::string>{"start_w"}));
 }
 
+// The board the player came for, the day's or a challenge's, comes first.
+TEST_F(PlacesTest, NoAdvertStandsBeforeTheDailyBoardOrAChallenge) {
+    Prepare(3, true);
+    f.Show(424242);
+    f.ShowMenu();
+    f.ShowChallenge(31337, 5000);
+    EXPECT_TRUE(Places().empty());
+    EXPECT_TRUE(displayer.ShouldBeShown()) << "the advert stays for a later place";
+}
+
 TEST_F(PlacesTest, AdvertShownEarlierInTheRunMeansNoWaitAtTheGameStart) {
     Prepare(3, true);
     displayer.Show();
@@ -187,6 +198,53 @@ TEST_F(PlacesTest, ClosingTheStatisticsPanelShowsAnAdvertThenSwitchesThePanelOff
 
 namespace kolbrisk::ads {
 namespace {
+
+// A run whose first opening of the game showed an advert makes the next run's first opening go
+// without one, even with an advert ready and the pause paid; a later opening may show it.
+TEST(LaunchAdvertTest, NoTwoLaunchesInARowOpenOnAnAdvert) {
+    test::TempFolder folder;
+    const auto places = [] {
+        std::vector<std::string> shown;
+        for (const stats::StatsEvent& e : stats::StatsSender::Get().QueuedEvents()) {
+            if (e.Name == "ad_interstitial") {
+                shown.push_back(e.Params.front().second);
+            }
+        }
+        return shown;
+    };
+    const auto ready = [](test::GameScreenFixture& f) {
+        f.root.h.prefs.SetInt("times_run", 5);
+        shell::Gdpr::Get().ChoosePersonalized();
+        InterstitialAdDisplayer& displayer = InterstitialAdDisplayer::Get();
+        displayer.EnoughScore();
+        displayer.Played(static_cast<float>(displayer.RequiredSecondsBetweenAds));
+        f.root.StepUntil([&] {
+            AdSdk::Get().WaitUntilIdle();
+            return displayer.ShouldBeShown();
+        });
+    };
+    const auto watch = [](test::GameScreenFixture& f) {
+        f.root.StepUntil([&] { return AdSdk::Get().houseInterstitial->IsShowing(); });
+        AdSdk::Get().houseInterstitial->Close();
+        ASSERT_TRUE(AdSdk::Get().WaitUntilIdle());
+        f.root.StepUntil([&] { return f.s && f.s->sceneController->SceneIsReady(); });
+    };
+    {
+        test::GameScreenFixture f{{.dataFolder = folder.Path()}};
+        ready(f);
+        f.root.gameEngine.StartGame();
+        watch(f);
+        EXPECT_EQ(places(), (std::vector<std::string>{"start"}));
+    }
+    test::GameScreenFixture f{{.dataFolder = folder.Path()}};
+    ready(f);
+    f.Show();
+    EXPECT_TRUE(places().empty()) << "the second launch in a row";
+    f.ShowMenu();
+    f.root.gameEngine.StartGame();
+    watch(f);
+    EXPECT_EQ(places(), (std::vector<std::string>{"start"}));
+}
 
 TEST(EnoughScoreTest, FirstScoringTurnOfANewPlayerOpensTheWayToAdverts) {
     test::GameScreenFixture f{{1080, 2400, {}, /*bestScore=*/0}};

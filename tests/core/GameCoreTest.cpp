@@ -112,8 +112,8 @@ TEST(GameCoreTest, ATurnReportsItsEventsInOrder) {
         types.push_back(e.type);
     }
     using T = TurnEventType;
-    EXPECT_EQ(types, (std::vector<T>{T::Swap, T::Merge, T::Fall, T::ChecksUpdated, T::ScoreGain,
-                                     T::ChecksUpdated, T::ScoreGain}));
+    EXPECT_EQ(types, (std::vector<T>{T::Swap, T::Merge, T::Fall, T::ScoreRising, T::ChecksUpdated,
+                                     T::ScoreGain, T::ChecksUpdated, T::ScoreGain}));
     const TurnEvent& merge = turn.events[1];
     EXPECT_EQ(merge.tile, dragged);  // the swapped tile is preferred
     EXPECT_EQ(merge.to, 2);
@@ -121,7 +121,8 @@ TEST(GameCoreTest, ATurnReportsItsEventsInOrder) {
     EXPECT_EQ(merge.count, 3);
     EXPECT_EQ(turn.events[2].from, 7);  // the 3 above the 1 that merged away
     EXPECT_EQ(turn.events[2].to, 1);
-    EXPECT_EQ(turn.events[4].value, 3);
+    EXPECT_EQ(turn.events[3].other, 3);  // the round's gain, for the screen to count up
+    EXPECT_EQ(turn.events[5].value, 3);
     EXPECT_EQ(game.Score(), 3);
     EXPECT_EQ(game.CheckScore(), 3);
     ASSERT_EQ(game.Turns().size(), 1u);

@@ -75,6 +75,10 @@ engine::Routine AppPlayer::Play() {
 }
 
 engine::Routine AppPlayer::Script() {
+    if (dailyOnly) {
+        co_await DailyScript();
+        co_return;
+    }
     co_await OpenGameFromMenu();
     co_await PlayTutorial();
     co_await PlayToGameOver();
@@ -317,19 +321,7 @@ engine::Routine AppPlayer::QuitWithBackKey() {
     co_await engine::WaitForSeconds{0.6};
     backClosedTheDialog = !s.menuDialog->visible && !s.restartDialog->visible &&
                           !shell::GameEngine::Get().GamePlayBlocked;
-    co_await PressBack();
-    co_await Until(menuOpen, 5, "the game's menu again");
-    co_await engine::WaitForSeconds{0.5};
-    const engine::Node* exit = world().GetScene("Game")->Find("ExitButton");
-    if (!exit) {
-        throw std::runtime_error("The game's menu has no ExitButton");
-    }
-    co_await Tap(*exit);
-    const std::function<bool()> backAtMenu = [this] {
-        return Scenes().CurrentScene() == shell::SceneName::MainMenu && !Scenes().Blocked() &&
-               !world().GetScene("Game");
-    };
-    co_await Until(backAtMenu, 10, "the main menu again");
+    co_await ExitToMenu();
     co_await engine::WaitForSeconds{1};  // past the back key's debounce
     // Quitting with events still queued would lose them; a player's app would send them later.
     const std::function<bool()> sent = [] { return stats::StatsSender::Get().IsIdle(); };

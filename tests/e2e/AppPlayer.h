@@ -75,6 +75,9 @@ public:
     };
 
     // Set before the first frame.
+    // The whole script above, or the day's game alone: the Daily entry, its board played to its
+    // game over, the same board again as practice, and back to the menu.
+    bool dailyOnly = false;
     SDL_Window* window = nullptr;
     const engine::SdlPlatform* platform = nullptr;
     std::filesystem::path shotFolder;
@@ -91,6 +94,9 @@ public:
     std::optional<ResizeCheck> resizeCheck;
     // The back key with the restart question open closed the question and nothing else.
     bool backClosedTheDialog = false;
+    // What the day's game said where the player looks, by stage ("menu", "board", "over-title",
+    // "over-play", "practice", "menu-after"), in the daily script.
+    std::vector<std::pair<std::string, std::string>> dailySaid;
 
     void Start() override;
     // Writes the screenshot asked for in this frame, from the drawn and not yet shown frame.
@@ -112,6 +118,11 @@ private:
     engine::Routine ShareScore();
     engine::Routine RestartFromPanel();
     engine::Routine QuitWithBackKey();
+    engine::Routine DailyScript();
+    // Leaves the game through its menu's exit and waits for the main menu.
+    engine::Routine ExitToMenu();
+    std::string MenuText(const char* name) const;
+    std::string HeaderMode() const;
     // Plays the move as a drag that holds the tile over its target for a screenshot first.
     engine::Routine DragWithShot(rules::Tile& dragged, rules::Tile& covered);
     // Turns the window to landscape and back between two moves.

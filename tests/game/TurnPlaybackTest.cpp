@@ -1,18 +1,21 @@
 // How long the player waits for a turn: a tap on the board during a cascade shows the settled
-// board at once, and "Fast animations" plays every turn at twice the speed; neither changes what
-// the turn does.
+// board at once, and "Fast animations" plays every turn at three times the speed, handing the
+// board back as its last fall lands; neither changes what the turn does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
+#include "game/ComboIndicator.h"
 #include "game/GameController.h"
 #include "game/GameSaveFileManager.h"
 #include "game/ScoreController.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/Grid.h"
+#include "rules/MoveController.h"
 #include "shell/PrefsManager.h"
 #include "support/BoardFixture.h"
 #include "support/GameScreenFixture.h"
@@ -97,7 +100,7 @@ TEST(TurnPlaybackTest, ATapOnTheBoardDuringACascadeShowsTheSettledBoardAtOnce) {
     }
 }
 
-TEST(TurnPlaybackTest, FastAnimationsPlayTheTurnInHalfTheTimeAndSurviveTheGameOver) {
+TEST(TurnPlaybackTest, FastAnimationsPlayTheTurnInAThirdOfTheTimeAndSurviveTheGameOver) {
     double normalSeconds = 0;
     Shown normalShown;
     {
@@ -109,14 +112,69 @@ TEST(TurnPlaybackTest, FastAnimationsPlayTheTurnInHalfTheTimeAndSurviveTheGameOv
     Screen fast(true);
     EXPECT_EQ(fast.f.s->animationSpeed->speed, rules::AnimationSpeed::FAST);
     const double fastSeconds = fast.PlayTheCascade();
-    // The swap keeps the player's pace; all that follows it runs twice as fast.
-    EXPECT_LT(fastSeconds, normalSeconds * 0.6);
-    EXPECT_GT(fastSeconds, normalSeconds * 0.4);
+    // The swap too, and the last count-up runs on under the next move.
+    EXPECT_LE(fastSeconds, normalSeconds / 3);
+    EXPECT_GT(fastSeconds, normalSeconds / 5);
     EXPECT_EQ(ShownOn(fast.f).board, normalShown.board);
+    fast.f.root.StepSeconds(1);
     EXPECT_EQ(ShownOn(fast.f).score, normalShown.score);
 
     fast.f.s->gameController->GameOver();
     EXPECT_EQ(fast.f.s->animationSpeed->speed, rules::AnimationSpeed::FAST);
+}
+
+// The swap of (3, 0) and (4, 0) merges nothing; the waiting 1 then drops onto the two 1s of
+// column 0, and that line's 3 points are the turn's last, after its last fall.
+const std::vector<std::string> LAST_SCORE_AFTER_THE_DROP{
+    "......", "1.....", "......", "......", "......", "......", "......", "1.....", "12345."};
+
+TEST(TurnPlaybackTest, WithFastAnimationsTheBoardTakesAMoveWhileItsLastScoreStillCounts) {
+    for (const bool fast : {false, true}) {
+        SCOPED_TRACE(fast ? "fast" : "normal");
+        Screen screen(fast);
+        GameScreenFixture& f = screen.f;
+        test::LayGame(*f.s->gameController, LAST_SCORE_AFTER_THE_DROP, 0, 40);
+        f.root.h.Step(1);
+        f.Drag(3, 0, 4, 0);
+        f.StepUntilWaiting();
+        const int coreScore = f.s->gameController->Core().Score();
+        ASSERT_EQ(coreScore, 43);
+        EXPECT_EQ(ShownOn(f).board, f.s->grid->GetTileArray().DumpAsString());
+        // Normal speed keeps the turn to its end, the score counted up before the board opens.
+        EXPECT_EQ(f.s->scoreController->CountingUnderMove(), fast);
+        EXPECT_EQ(f.s->scoreController->score < coreScore, fast);
+
+        // A move at once is taken; the count-up under it reaches its score first.
+        f.s->moveController->Swap(f.s->grid->GetTileAtCell(1), f.s->grid->GetTileAtCell(2));
+        f.root.h.Step(1);
+        EXPECT_EQ(f.s->gameController->TurnsData().size(), 2u);
+        EXPECT_EQ(f.s->scoreController->score, coreScore);
+        f.StepUntilWaiting();
+        f.root.StepSeconds(1);
+        EXPECT_EQ(f.s->scoreController->score, f.s->gameController->Core().Score());
+    }
+}
+
+// The swap of (2, 0) and (3, 0) lines up three 1s; the 2s above fall beside the raised 2, and
+// that line merges in a second round: 3 points after the first round, 18 for the sequence.
+const std::vector<std::string> TWO_ROUNDS{"......", "......", "......", "......", "......",
+                                          "......", "......", "22....", "1131.."};
+
+TEST(TurnPlaybackTest, TheScoreRisesRoundByRoundBeforeTheSequenceShowsItsCombo) {
+    Screen screen;
+    GameScreenFixture& f = screen.f;
+    test::LayGame(*f.s->gameController, TWO_ROUNDS, 0, 40);
+    f.root.h.Step(1);
+    f.Drag(2, 0, 3, 0);
+    int shownBeforeCombo = 0;
+    for (int frame = 0; frame < 600 && !f.s->comboIndicator->visible; ++frame) {
+        shownBeforeCombo = std::max(shownBeforeCombo, f.s->scoreController->score);
+        f.root.h.Step(1);
+    }
+    ASSERT_TRUE(f.s->comboIndicator->visible);
+    EXPECT_EQ(shownBeforeCombo, 43) << "the first round's 3 points, counted while the 2s fell";
+    f.StepUntilWaiting();
+    EXPECT_EQ(f.s->scoreController->score, 58);
 }
 
 }  // namespace

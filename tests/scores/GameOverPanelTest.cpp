@@ -141,6 +141,7 @@ TEST_F(GameOverPanelTest, StatusLineFollowsTheSubmission) {
 // A daily game's answer puts its place among the day's games in the title; the next game's
 // panel starts from the plain title again.
 TEST_F(GameOverPanelTest, ADailyGamesPlaceTakesTheTitle) {
+    f.s->gameController->PlayDaily(77);
     Open();
     EXPECT_EQ(panel->gameOverLabel->text, "GAME OVER");
     Answer(50, 50, 50, "s1", protocol::DailyPosition{"20261225", 12, 340});

@@ -123,6 +123,43 @@ TEST(DailyServiceTest, ADayIsAnsweredOnceItHasBegunInUtc) {
     }
 }
 
+// Today's best moves would let anyone copy them onto today's board: a day's best game can be
+// watched only once the day is over.
+TEST(DailyServiceTest, AnEndedDaysAnswerNamesItsBestGameAndTodaysDoesNot) {
+    const std::vector<uint8_t> secret = Bytes("kolbrisk test secret");
+    DailyServices d(secret);
+    d.services.now = *DailySeed::DayStart("20261225") + 10;
+    const int32_t seed = *DailySeed(secret).ForDay("20261225");
+    EXPECT_EQ(nlohmann::json::parse(d.client.Get("/daily/20261225")->body).count("bestShareId"), 0u)
+        << "no game yet";
+
+    std::string bestShareId;
+    int32_t best = -1;
+    int key = 3;
+    for (const test::PlayedGame& game : test::GamesOnSeed(seed, 3)) {
+        const std::vector<uint8_t> body = test::SubmissionBody(game, test::KeyFor(key++));
+        const httplib::Result stored =
+            d.client.Put(scores::ScoreSender::PATH, reinterpret_cast<const char*>(body.data()),
+                         body.size(), "application/octet-stream");
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->status, 200) << stored->body;
+        const int32_t score = protocol::ScoreSubmission::ReadBody(body)->score;
+        if (score > best) {
+            best = score;
+            bestShareId = protocol::GlobalRankSerializer::Deserialize(stored->body)->ShareId;
+        }
+    }
+    const nlohmann::json today = nlohmann::json::parse(d.client.Get("/daily/20261225")->body);
+    EXPECT_EQ(today.at("best"), best);
+    EXPECT_EQ(today.count("bestShareId"), 0u);
+
+    d.services.now += 24 * 60 * 60;
+    const nlohmann::json ended = nlohmann::json::parse(d.client.Get("/daily/20261225")->body);
+    EXPECT_EQ(ended.at("bestShareId"), bestShareId);
+    EXPECT_EQ(nlohmann::json::parse(d.client.Get("/daily/20261226")->body).count("bestShareId"), 0u)
+        << "the new day has no game";
+}
+
 TEST(DailyServiceTest, NoSecretNoDailyGame) {
     DailyServices d({});
     const httplib::Result answer = d.client.Get("/daily/20261225");

@@ -73,11 +73,18 @@ TEST(DailyTableTest, GamesCountForTheDayOfTheirSeedWheneverTheyArrive) {
     const DailySummary christmasSummary = table.Summary("20261225");
     EXPECT_EQ(christmasSummary.games, 3);
     EXPECT_EQ(christmasSummary.best, 500);
+    EXPECT_EQ(christmasSummary.bestId, 2);
+    // A later game of the same score leaves the day's best game the first to make it.
+    const RankRow tie[] = {{8, Start("20261228") + 30, 500, 8, christmas}};
+    table.Add(tie);
+    EXPECT_EQ(table.Summary("20261225").games, 4);
+    EXPECT_EQ(table.Summary("20261225").bestId, 2);
     EXPECT_EQ(table.Summary("20261228").games, 0);
     EXPECT_FALSE(table.Summary("20261228").best);
+    EXPECT_FALSE(table.Summary("20261228").bestId);
 
     // A row stored by an instance whose clock has already reached the next day counts for it.
-    const RankRow early[] = {{7, Start("20261229") + 2, 40, 5, tomorrow}};
+    const RankRow early[] = {{9, Start("20261229") + 2, 40, 5, tomorrow}};
     table.Add(early);
     EXPECT_EQ(table.Summary("20261229").games, 1);
     now += DAY;

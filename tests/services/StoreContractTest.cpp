@@ -138,14 +138,17 @@ TEST_P(StoreContractTest, StatisticsCapsAndRetention) {
               RequestAdded::UnknownSession);
 }
 
-TEST_P(StoreContractTest, StoredScoreComesBackWholeByDigestAndShareId) {
+TEST_P(StoreContractTest, StoredScoreComesBackWholeByDigestShareIdAndId) {
     StoredScore s = Score("Ab3", 7, 1'800'000'123, 4321);
     s.checkScore = 4000;
     ASSERT_TRUE(_store->AddScore(s));
     StoredScore unchecked = Score("noChecks", 8);
     ASSERT_TRUE(_store->AddScore(unchecked));
+    const int64_t id = _store->FindByShareId("Ab3")->id;
+    EXPECT_EQ(_store->FindById(_store->FindByShareId("noChecks")->id)->shareId, "noChecks");
+    EXPECT_FALSE(_store->FindById(id + 1000));
     for (const std::optional<StoredScore>& found :
-         {_store->FindByDigest(s.digest), _store->FindByShareId("Ab3")}) {
+         {_store->FindByDigest(s.digest), _store->FindByShareId("Ab3"), _store->FindById(id)}) {
         ASSERT_TRUE(found);
         EXPECT_GT(found->id, 0);
         EXPECT_EQ(found->shareId, s.shareId);
@@ -166,7 +169,6 @@ TEST_P(StoreContractTest, StoredScoreComesBackWholeByDigestAndShareId) {
     EXPECT_FALSE(_store->FindByDigest(other));
     EXPECT_FALSE(_store->FindByShareId("ab3"));
 }
-
 
 TEST_P(StoreContractTest, DigestAndShareIdAreEachStoredOnce) {
     ASSERT_TRUE(_store->AddScore(Score("one", 1)));

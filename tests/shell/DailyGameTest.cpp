@@ -97,7 +97,7 @@ TEST(DailyGameTest, WithoutTodaysSeedItNeedsAConnection) {
               DailyGame::State::NeedsConnection);
 }
 
-TEST(DailyGameTest, TheDaysRecordKeepsPlayedLastAndBestUntilTheDayTurns) {
+TEST(DailyGameTest, TheFirstFinishedGameIsTheResultAndLaterOnesPracticeUntilTheDayTurns) {
     DailyRun run;
     run.server.Answer("/daily/20261225", {.body = R"({"day":"20261225","seed":77})"});
     run.server.Answer("/daily/20261226", {.body = R"({"day":"20261226","seed":78})"});
@@ -106,16 +106,24 @@ TEST(DailyGameTest, TheDaysRecordKeepsPlayedLastAndBestUntilTheDayTurns) {
 
     daily.GameFinished(12345, 9000);  // an ordinary game
     EXPECT_FALSE(daily.Played());
+    EXPECT_FALSE(daily.IsPractice(77));
     daily.GameFinished(77, 400);
+    daily.ResultPlaced(77, "12th of 340");
+    EXPECT_TRUE(daily.IsPractice(77));
+    EXPECT_FALSE(daily.IsPractice(12345));
     daily.GameFinished(77, 900);
+    daily.ResultPlaced(78, "1st of 341");  // not today's board
     daily.GameFinished(77, 300);
     EXPECT_TRUE(daily.Played());
-    EXPECT_EQ(daily.LastScore(), 300);
+    EXPECT_EQ(daily.ResultScore(), 400);
+    EXPECT_EQ(daily.ResultPlace(), "12th of 340");
     EXPECT_EQ(daily.BestScore(), 900);
 
     // Kept across starts.
     DailyGame& again = run.Start();
     EXPECT_TRUE(again.Played());
+    EXPECT_EQ(again.ResultScore(), 400);
+    EXPECT_EQ(again.ResultPlace(), "12th of 340");
     EXPECT_EQ(again.BestScore(), 900);
 
     // Past midnight: yesterday's seed no longer counts here, and the menu's refresh asks anew.
@@ -127,7 +135,16 @@ TEST(DailyGameTest, TheDaysRecordKeepsPlayedLastAndBestUntilTheDayTurns) {
     EXPECT_EQ(again.Day(), "20261226");
     EXPECT_EQ(again.Seed(), 78);
     EXPECT_FALSE(again.Played());
+    EXPECT_FALSE(again.IsPractice(78));
+    EXPECT_EQ(again.ResultPlace(), "");
     EXPECT_EQ(again.BestScore(), 0);
+}
+
+TEST(DailyGameTest, DayCaptionIsTheDateAndMonth) {
+    EXPECT_EQ(DailyGame::DayCaption("20270105"), "5 JAN");
+    EXPECT_EQ(DailyGame::DayCaption("20261231"), "31 DEC");
+    EXPECT_EQ(DailyGame::DayCaption("20261301"), "20261301");
+    EXPECT_EQ(DailyGame::DayCaption(""), "");
 }
 
 TEST(DailyGameTest, DayOfIsTheUtcDate) {

@@ -244,5 +244,24 @@ TEST_F(MainMenuBackKeyTest, ClosesTheRatingPromptAsLaterAndLeavesTheConsentQuest
     EXPECT_FALSE(consent.closing);
 }
 
+// A challenge link that leads nowhere (no site to ask here, as for a site that does not answer or
+// knows no such game) leaves the player on the menu with a word, said once and then gone.
+TEST(MainMenuChallengeTest, AChallengeThatCannotBeOpenedSaysSoOnTheMenu) {
+    scenes::RootSettings root;
+    root.challengeShareId = "Ab3";
+    MenuFixture menu(0, {}, AdsStatus::GDPR_PERSONALIZED, root);
+    menu.OpenMenu();
+    const engine::Node& message = menu.Find("ChallengeMessage");
+    EXPECT_TRUE(message.ActiveInHierarchy());
+    EXPECT_EQ(message.GetComponent<engine::Text>()->text, MainMenuController::CHALLENGE_FAILED);
+    EXPECT_FALSE(menu.f.gameEngine.Challenge());
+    menu.f.StepSeconds(MainMenuController::CHALLENGE_MESSAGE_SECONDS);
+    EXPECT_FALSE(message.ActiveInHierarchy());
+
+    menu.ComeBackFromTheGame();
+    menu.f.StepSeconds(0.5);
+    EXPECT_FALSE(menu.Find("ChallengeMessage").ActiveInHierarchy());
+}
+
 }  // namespace
 }  // namespace kolbrisk::shell

@@ -16,8 +16,9 @@
 
 namespace kolbrisk::shell {
 
-MenuFixture::MenuFixture(int timesRunBefore, std::filesystem::path dataFolder, AdsStatus adsStatus)
-    : f(std::move(dataFolder), {}, [timesRunBefore, adsStatus](engine::Harness& h) {
+MenuFixture::MenuFixture(int timesRunBefore, std::filesystem::path dataFolder, AdsStatus adsStatus,
+                         const scenes::RootSettings& rootSettings)
+    : f(std::move(dataFolder), rootSettings, [timesRunBefore, adsStatus](engine::Harness& h) {
           if (timesRunBefore > 0) {
               h.prefs.SetInt("times_run", timesRunBefore);
           }

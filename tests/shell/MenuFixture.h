@@ -6,6 +6,7 @@
 
 #include "engine/Node.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RootScene.h"
 #include "shell/AdsStatus.h"
 #include "support/RootFixture.h"
 
@@ -19,9 +20,10 @@ class SettingsDialog;
 class MenuFixture {
 public:
     // `timesRunBefore` app starts are stored before this one, and the consent status (settled
-    // unless a test says otherwise).
+    // unless a test says otherwise); `rootSettings` for the app's start (a challenge link).
     explicit MenuFixture(int timesRunBefore = 0, std::filesystem::path dataFolder = {},
-                         AdsStatus adsStatus = AdsStatus::GDPR_PERSONALIZED);
+                         AdsStatus adsStatus = AdsStatus::GDPR_PERSONALIZED,
+                         const scenes::RootSettings& rootSettings = {});
 
     // Steps until the menu has been loaded and its start-up presentation has ended.
     void OpenMenu();

@@ -10,6 +10,7 @@ namespace kolbrisk::services {
 namespace {
 
 constexpr const char* JSON_TYPE = "application/json";
+constexpr int64_t DAY_SECONDS = 24 * 60 * 60;
 
 ServiceAnswer Error(int status, std::string reason) { return {status, std::move(reason) + "\n"}; }
 
@@ -35,11 +36,19 @@ ServiceAnswer DailyService::Day(const std::string& day) const {
         return Error(500, "the day's games could not be read");
     }
     const DailySummary summary = _table.Summary(day);
-    const nlohmann::json answer = {
+    nlohmann::json answer = {
         {"day", day},
         {"seed", *_seed.ForDay(day)},
         {"games", summary.games},
         {"best", summary.best ? nlohmann::json(*summary.best) : nlohmann::json(nullptr)}};
+    // Only once the day is over: today's best moves would let anyone copy them onto today's board.
+    if (summary.bestId && *start + DAY_SECONDS <= _now()) {
+        const std::optional<StoredScore> best = _store.FindById(*summary.bestId);
+        if (!best) {
+            return Error(500, "the day's best game could not be read");
+        }
+        answer["bestShareId"] = best->shareId;
+    }
     return {200, answer.dump(), JSON_TYPE};
 }
 

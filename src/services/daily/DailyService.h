@@ -17,8 +17,10 @@ public:
     // `table` counts the days' games for their summaries; it outlives the service.
     DailyService(ServiceStore& store, DailySeed seed, DailyTable& table, ServiceClock now);
 
-    // GET /daily/<YYYYMMDD>: {"day": D, "seed": S, "games": N, "best": B or null}; 400 for no calendar date, 404 for a day that
-    // has not begun in UTC (its board must not be searchable before then).
+    // GET /daily/<YYYYMMDD>: {"day": D, "seed": S, "games": N, "best": B or null}, and for a day
+    // that has ended with a game "bestShareId", the first best game's; 400 for no calendar
+    // date, 404 for a day that has not begun in UTC (its board must not be searchable before
+    // then).
     ServiceAnswer Day(const std::string& day) const;
 
     // GET /s/<id>/game: {"seed": S, "moves": [[i1, i2], ...], "score": N} of a stored game;

@@ -65,6 +65,11 @@ void DailyTable::Add(std::span<const RankRow> rows) {
         }
         std::vector<int32_t>& scores = _scores[day->second];
         scores.insert(std::upper_bound(scores.begin(), scores.end(), row.score), row.score);
+        // Rows come in id order: an equal score later keeps the first game as the day's best.
+        const auto best = _bestRow.find(day->second);
+        if (best == _bestRow.end() || row.score > best->second.score) {
+            _bestRow[day->second] = row;
+        }
     }
 }
 
@@ -99,6 +104,7 @@ DailySummary DailyTable::Summary(const std::string& day) const {
     if (scores != _scores.end() && !scores->second.empty()) {
         summary.games = static_cast<int64_t>(scores->second.size());
         summary.best = scores->second.back();
+        summary.bestId = _bestRow.at(*start / DAY).id;
     }
     return summary;
 }

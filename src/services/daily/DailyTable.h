@@ -28,6 +28,8 @@ struct DailyStanding {
 struct DailySummary {
     int64_t games = 0;
     std::optional<int32_t> best;
+    // The store's id of the first game to reach the best score; none while no game counts.
+    std::optional<int64_t> bestId;
 };
 
 class DailyTable {
@@ -58,6 +60,7 @@ private:
     int64_t _knownUntil;  // the last day whose seed is in `_dayOfSeed`
     std::unordered_map<int32_t, int64_t> _dayOfSeed;
     std::map<int64_t, std::vector<int32_t>> _scores;  // by day, each in increasing order
+    std::map<int64_t, RankRow> _bestRow;              // by day: its first game of the best score
     int64_t _lastId = 0;
     std::mutex _catchingUp;  // one reader of the store at a time
 };

@@ -34,11 +34,13 @@ const std::vector<PgStatement>& Statements() {
                           "SELECT $1::text, $2::bigint, $3::integer, $4::integer, $5::integer, "
                           "$6::integer, $7::integer, $8::bytea, $9::integer, $10::integer, "
                           "$11::bytea FROM writing"},
-        {"find_by_digest", std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE digest = $1"},
+        {"find_by_digest",
+         std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE digest = $1"},
         {"find_by_share_id",
-         std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE share_id = $1 UNION ALL SELECT " +
-             SCORE_COLUMNS +
+         std::string("SELECT ") + SCORE_COLUMNS +
+             " FROM scores WHERE share_id = $1 UNION ALL SELECT " + SCORE_COLUMNS +
              " FROM scores WHERE id = (SELECT kept_id FROM share_aliases WHERE share_id = $1)"},
+        {"find_by_id", std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE id = $1"},
         {"count_scores", "SELECT COUNT(*) FROM scores"},
         {"last_score_id",
          "SELECT COALESCE(pg_sequence_last_value(pg_get_serial_sequence('scores', 'id')), 0)"},
@@ -46,12 +48,13 @@ const std::vector<PgStatement>& Statements() {
         {"scores_after",
          "SELECT id, created_at, score, max_number, seed FROM scores WHERE id > $1 AND id <= $2 "
          "ORDER BY id LIMIT $3"},
-        {"lock_address", std::string("SELECT pg_advisory_xact_lock(") + ADDRESS_LOCK +
-                             ", hashtext($1))"},
+        {"lock_address",
+         std::string("SELECT pg_advisory_xact_lock(") + ADDRESS_LOCK + ", hashtext($1))"},
         {"count_sessions_from",
          "SELECT COUNT(*) FROM stats_sessions WHERE address = $1 AND created_at >= $2"},
         {"add_session",
-         "INSERT INTO stats_sessions (session_key, day, created_at, address) VALUES ($1, $2, $3, $4)"},
+         "INSERT INTO stats_sessions (session_key, day, created_at, address) VALUES ($1, $2, $3, "
+         "$4)"},
         // The cap's check, the session's count and the request's row in one statement.
         {"add_stats_request",
          "WITH counted AS (UPDATE stats_sessions SET requests = requests + 1 "
@@ -221,6 +224,10 @@ std::optional<StoredScore> PgStore::FindByDigest(std::span<const uint8_t> digest
 
 std::optional<StoredScore> PgStore::FindByShareId(const std::string& shareId) {
     return FindScore("find_by_share_id", {PgParam::Text(shareId)});
+}
+
+std::optional<StoredScore> PgStore::FindById(int64_t id) {
+    return FindScore("find_by_id", {PgParam::Int(id)});
 }
 
 std::optional<int64_t> PgStore::CountScores() {

@@ -33,6 +33,7 @@ public:
     bool AddScore(const StoredScore& score) override;
     std::optional<StoredScore> FindByDigest(std::span<const uint8_t> digest) override;
     std::optional<StoredScore> FindByShareId(const std::string& shareId) override;
+    std::optional<StoredScore> FindById(int64_t id) override;
     std::optional<int64_t> CountScores() override;
     std::optional<std::vector<RankRow>> ScoresAfter(int64_t afterId, size_t limit) override;
     SessionAdded AddSession(const std::string& key, const std::string& day, int64_t createdAt,

@@ -55,6 +55,7 @@ public:
     virtual std::optional<StoredScore> FindByDigest(std::span<const uint8_t> digest) = 0;
     // A share id of a copy merged away by the schema's upgrade finds the copy that was kept.
     virtual std::optional<StoredScore> FindByShareId(const std::string& shareId) = 0;
+    virtual std::optional<StoredScore> FindById(int64_t id) = 0;
     virtual std::optional<int64_t> CountScores() = 0;
     // Up to `limit` scores with ids above `afterId`, in increasing id order. A row is returned
     // only once no row with a lower id can still appear, so a reader that keeps the highest id it

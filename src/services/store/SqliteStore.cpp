@@ -48,11 +48,10 @@ SqliteStore::SqliteStore(sqlite3* db) : _db(db) {}
 
 SqliteStore::~SqliteStore() {
     // Statements go before the connection they belong to.
-    for (auto* statement :
-         {&_addScore, &_findByDigest, &_findByShareId, &_countScores, &_scoresAfter,
-          &_countSessionsFrom, &_addSession, &_findSession, &_addStatsRequest,
-          &_countSessionRequest, &_countStatsRequests, &_deleteRequests, &_deleteSessions, &_begin,
-          &_commit, &_rollback}) {
+    for (auto* statement : {&_addScore, &_findByDigest, &_findByShareId, &_findById, &_countScores,
+                            &_scoresAfter, &_countSessionsFrom, &_addSession, &_findSession,
+                            &_addStatsRequest, &_countSessionRequest, &_countStatsRequests,
+                            &_deleteRequests, &_deleteSessions, &_begin, &_commit, &_rollback}) {
         statement->reset();
     }
     sqlite3_close(_db);
@@ -68,9 +67,11 @@ bool SqliteStore::Prepare(std::string& error) {
         {&_findByShareId,
          "SELECT " + columns + " FROM scores WHERE share_id = ?1 UNION ALL SELECT " + columns +
              " FROM scores WHERE id = (SELECT kept_id FROM share_aliases WHERE share_id = ?1)"},
+        {&_findById, "SELECT " + columns + " FROM scores WHERE id = ?"},
         {&_countScores, "SELECT COUNT(*) FROM scores"},
         {&_scoresAfter,
-         "SELECT id, created_at, score, max_number, seed FROM scores WHERE id > ? ORDER BY id LIMIT ?"},
+         "SELECT id, created_at, score, max_number, seed FROM scores WHERE id > ? ORDER BY id "
+         "LIMIT ?"},
         {&_countSessionsFrom,
          "SELECT COUNT(*) FROM stats_sessions WHERE address = ? AND created_at >= ?"},
         {&_addSession,
@@ -179,6 +180,15 @@ std::optional<StoredScore> SqliteStore::FindByShareId(const std::string& shareId
         return std::nullopt;
     }
     return FindScore(*_findByShareId);
+}
+
+std::optional<StoredScore> SqliteStore::FindById(int64_t id) {
+    std::lock_guard lock(_mutex);
+    if (!_findById->Bind(1, id)) {
+        _findById->Reset();
+        return std::nullopt;
+    }
+    return FindScore(*_findById);
 }
 
 namespace {

@@ -30,6 +30,7 @@ public:
     bool AddScore(const StoredScore& score) override;
     std::optional<StoredScore> FindByDigest(std::span<const uint8_t> digest) override;
     std::optional<StoredScore> FindByShareId(const std::string& shareId) override;
+    std::optional<StoredScore> FindById(int64_t id) override;
     std::optional<int64_t> CountScores() override;
     std::optional<std::vector<RankRow>> ScoresAfter(int64_t afterId, size_t limit) override;
     SessionAdded AddSession(const std::string& key, const std::string& day, int64_t createdAt,
@@ -51,8 +52,8 @@ private:
 
     std::mutex _mutex;  // one connection, used by one thread at a time
     sqlite3* _db = nullptr;
-    std::unique_ptr<SqliteStatement> _addScore, _findByDigest, _findByShareId, _countScores,
-        _scoresAfter, _countSessionsFrom, _addSession, _findSession, _addStatsRequest,
+    std::unique_ptr<SqliteStatement> _addScore, _findByDigest, _findByShareId, _findById,
+        _countScores, _scoresAfter, _countSessionsFrom, _addSession, _findSession, _addStatsRequest,
         _countSessionRequest, _countStatsRequests, _deleteRequests, _deleteSessions, _begin,
         _commit, _rollback;
 };
