@@ -1,5 +1,5 @@
-// The shown score of settled sequences, the count-up of the shown score, combo points after a combo, and
-// the player's records of each kept move.
+// The shown score of settled sequences, the count-up of the shown score, combo points after a
+// combo, and the player's records of each kept move.
 #include "game/ScoreController.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // The score client as a listener of the game's turns: each game and turn opens its submission's
-// tag, and a finished game is queued and sent the moment its last move is played. The game itself knows only the listener interface.
+// tag, and a finished game is queued and sent the moment its last move is played. The game itself
+// knows only the listener interface.
 #pragma once
 
 #include "engine/Component.h"

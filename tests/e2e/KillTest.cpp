@@ -74,8 +74,8 @@ enum class SlotKind { Normal, Daily, Challenge };
 
 // Starts the game on `folder` in the slot `kind` (the daily game or the challenge on `fixedSeed`),
 // kills it as `at` says and returns what it printed.
-Life RunAndKill(const std::filesystem::path& folder, int32_t seed, SlotKind kind,
-                int32_t fixedSeed, KillAt at) {
+Life RunAndKill(const std::filesystem::path& folder, int32_t seed, SlotKind kind, int32_t fixedSeed,
+                KillAt at) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -86,9 +86,8 @@ Life RunAndKill(const std::filesystem::path& folder, int32_t seed, SlotKind kind
     const std::string seedText = std::to_string(seed);
     const std::string fixedText = std::to_string(fixedSeed);
     // The score client queues every finished game; the headless run sends nothing.
-    std::vector<const char*> argv = {KOLBRISK_AUTOPLAY, "--data-dir",  folderText.c_str(),
-                                     "--seed",          seedText.c_str(), "--score-url",
-                                     "https://127.0.0.1"};
+    std::vector<const char*> argv = {KOLBRISK_AUTOPLAY, "--data-dir",  folderText.c_str(), "--seed",
+                                     seedText.c_str(),  "--score-url", "https://127.0.0.1"};
     if (kind != SlotKind::Normal) {
         argv.push_back(kind == SlotKind::Daily ? "--daily" : "--challenge");
         argv.push_back(fixedText.c_str());
@@ -225,8 +224,7 @@ constexpr int32_t CHALLENGE_SEED = 31415926;
 // Whether `later` is `earlier`'s game played on (or not at all).
 bool Continues(const GameSave& earlier, const GameSave& later) {
     return earlier.Seed == later.Seed && earlier.TurnsData.size() <= later.TurnsData.size() &&
-           std::equal(earlier.TurnsData.begin(), earlier.TurnsData.end(),
-                      later.TurnsData.begin());
+           std::equal(earlier.TurnsData.begin(), earlier.TurnsData.end(), later.TurnsData.begin());
 }
 
 // One save slot as the last kill left it.
@@ -335,8 +333,7 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
         if (start && start->lastMove) {
             const LastMove& last = *start->lastMove;
             if (last.over) {
-                EXPECT_FALSE(now && now->Seed == last.seed &&
-                             now->TurnsData.size() >= last.moves)
+                EXPECT_FALSE(now && now->Seed == last.seed && now->TurnsData.size() >= last.moves)
                     << "an ended game is still saved";
                 EXPECT_GT(gamesNow, games) << "an ended game is not counted";
             } else if (now && now->Seed == last.seed && now->TurnsData.size() < last.moves) {
@@ -366,8 +363,8 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
               << resumedDaily << " resumed daily games, " << resumedChallenge
               << " resumed challenges, " << newGames << " new games, " << killedBeforeFirstMove
               << " killed before the first move, " << killedDuringAMove
-              << " killed after a reported move; " << games << " games finished, "
-              << gameEndsSeen << " game ends between kills, " << lines << " score lines\n";
+              << " killed after a reported move; " << games << " games finished, " << gameEndsSeen
+              << " game ends between kills, " << lines << " score lines\n";
     // The run covers what it is for: resumes of every slot, and games that ended between kills.
     EXPECT_GT(resumed, KILLS / 12);
     EXPECT_GT(resumedDaily, KILLS / 12);

@@ -120,7 +120,8 @@ TEST(KeptMoveTest, AGameEndingMoveIsQueuedCountedAndRecordedBeforeItsSaveGoes) {
         test::ScreenSetup setup;
         setup.bestScore = 1;
         // Nothing listens there: the game stays queued.
-        setup.addresses.score = "http://127.0.0.1:" + std::to_string(test::TestHttpServer::UnusedPort());
+        setup.addresses.score =
+            "http://127.0.0.1:" + std::to_string(test::TestHttpServer::UnusedPort());
         GameScreenFixture f(setup);
         slot.show(f);
         GameController& game = *f.s->gameController;

@@ -1,6 +1,7 @@
 // Restarting or leaving the game screen while a move still plays out: the rest of its show is
 // dropped, so a restarted game is exactly the game of its seed, and a resumed one is the turn
-// after the move, which was kept as it was played. Every step goes through the real menu taps on the shown game screen.
+// after the move, which was kept as it was played. Every step goes through the real menu taps on
+// the shown game screen.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -115,11 +115,11 @@ TEST_F(ScoreControllerTest, RecordsOnlyEverRise) {
     s.stats.SetBestScore(100);
     s.stats.SetMaxNumber(8);
     const Case cases[] = {
-        {40, 7, 100, 8},    // below both: nothing changes
-        {100, 8, 100, 8},   // equal: nothing changes
-        {101, 8, 101, 8},   // the score alone
-        {0, 11, 101, 11},   // the number alone
-        {250, 12, 250, 12}, // both
+        {40, 7, 100, 8},     // below both: nothing changes
+        {100, 8, 100, 8},    // equal: nothing changes
+        {101, 8, 101, 8},    // the score alone
+        {0, 11, 101, 11},    // the number alone
+        {250, 12, 250, 12},  // both
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "score " << c.score << ", number " << c.maxNumber);

@@ -61,9 +61,8 @@ TEST(SimulationAgreementTest, CoreBitBoardAndSolverGridAgreeOnEveryRecordedMove)
     BitBoardTurn bitBoard;
     // Every simplification by name, so that the report shows those never met as well.
     std::map<std::string, int> differences{{GAME_OVER, 0}, {ADVANCE_BONUS, 0}};
-    for (const MismatchCause cause :
-         {MismatchCause::AdvanceShift, MismatchCause::StillNextTiles,
-          MismatchCause::AdvanceShiftAndStillNextTiles}) {
+    for (const MismatchCause cause : {MismatchCause::AdvanceShift, MismatchCause::StillNextTiles,
+                                      MismatchCause::AdvanceShiftAndStillNextTiles}) {
         differences[MismatchCauseName(cause)] = 0;
     }
     int moves = 0;
@@ -97,8 +96,8 @@ TEST(SimulationAgreementTest, CoreBitBoardAndSolverGridAgreeOnEveryRecordedMove)
             bool boardExplained = false;
             if (actual != onGrid.DumpedGrid) {
                 const MismatchCause cause = ExplainMismatch(
-                    designator, {game.Turn() - 1, onGrid.DumpedGrid, actual, board, state, tile1,
-                                 tile2});
+                    designator,
+                    {game.Turn() - 1, onGrid.DumpedGrid, actual, board, state, tile1, tile2});
                 EXPECT_NE(cause, MismatchCause::Fault) << "predicted\n"
                                                        << onGrid.DumpedGrid << "actual\n"
                                                        << actual;

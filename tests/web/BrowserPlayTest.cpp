@@ -1,9 +1,9 @@
 // The web build's page in headless chromium, served by the real services program from loopback:
 // a fresh player's first tutorial move played with the mouse, with WebGL and without it, a game
 // saved to the browser's storage that resumes where it was after a reload, and a move kept
-// through a reload that comes while its turn may still be shown. Where to press comes from the headless twin
-// of the app at the canvas's size; what the page did is read from its file system, from what the
-// services received, and from screenshots kept for a person to look at.
+// through a reload that comes while its turn may still be shown. Where to press comes from the
+// headless twin of the app at the canvas's size; what the page did is read from its file system,
+// from what the services received, and from screenshots kept for a person to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
                 moves = core.Turns().size();
                 if (moves > 0) {
                     const std::string played =
-                        "{\"move\":" + std::to_string(moves) + ",\"seed\":" +
-                        std::to_string(core.Seed()) +
+                        "{\"move\":" + std::to_string(moves) +
+                        ",\"seed\":" + std::to_string(core.Seed()) +
                         ",\"over\":" + (core.IsGameOver() ? "true" : "false") + "}\n";
                     std::fwrite(played.data(), 1, played.size(), stdout);
                     std::fflush(stdout);
