@@ -15,6 +15,7 @@ kolbriskPage.kolbriskGameSeconds;
 kolbriskPage.kolbriskRealSeconds;
 kolbriskPage.kolbriskFrameWorkMs;
 kolbriskPage.kolbriskSyncs;
+kolbriskPage.kolbriskSyncsStarted;
 // SDL's sound device (SDL sets Module['SDL2']), which the page suspends while hidden and the
 // tests look at.
 kolbriskPage.SDL2;

@@ -81,7 +81,8 @@ EM_JS(void, kolbrisk_mark_frame, (int first, double gameSeconds, double realSeco
 });
 
 // A hidden page draws nothing and plays nothing: the loop stops and the sound device with it, and
-// both come back as they were when the page shows again.
+// both come back as they were when the page shows again. A page being hidden or left may be
+// closed without another word, so the data folder's copy to lasting storage starts then too.
 EM_JS(void, kolbrisk_watch_visibility, (), {
     document.addEventListener("visibilitychange", function() {
         var hidden = document.visibilityState === "hidden";
@@ -91,6 +92,7 @@ EM_JS(void, kolbrisk_watch_visibility, (), {
         }
         _kolbrisk_page_hidden(hidden ? 1 : 0);
     });
+    window.addEventListener("pagehide", function() { _kolbrisk_page_leaving(); });
 });
 // clang-format on
 
@@ -145,11 +147,18 @@ BrowserGame* theGame = nullptr;
 
 }  // namespace
 
+extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_page_leaving() {
+    if (theGame) {
+        engine::BrowserStorage::Save();
+    }
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_page_hidden(int hidden) {
     if (!theGame) {
         return;
     }
     if (hidden) {
+        kolbrisk_page_leaving();
         emscripten_pause_main_loop();
     } else {
         theGame->sdl.Resume();

@@ -3,6 +3,7 @@
 #include "core/GameCore.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -14,6 +15,12 @@ namespace {
 constexpr size_t EVENTS_AHEAD = 512;
 // Moves reserved ahead; the longest recorded games stay well below.
 constexpr size_t MOVES_AHEAD = 4096;
+// A real game always has its start block's bottom row and more; fewer tiles is a damaged file.
+constexpr size_t MIN_SAVED_TILES = 6;
+constexpr int MIN_BOTTOM_ROW_TILES = 2;
+// The random source multiplies its state by 16807 in 64 bits; above this the product wraps
+// and the draws turn negative, which would give tiles numbers below 1.
+constexpr int64_t MAX_RANDOM_STATE = INT64_MAX / Random::MINSTD;
 }  // namespace
 
 GameCore::GameCore(const CoreRules& rules)
@@ -124,6 +131,42 @@ void GameCore::Restore(const GameSave& save) {
     _checkMax = _board.MaxNumber();
     _filledPoints = std::clamp(save.BarrierPoints, 0, _rules.points);
     UpdateNumbers(_board.MaxNumber());
+}
+
+std::optional<const char*> GameCore::WhyUnplayable(const GameSave& save, const CoreRules& rules) {
+    if (save.Score < 1 || save.Score > MAX_SAVED_SCORE) {
+        return "the score is out of range";
+    }
+    if (save.Tiles.size() < MIN_SAVED_TILES ||
+        std::count_if(save.Tiles.begin(), save.Tiles.end(),
+                      [](const TileSave& tile) { return tile.Y == 0; }) < MIN_BOTTOM_ROW_TILES) {
+        return "too few tiles for a game";
+    }
+    const int rows = rules.height + rules.nextTilesHeight;
+    std::vector<bool> taken(static_cast<size_t>(std::max(0, rules.width * rows)), false);
+    for (const TileSave& tile : save.Tiles) {
+        if (tile.X < 0 || tile.X >= rules.width || tile.Y < 0 || tile.Y >= rows ||
+            taken[static_cast<size_t>(tile.X + tile.Y * rules.width)]) {
+            return "a saved tile is outside the board or on another";
+        }
+        taken[static_cast<size_t>(tile.X + tile.Y * rules.width)] = true;
+        if (tile.Number < 1 || tile.Number > MAX_SAVED_NUMBER) {
+            return "a saved tile's number is out of range";
+        }
+    }
+    if (save.RandomState < 0 || save.RandomState > MAX_RANDOM_STATE) {
+        return "the random state is out of range";
+    }
+    if (Random::IsDeadState(save.RandomState)) {
+        return "the random state is dead";
+    }
+    if (save.Barriers < 0 || save.BarrierPoints < 0 || save.BarrierPoints > rules.points) {
+        return "the barrier counts are out of range";
+    }
+    if (save.TimeSeconds < 0 || save.TimeSeconds > MAX_SAVED_TIME_SECONDS) {
+        return "the play time is out of range";
+    }
+    return std::nullopt;
 }
 
 GameSave GameCore::Save() const {

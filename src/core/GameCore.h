@@ -29,6 +29,12 @@ public:
     // a block without a line within 263 draws (kolbrisk-startscan walks them all), so only a
     // broken random source reaches this.
     static constexpr int MAX_START_DRAWS = 1000;
+    // Far beyond what any game reaches (numbers in the tens, scores in the millions), and low
+    // enough that the board's score and number arithmetic cannot overflow from there.
+    static constexpr int MAX_SAVED_NUMBER = 10000;
+    static constexpr int MAX_SAVED_SCORE = 1000000000;
+    // Over thirty years of play; above it the booked time no longer rounds back into an int.
+    static constexpr int MAX_SAVED_TIME_SECONDS = 1000000000;
 
     // Throws std::invalid_argument for settings the board cannot hold.
     explicit GameCore(const CoreRules& rules = {});
@@ -42,6 +48,10 @@ public:
     // checked the save's plausibility; a tile outside the cells or two in one cell throws
     // std::invalid_argument.
     void Restore(const GameSave& save);
+    // Why a save cannot be a game played on `rules`' board, in the words a log would give; none
+    // when it can be played. This is the one test of a save file: whatever it lets through,
+    // Restore takes without a throw and Play keeps within the board's arithmetic.
+    static std::optional<const char*> WhyUnplayable(const GameSave& save, const CoreRules& rules);
     // The save the game keeps at the start of the present turn; play time is the caller's.
     GameSave Save() const;
 

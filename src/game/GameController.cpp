@@ -134,6 +134,7 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
         spawnController->GameStarted(_core->Cells());
     }
     _turn = _core->LastTurn();
+    _gameEndKept = false;
     // A finished game must be reproducible from its seed and moves alone, and a submission
     // carries no barrier count: a new game starts with no raised barrier.
     barrier->LoadGame(0);
@@ -183,6 +184,7 @@ void GameController::LoadSavedGame(const core::GameSave& gameSave) {
     ShowGameKind(gameSave.Seed);
     _core->Restore(gameSave);
     _turn.Clear();
+    _gameEndKept = false;
     spawnController->LoadGame(_core->Cells());
     scoreController->LoadGame(_core->Score());
     barrier->LoadGame(_core->Barriers());
@@ -192,8 +194,8 @@ void GameController::LoadSavedGame(const core::GameSave& gameSave) {
     SetInputOpen(true);
 }
 
-// The core has opened the turn already (drawn its next tiles, or found no swap left); the screen
-// shows it, saves it and opens the board.
+// The core has opened the turn already (drawn its next tiles, or found no swap left) and the move
+// that led here has been kept; the screen shows the turn and opens the board.
 void GameController::StartNewTurn(bool delayTileShow) {
     if (_core->IsGameOver()) {
         GameOver();
@@ -212,7 +214,6 @@ void GameController::StartNewTurn(bool delayTileShow) {
             }
         }
     }
-    SaveGame();
     _state = TurnState::WaitingForMove;
     SetInputOpen(open);
     Tell([this](TurnListener& l) { l.TurnStarted(*_core); });
@@ -230,8 +231,6 @@ void GameController::PlayMove(int index1, int index2, double swapSeconds) {
     _turnRoutine = StartRoutine(TurnRoutine(index1, index2, swapSeconds));
 }
 
-// The save file keeps the turn's start until the next turn opens, so a game killed while its
-// turn is shown resumes before the move.
 engine::Routine GameController::TurnRoutine(int index1, int index2, double swapSeconds) {
     rules::Tile* tile1 = grid->GetTileAtCell(index1);
     rules::Tile* tile2 = grid->GetTileAtCell(index2);
@@ -239,6 +238,7 @@ engine::Routine GameController::TurnRoutine(int index1, int index2, double swapS
     // turn moves it on.
     scoreController->FinishCountUnderMove();
     _turn = _core->Play(index1, index2);
+    KeepTurn();
     // The player's fast animations take the swap too; automatic play keeps its own pace.
     const double swapSpeed = animationSpeed ? animationSpeed->playerSpeed : 1.0;
     co_await moveController->SwapTiles(tile1, tile2, swapSeconds / swapSpeed);
@@ -247,8 +247,43 @@ engine::Routine GameController::TurnRoutine(int index1, int index2, double swapS
     EndTurn();
 }
 
+// The core has decided the whole turn, and a phone can close the game at any moment of the seconds
+// the screen takes to show it: the move is kept now, as the next turn's start, not once shown.
+void GameController::KeepTurn() {
+    // The tutorial's turns are never kept: a game closed during it brings the tutorial back.
+    if (TutorialRunning()) {
+        return;
+    }
+    if (_core->IsGameOver()) {
+        KeepGameEnd();
+        return;
+    }
+    // The records first, so that they are never behind a kept move.
+    scoreController->KeepRecords(_core->Score(), _core->MaxNumber());
+    SaveGame();
+}
+
+// Each step before the save goes: a kill between any two leaves the game either still in its
+// save or already queued for submission, never neither.
+void GameController::KeepGameEnd() {
+    _gameEndKept = true;
+    Tell([this](TurnListener& l) { l.GameEnded(*_core); });  // the score client queues it
+    if (playerStats) {
+        playerStats->IncreaseGameNumber();
+    }
+    if (!TutorialRunning()) {
+        scoreController->KeepRecords(_core->Score(), _core->MaxNumber());
+    }
+    if (_daily) {
+        if (shell::DailyGame* daily = shell::DailyGame::Find()) {
+            daily->GameFinished(_core->Seed(), _core->Score());
+        }
+    }
+    _gameSaveFileManager->Delete();
+}
+
 void GameController::EndTurn() {
-    scoreController->EndTurn(_core->Turns().back().Score, _core->MaxNumber());
+    scoreController->EndTurn(_core->Turns().back().Score);
     Tell([this](TurnListener& l) { l.TurnPlayed(*_core); });
     if (_core->IsGameOver()) {
         GameOver();
@@ -283,7 +318,10 @@ void GameController::SaveGame() {
 void GameController::GameOver() {
     _state = TurnState::Over;
     SetInputOpen(false);
-    _gameSaveFileManager->Delete();
+    // Kept already when a move ended the game; a game can also end as it opens, with no swap.
+    if (!_gameEndKept) {
+        KeepGameEnd();
+    }
     if (animationSpeed) {
         animationSpeed->speed = animationSpeed->playerSpeed;
     }
@@ -295,14 +333,6 @@ engine::Routine GameController::GameOverRoutine() {
     const int score = _core->Score();
     const int bestScore = scoreController->bestScore;
     const int maxNumber = _core->MaxNumber();
-    if (playerStats) {
-        playerStats->IncreaseGameNumber();
-    }
-    if (_daily) {
-        if (shell::DailyGame* daily = shell::DailyGame::Find()) {
-            daily->GameFinished(_core->Seed(), score);
-        }
-    }
     if (_audioController) {
         _audioController->PlayGameOver();
     }

@@ -1,7 +1,8 @@
 // One game from its start to its end, and the owner of every turn: it holds the game core, takes
 // each move (the player's drag, the solver's swap, the tutorial's), has the core play it, has the
 // screen show the turn's events, tells the listeners, and opens the board again. Besides: the
-// seed, play time, the save at the start of every turn, game over and both restarts.
+// seed, play time, keeping each move (the save and the records) the moment the core has played
+// it, game over and both restarts.
 #pragma once
 
 #include <cstdint>
@@ -157,6 +158,10 @@ private:
     void SetInputOpen(bool open);
     void ApplyPlayerSpeed();
     engine::Routine TurnRoutine(int index1, int index2, double swapSeconds);
+    void KeepTurn();
+    // Queues the finished game, counts it, raises the records, ends the daily game and deletes
+    // the save, once per game.
+    void KeepGameEnd();
     void EndTurn();
     template <typename Call>
     void Tell(Call call);
@@ -177,6 +182,7 @@ private:
     float _totalPlayTimeSeconds = 0;
     std::unique_ptr<GameSaveFileManager> _gameSaveFileManager;
     engine::RoutineHandle _gameOverSequence;
+    bool _gameEndKept = false;
     GameSaveFileManager::BoardSettings _board;
     // Every game of a daily or a challenge scene starts from this seed.
     std::optional<int32_t> _fixedSeed;

@@ -23,12 +23,6 @@ public:
     static constexpr std::string_view CHALLENGE_FILE_NAME = "challengesave.json";
     // A real save is a few hundred kilobytes at most; anything bigger is not one.
     static constexpr size_t MAX_FILE_BYTES = 4 << 20;
-    // Far beyond what any game reaches (numbers in the tens, scores in the millions), and low
-    // enough that the board's score and number arithmetic cannot overflow from there.
-    static constexpr int MAX_NUMBER = 10000;
-    static constexpr int MAX_SCORE = 1000000000;
-    // Over thirty years of play; above it the booked time no longer rounds back into an int.
-    static constexpr int MAX_TIME_SECONDS = 1000000000;
 
     // The scene settings a saved game must fit.
     struct BoardSettings {
@@ -49,7 +43,8 @@ public:
     // The saved game, or none: when there is no file, when it is empty (left in place), or
     // when it cannot be read or fails IsValid (then it is deleted).
     std::optional<core::GameSave> Load();
-    // Whether `gameSave` can come from a real game on this board.
+    // Whether `gameSave` can come from a real game on this board: the game core's own test, so
+    // that whatever is loaded can also be restored.
     bool IsValid(const core::GameSave& gameSave) const;
     // Removes the file; true when it is gone (also when there was none).
     bool Delete();

@@ -1,5 +1,5 @@
-// The shown score of settled sequences, the count-up of the shown score, combo points after a combo, and
-// the player's records at the end of each turn.
+// The shown score of settled sequences, the count-up of the shown score, combo points after a
+// combo, and the player's records of each kept move.
 #include "game/ScoreController.h"
 
 #include <algorithm>
@@ -148,25 +148,20 @@ engine::Routine ScoreController::FillBarrierPoints(std::span<const core::TurnEve
     co_await engine::WaitWhile{[row] { return row->IsFilling(); }};
 }
 
-void ScoreController::EndTurn(int16_t turnGain, int maxNumber) {
+void ScoreController::EndTurn(int16_t turnGain) {
     turnScore = turnGain;
-    if (!(tutorialEnabled && *tutorialEnabled)) {
-        UpdatePlayerStats(maxNumber);
-    }
 }
 
-void ScoreController::UpdatePlayerStats(int maxNumber) {
+void ScoreController::KeepRecords(int gameScore, int maxNumber) {
     if (!playerStats) {
         return;
     }
     const int storedBest = playerStats->GetBestScore();
-    // A count-up still running under the next move has its score already.
-    const int best = CountingUnderMove() ? std::max(bestScore, _underMoveScore) : bestScore;
-    if (storedBest < best) {
+    if (storedBest < gameScore) {
         if (storedBest == 0 && enoughScore) {
             enoughScore();
         }
-        playerStats->SetBestScore(best);
+        playerStats->SetBestScore(gameScore);
     }
     if (playerStats->GetMaxNumber() < maxNumber) {
         playerStats->SetMaxNumber(maxNumber);

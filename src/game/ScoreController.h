@@ -1,7 +1,6 @@
 // Shows the score of a move: after each settled sequence the core's gain is shown at once
-// (combo banner, score count-up and combo points side by side). At the end of a turn it keeps
-// the turn's score for the move record and writes a new best score and highest number to the
-// player's records.
+// (combo banner, score count-up and combo points side by side). It also writes a new best score
+// and highest number to the player's records when the turn owner keeps a played move.
 #pragma once
 
 #include <cstdint>
@@ -78,9 +77,11 @@ public:
     void RiseDuringCascade(core::TurnEvent rising);
     // Drops the sequence of a cancelled move: its count-up stops where it is.
     void CancelSequence();
-    // `turnGain` is the move record's score of the turn; `maxNumber` the board's highest.
-    void EndTurn(int16_t turnGain, int maxNumber);
-    void UpdatePlayerStats(int maxNumber);
+    // `turnGain` is the move record's score of the turn.
+    void EndTurn(int16_t turnGain);
+    // Raises the player's records to a played move's score and highest number, the game's as
+    // the core has them (the shown ones may still be counting up).
+    void KeepRecords(int gameScore, int maxNumber);
     void UpdateScore(int newScore);
 
 private:

@@ -23,9 +23,12 @@ public:
     virtual void TurnStarted(const core::GameCore&) {}
     // The screen has shown a move's turn to its end.
     virtual void TurnPlayed(const core::GameCore&) {}
+    // The move just played has ended the game; the screen has yet to show it. Whatever must
+    // outlive the game being closed now is kept here.
+    virtual void GameEnded(const core::GameCore&) {}
     // The move in flight was dropped (a restart, leaving the screen).
     virtual void TurnCancelled() {}
-    // The game is over; the game-over panel is about to come.
+    // The screen has shown the game's end; the game-over panel is about to come.
     virtual void GameOver(const core::GameCore&) {}
     // The game-over panel has been on screen a while.
     virtual void GameOverShown(const core::GameCore&) {}

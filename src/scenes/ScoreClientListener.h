@@ -1,5 +1,6 @@
 // The score client as a listener of the game's turns: each game and turn opens its submission's
-// tag, and a finished game is sent. The game itself knows only the listener interface.
+// tag, and a finished game is queued and sent the moment its last move is played. The game itself
+// knows only the listener interface.
 #pragma once
 
 #include "engine/Component.h"
@@ -18,7 +19,7 @@ public:
     void GameStarted(const core::GameCore& game) override;
     void GameLoaded(const core::GameCore& game) override;
     void TurnStarted(const core::GameCore& game) override;
-    void GameOver(const core::GameCore& game) override;
+    void GameEnded(const core::GameCore& game) override;
 };
 
 }  // namespace kolbrisk::scenes

@@ -71,8 +71,10 @@ void ScoreSender::SendScore(int32_t seed, int32_t score, int32_t maxNumber,
     _turnsData.assign(turnsData.begin(), turnsData.end());
     retryTimeout = 0;
     state = SendState::Prepared;
-    _currentPending = false;
     ++_submission;
+    // Kept before anything else happens to the game, so a kill from here on cannot lose it.
+    _pending->Add(Submission().BuildBody());
+    _currentPending = true;
 }
 
 void ScoreSender::Update() {

@@ -53,7 +53,7 @@ public:
     void StartGame();
     // Every turn starts with a fresh tag, until the combo-points row replaces it.
     void StartNewTurn();
-    // Game over: keeps the game and sends it from the next frame on.
+    // Game over: queues the game in the data folder at once and sends it from the next frame on.
     void SendScore(int32_t seed, int32_t score, int32_t maxNumber,
                    std::span<const core::TurnData> turnsData);
 

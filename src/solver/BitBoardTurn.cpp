@@ -17,7 +17,9 @@ namespace kolbrisk::solver {
 
 namespace {
 
-constexpr int MAX_CELLS = 64;
+constexpr int MAX_CELLS = BitBoardTurn::MAX_CELLS;
+// The most characters one number can take in a dump: "-2147483648".
+constexpr size_t MAX_DIGITS = 11;
 // Numbers are kept one mask each from the lowest up; far beyond any game's spread.
 constexpr int64_t MAX_NUMBER_RANGE = 4096;
 constexpr int MAX_NUMBER = 1 << 24;  // raising never comes near overflow
@@ -49,8 +51,19 @@ bool BitBoardTurn::Fits(const SolverBoard& board) {
                                    int64_t{highest} - lowest <= MAX_NUMBER_RANGE);
 }
 
-BitBoardTurn::BitBoardTurn(core::RaisedTileDesignator& raisedTileDesignator)
-    : _raisedTileDesignator(raisedTileDesignator) {}
+// The lists a board of up to 64 cells can fill are made at their full size here, so that no build
+// or candidate grows one: a number per cell, a mask per number of any board whose numbers spread
+// over no more than its cells, and a group per three cells.
+BitBoardTurn::BitBoardTurn() {
+    constexpr size_t MOST_NUMBERS = 2 * MAX_CELLS + 2;
+    for (Board* state : {&_built, &_board}) {
+        state->numbers.reserve(MAX_CELLS);
+        state->byNumber.reserve(MOST_NUMBERS);
+    }
+    _tileAt.reserve(MAX_CELLS);
+    _groups.reserve(MAX_CELLS / 3);
+    _wideDump.resize(TEXT_ROOM * MAX_DIGITS);
+}
 
 void BitBoardTurn::Build(const SolverBoard& board, const TurnState& state) {
     _state = state;
@@ -377,7 +390,9 @@ int BitBoardTurn::GetRaisedCell(const Group& group) {
             fallen |= uint64_t{1} << i;
         }
     }
-    return first + _raisedTileDesignator.GetHLineIndex(length, fallen) * _rows;
+    // The games' shared table: the same choice as the designator's (a test holds every pattern to
+    // it), and a look-up that never adds to a table as a designator's does.
+    return first + core::RaisedTileDesignator::HLineIndex(length, fallen) * _rows;
 }
 
 // Board tiles and waiting next tiles alike.
@@ -470,14 +485,11 @@ void BitBoardTurn::DropColumn(int x, Mask movers, bool nextTiles) {
 void BitBoardTurn::Dump(std::string& text) {
     const char* const kept = _board.text.data();
     if (_lowest >= 0 && _lowest + _board.top <= 9) {
-        text.assign(kept, _textLength);  // one allocation of the exact size
+        text.assign(kept, _textLength);  // into the room the result keeps
         return;
     }
-    constexpr size_t MAX_DIGITS = 11;  // "-2147483648"
-    std::string& wide = _wideDump;
-    wide.resize(_textLength * MAX_DIGITS);
-    char* const begin = wide.data();
-    char* const end = begin + wide.size();
+    char* const begin = _wideDump.data();
+    char* const end = begin + _wideDump.size();
     char* out = begin;
     for (size_t i = 0; i < _textLength; ++i) {
         if (kept[i] != WIDE) {

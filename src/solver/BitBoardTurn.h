@@ -19,11 +19,14 @@ namespace kolbrisk::solver {
 
 class BitBoardTurn {
 public:
+    // One bit of a 64-bit mask per cell.
+    static constexpr int MAX_CELLS = 64;
+
     // Whether a board can be played here: at most 64 cells, every tile inside them, and numbers
     // spread over a range small enough to keep one mask per number.
     static bool Fits(const SolverBoard& board);
 
-    explicit BitBoardTurn(core::RaisedTileDesignator& raisedTileDesignator);
+    BitBoardTurn();
 
     // Takes a board that Fits and the turn's values for the candidates that follow.
     void Build(const SolverBoard& board, const TurnState& state);
@@ -80,7 +83,6 @@ private:
     void Clear(Mask cells);
     void Dump(std::string& text);
 
-    core::RaisedTileDesignator& _raisedTileDesignator;
     TurnState _state;
     int _columns = 0;
     int _rows = 0;                      // board rows plus next-tile rows

@@ -54,30 +54,35 @@ SwapResult& SwapsFinder::NextResult(int tile1, int tile2) {
     return result;
 }
 
+// Every candidate a board of this shape can have gets its list entry at the first search, with
+// room for the dump of a board of three-digit numbers and for the column heights: later searches
+// on boards of that shape fill them without allocating.
+void SwapsFinder::KeepRoomFor(int width, int rows) {
+    const auto cells = static_cast<size_t>(width) * static_cast<size_t>(rows);
+    // Each tile swaps with every other tile of its row and of its column.
+    const size_t most = cells * static_cast<size_t>(width - 1 + rows - 1);
+    // A dump has a line end per row and a number's digits per cell; the best games reach numbers
+    // in the hundreds.
+    const size_t dump = 3 * cells + static_cast<size_t>(rows);
+    if (_swapResults.size() >= most && _roomWidth == width && _roomRows == rows) {
+        return;
+    }
+    _roomWidth = width;
+    _roomRows = rows;
+    if (_swapResults.size() < most) {
+        _swapResults.resize(most);
+    }
+    for (SwapResult& result : _swapResults) {
+        result.DumpedGrid.reserve(dump);
+        result.Heights.reserve(static_cast<size_t>(width));
+    }
+}
+
 void SwapsFinder::FindOnBitBoard(const SolverBoard& board, const TurnState& state) {
     _bitBoard.Build(board, state);
     const int width = board.width;
     const int rows = board.height + board.nextTilesHeight;
-    std::vector<int>& inRow = _inRow;
-    std::vector<int>& inColumn = _inColumn;
-    inRow.assign(static_cast<size_t>(rows), 0);
-    inColumn.assign(static_cast<size_t>(width), 0);
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const int tile = _bitBoard.BoardTileAt(x, y) >= 0 ? 1 : 0;
-            inRow[y] += tile;
-            inColumn[x] += tile;
-        }
-    }
-    size_t candidates = 0;
-    for (int y = 0; y < rows; ++y) {
-        for (int x = 0; x < width; ++x) {
-            if (_bitBoard.BoardTileAt(x, y) >= 0) {
-                candidates += static_cast<size_t>(inRow[y] - 1 + inColumn[x] - 1);
-            }
-        }
-    }
-    _swapResults.reserve(_resultCount + candidates);
+    KeepRoomFor(width, rows);
     // Both tiles in cell order: rows upwards, each from the left.
     auto trySwap = [&](core::Cell cell1, int tile1, core::Cell cell2) {
         const int tile2 = _bitBoard.BoardTileAt(cell2.x, cell2.y);

@@ -38,8 +38,9 @@ public:
 
     // One result per ordered pair of board tiles sharing a row or a column, in cell order of the
     // first tile, then of the second. Call it at rest, after the turn's next tiles were created.
-    // The list is valid until the next search, which reuses its entries: in steady state a search
-    // allocates nothing.
+    // The list is valid until the next search, which reuses its entries: after the first search
+    // on a board of its shape, a search allocates nothing while the numbers stay below 1000 (a
+    // counting-allocator test holds it to that over recorded games).
     std::span<const SwapResult> Find(const SolverBoard& board, const TurnState& state);
 
     // The result of the one candidate that swaps the tiles with these indices in `board`.
@@ -59,6 +60,7 @@ public:
 
 private:
     bool UsesBitBoard(const SolverBoard& board) const;
+    void KeepRoomFor(int width, int rows);
     void FindOnBitBoard(const SolverBoard& board, const TurnState& state);
     void FindOnSolverGrid(const SolverBoard& board, const TurnState& state);
     SwapResult& NextResult(int tile1, int tile2);
@@ -82,6 +84,9 @@ private:
     // The results: the first _resultCount are the latest search's, the rest keep their storage.
     std::vector<SwapResult> _swapResults;
     size_t _resultCount = 0;
+    // The board shape the entries have room for.
+    int _roomWidth = 0;
+    int _roomRows = 0;
     SolverGrid _solverGrid;
     MatchFinder _matchFinder{_solverGrid};
 
@@ -98,7 +103,7 @@ private:
     Modelling _modelling;
     int _advanceAt = 0;  // the candidate's advance thresholds
     int _removeNumber = 0;
-    BitBoardTurn _bitBoard{_raisedTileDesignator};
+    BitBoardTurn _bitBoard;
 
     // Every line of three on the grid passes through one of these cells: the cells changed since
     // the last search and the lines that search met. Searching only there gives the same groups
@@ -110,9 +115,6 @@ private:
     std::vector<int> _initialLowestEmpty;
     std::vector<SolverTile*> _allTiles;   // the built board's tiles in cell order
     std::vector<SolverTile*> _nextTiles;  // the built board's waiting next tiles
-    // Board tiles per row and per column of the bitboard search, to size the result list.
-    std::vector<int> _inRow;
-    std::vector<int> _inColumn;
 
     // The latest drop's fallen tiles with the rows they fell from, to be put in sweep order.
     struct Fall {

@@ -1,10 +1,11 @@
 // The game killed at random moments (SIGKILL, no chance to clean up) and started again on the
 // same data folder, a few hundred times over, with fixed seeds so a run repeats; each life plays
-// either the normal game or the daily game, each with its own save slot. After every kill each
-// slot must hold a state the game really had at the start of a turn (checked by
-// replaying its moves), the next start must resume exactly that game or, with no save, a new one
-// because the last had ended; the preferences never go backwards and the scores file only ever
-// gains whole lines.
+// the normal game, the daily game or a challenge, each with its own save slot. After every kill
+// each slot must hold a state the game really had at the start of a turn (checked by replaying
+// its moves) and no move the game reported played may be missing from it; the next start must
+// resume exactly that game or, with no save, a new one because the last had ended, and a game
+// that ended is counted and queued for submission; the preferences never go backwards and the
+// scores file only ever gains whole lines.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -32,6 +33,7 @@
 #include "game/GameSaveFileSerializer.h"
 #include "scenes/GameSettings.h"
 #include "scenes/HeadlessGame.h"
+#include "scores/PendingScores.h"
 #include "shell/GameScoreManager.h"
 #include "shell/PrefsManager.h"
 #include "support/TempFolder.h"
@@ -66,9 +68,12 @@ struct KillAt {
     int afterMs = 0;
 };
 
-// Starts the game on `folder` (the daily game on `daily` when given), kills it as `at` says and
-// returns what it printed.
-Life RunAndKill(const std::filesystem::path& folder, int32_t seed, std::optional<int32_t> daily,
+// Which slot a life plays: the normal game, or the daily game or a challenge on a seed of its own.
+enum class SlotKind { Normal, Daily, Challenge };
+
+// Starts the game on `folder` in the slot `kind` (the daily game or the challenge on `fixedSeed`),
+// kills it as `at` says and returns what it printed.
+Life RunAndKill(const std::filesystem::path& folder, int32_t seed, SlotKind kind, int32_t fixedSeed,
                 KillAt at) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
@@ -78,12 +83,13 @@ Life RunAndKill(const std::filesystem::path& folder, int32_t seed, std::optional
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     const std::string folderText = folder.string();
     const std::string seedText = std::to_string(seed);
-    const std::string dailyText = daily ? std::to_string(*daily) : "";
-    std::vector<const char*> argv = {KOLBRISK_AUTOPLAY, "--data-dir", folderText.c_str(), "--seed",
-                                     seedText.c_str()};
-    if (daily) {
-        argv.push_back("--daily");
-        argv.push_back(dailyText.c_str());
+    const std::string fixedText = std::to_string(fixedSeed);
+    // The score client queues every finished game; the headless run sends nothing.
+    std::vector<const char*> argv = {KOLBRISK_AUTOPLAY, "--data-dir",  folderText.c_str(), "--seed",
+                                     seedText.c_str(),  "--score-url", "https://127.0.0.1"};
+    if (kind != SlotKind::Normal) {
+        argv.push_back(kind == SlotKind::Daily ? "--daily" : "--challenge");
+        argv.push_back(fixedText.c_str());
     }
     argv.push_back(nullptr);
     pid_t pid = 0;
@@ -121,9 +127,16 @@ Life RunAndKill(const std::filesystem::path& folder, int32_t seed, std::optional
 }
 
 // The game a start line reports, or none for a new game; nullopt inside when the line is absent.
+// Then the last move the life reported played, already kept.
+struct LastMove {
+    size_t moves = 0;
+    int32_t seed = 0;
+    bool over = false;
+};
 struct StartLine {
     std::optional<core::GameSave> restored;
     int games = 0;
+    std::optional<LastMove> lastMove;
 };
 
 std::optional<StartLine> ReadStartLine(const std::string& output) {
@@ -137,6 +150,13 @@ std::optional<StartLine> ReadStartLine(const std::string& output) {
     if (!json.at("save").is_null()) {
         line.restored = GameSaveFileSerializer::Deserialize(json.at("save").dump());
         EXPECT_TRUE(line.restored.has_value());
+    }
+    // Whole lines only: the kill may cut the last one.
+    for (size_t start = end + 1, next; (next = output.find('\n', start)) != std::string::npos;
+         start = next + 1) {
+        const auto move = nlohmann::json::parse(output.substr(start, next - start));
+        line.lastMove = LastMove{move.at("move").get<size_t>(), move.at("seed").get<int32_t>(),
+                                 move.at("over").get<bool>()};
     }
     return line;
 }
@@ -195,8 +215,16 @@ private:
     int32_t _seed = 0;
 };
 
-// The daily game's seed for every daily life: its games, restarts included, all start from it.
+// The daily game's seed for every daily life, and the challenge's for every challenge life: their
+// games, restarts included, all start from it.
 constexpr int32_t DAILY_SEED = 20261225;
+constexpr int32_t CHALLENGE_SEED = 31415926;
+
+// Whether `later` is `earlier`'s game played on (or not at all).
+bool Continues(const core::GameSave& earlier, const core::GameSave& later) {
+    return earlier.Seed == later.Seed && earlier.TurnsData.size() <= later.TurnsData.size() &&
+           std::equal(earlier.TurnsData.begin(), earlier.TurnsData.end(), later.TurnsData.begin());
+}
 
 // One save slot as the last kill left it.
 struct Slot {
@@ -215,29 +243,38 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
     std::uniform_int_distribution<int> playMs(0, LONGEST_PLAY_MS);
     std::uniform_int_distribution<int> startUpMs(0, LONGEST_START_UP_MS);
     std::uniform_int_distribution<int> eighth(0, 7);
-    std::uniform_int_distribution<int> coin(0, 1);
+    std::uniform_int_distribution<int> whichSlot(0, 2);
 
     TurnStartCheck check;
     Slot slots[] = {{game::GameSaveFileManager::FILE_NAME, {}, {}},
-                    {game::GameSaveFileManager::DAILY_FILE_NAME, {}, {}}};
+                    {game::GameSaveFileManager::DAILY_FILE_NAME, {}, {}},
+                    {game::GameSaveFileManager::CHALLENGE_FILE_NAME, {}, {}}};
+    const char* const slotNames[] = {"normal game", "daily game", "challenge"};
     int bestScore = 0;
     int games = 0;
     std::string scores;
     int resumed = 0;
     int resumedDaily = 0;
+    int resumedChallenge = 0;
     int newGames = 0;
     int killedBeforeFirstMove = 0;
-    int endedUncounted = 0;
+    int killedDuringAMove = 0;
+    int gameEndsSeen = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         SCOPED_TRACE(testing::Message() << "kill " << kill);
         const bool duringStartUp = eighth(random) == 0;
         const KillAt at{duringStartUp, duringStartUp ? startUpMs(random) : playMs(random)};
-        const bool daily = coin(random) == 1;
-        SCOPED_TRACE(daily ? "daily game" : "normal game");
-        Slot& played = slots[daily ? 1 : 0];
-        Slot& other = slots[daily ? 0 : 1];
-        const Life life = RunAndKill(folder.Path(), 1000 + kill,
-                                     daily ? std::optional<int32_t>(DAILY_SEED) : std::nullopt, at);
+        const int slot = whichSlot(random);
+        const auto kind = static_cast<SlotKind>(slot);
+        SCOPED_TRACE(slotNames[slot]);
+        Slot& played = slots[slot];
+        const bool daily = kind == SlotKind::Daily;
+        const int32_t fixedSeed = daily ? DAILY_SEED : CHALLENGE_SEED;
+        std::vector<std::optional<std::string>> others;
+        for (int k = 0; k < 3; ++k) {
+            others.push_back(k == slot ? std::nullopt : slots[k].text);
+        }
+        const Life life = RunAndKill(folder.Path(), 1000 + kill, kind, fixedSeed, at);
 
         const std::optional<StartLine> start = ReadStartLine(life.output);
         if (!start) {
@@ -245,22 +282,27 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
         } else if (played.saved) {
             ASSERT_TRUE(start->restored.has_value()) << "a saved game was not resumed";
             EXPECT_EQ(Comparable(*start->restored), Comparable(*played.saved));
-            ++(daily ? resumedDaily : resumed);
+            ++(kind == SlotKind::Normal ? resumed : daily ? resumedDaily : resumedChallenge);
         } else {
             EXPECT_FALSE(start->restored.has_value());
             ++newGames;
         }
 
-        // The slot this life did not play is exactly as it was.
-        EXPECT_EQ(storage.Read(other.fileName), other.text) << "the other slot changed";
+        // The slots this life did not play are exactly as they were.
+        for (int k = 0; k < 3; ++k) {
+            if (k != slot) {
+                EXPECT_EQ(storage.Read(slots[k].fileName), others[static_cast<size_t>(k)])
+                    << slotNames[k] << "'s slot changed";
+            }
+        }
         const std::optional<std::string> text = storage.Read(played.fileName);
         std::optional<core::GameSave> now;
         if (text) {
             now = GameSaveFileSerializer::Deserialize(*text);
             ASSERT_TRUE(now.has_value()) << "damaged save: " << *text;
             ASSERT_TRUE(saves.IsValid(*now)) << *text;
-            if (daily) {
-                EXPECT_EQ(now->Seed, DAILY_SEED);
+            if (kind != SlotKind::Normal) {
+                EXPECT_EQ(now->Seed, fixedSeed);
             }
             // A save the last kill left already passed.
             if (now != played.saved) {
@@ -273,11 +315,36 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
         const int gamesNow = prefs.GetInt(shell::PrefsManager::GAME_NUMBER);
         EXPECT_GE(bestNow, bestScore);
         EXPECT_GE(gamesNow, games);
-        // A game in progress at the last kill that has no save now has ended, and is counted
-        // unless the kill fell between the end of the game, which deletes the save, and the
-        // count that follows it in the same frame.
-        if (played.saved && !now && gamesNow == games) {
-            ++endedUncounted;
+        // The records are written before the move's save.
+        if (now) {
+            EXPECT_GE(bestNow, now->Score) << "the best score is behind the saved game";
+        }
+        // A game is queued for submission before it is counted, and no service answers here.
+        const size_t pendingNow = scores::PendingScores(storage).Size();
+        EXPECT_GE(pendingNow, static_cast<size_t>(gamesNow)) << "a counted game is not queued";
+        // A game in progress at the last kill that is no longer in its slot has ended; its save
+        // goes last, after its count.
+        if (played.saved && !(now && Continues(*played.saved, *now))) {
+            EXPECT_GT(gamesNow, games) << "a game left its slot uncounted";
+            ++gameEndsSeen;
+        }
+        // No move the life reported played is lost, whenever the kill came.
+        if (start && start->lastMove) {
+            const LastMove& last = *start->lastMove;
+            if (last.over) {
+                EXPECT_FALSE(now && now->Seed == last.seed && now->TurnsData.size() >= last.moves)
+                    << "an ended game is still saved";
+                EXPECT_GT(gamesNow, games) << "an ended game is not counted";
+            } else if (now && now->Seed == last.seed && now->TurnsData.size() < last.moves) {
+                ADD_FAILURE() << "the save has " << now->TurnsData.size() << " moves, the game "
+                              << "had played " << last.moves;
+            } else if (!now || now->Seed != last.seed) {
+                // Only the game's end, in a move after the reported one, takes it away.
+                EXPECT_GT(gamesNow, games) << "the game of the last move is gone uncounted";
+            }
+            // The save is written with the move, before the screen shows it: a kill while a turn
+            // is shown still finds it.
+            ++killedDuringAMove;
         }
 
         const std::string scoresNow = storage.Read(shell::GameScoreManager::FILE_NAME).value_or("");
@@ -292,14 +359,16 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
     }
     const auto lines = std::count(scores.begin(), scores.end(), '\n');
     std::cout << "[ kill     ] " << KILLS << " kills: " << resumed << " resumed normal games, "
-              << resumedDaily << " resumed daily games, " << newGames << " new games, "
-              << killedBeforeFirstMove << " killed before the first move; " << games
-              << " games finished, " << lines << " score lines, " << endedUncounted
-              << " killed between a game's end and its count\n";
-    // The run covers what it is for: resumes of both slots, and games that ended between kills.
-    EXPECT_GT(resumed, KILLS / 8);
-    EXPECT_GT(resumedDaily, KILLS / 8);
-    EXPECT_GT(games, 0);
+              << resumedDaily << " resumed daily games, " << resumedChallenge
+              << " resumed challenges, " << newGames << " new games, " << killedBeforeFirstMove
+              << " killed before the first move, " << killedDuringAMove
+              << " killed after a reported move; " << games << " games finished, " << gameEndsSeen
+              << " game ends between kills, " << lines << " score lines\n";
+    // The run covers what it is for: resumes of every slot, and games that ended between kills.
+    EXPECT_GT(resumed, KILLS / 12);
+    EXPECT_GT(resumedDaily, KILLS / 12);
+    EXPECT_GT(resumedChallenge, KILLS / 12);
+    EXPECT_GT(gameEndsSeen, 0);
 }
 
 }  // namespace

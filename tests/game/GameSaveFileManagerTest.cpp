@@ -11,6 +11,7 @@
 #include <string>
 
 #include "SampleGameSave.h"
+#include "core/GameCore.h"
 #include "game/GameSaveFileSerializer.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
@@ -106,9 +107,9 @@ TEST_F(GameSaveFileManagerTest, ImplausibleGamesAreRejectedAndDeleted) {
         {"negative number", [](core::GameSave& s) { s.Tiles[7].Number = -3; }},
         // Merges of such numbers overflowed the score and the advance.
         {"number beyond any game",
-         [](core::GameSave& s) { s.Tiles[7].Number = GameSaveFileManager::MAX_NUMBER + 1; }},
+         [](core::GameSave& s) { s.Tiles[7].Number = core::GameCore::MAX_SAVED_NUMBER + 1; }},
         {"score beyond any game",
-         [](core::GameSave& s) { s.Score = GameSaveFileManager::MAX_SCORE + 1; }},
+         [](core::GameSave& s) { s.Score = core::GameCore::MAX_SAVED_SCORE + 1; }},
         {"two tiles in one cell",
          [](core::GameSave& s) {
              s.Tiles.push_back({5, 8, 1});
@@ -119,6 +120,10 @@ TEST_F(GameSaveFileManagerTest, ImplausibleGamesAreRejectedAndDeleted) {
         {"negative barriers", [](core::GameSave& s) { s.Barriers = -1; }},
         {"negative combo points", [](core::GameSave& s) { s.BarrierPoints = -1; }},
         {"more combo points than a row holds", [](core::GameSave& s) { s.BarrierPoints = 7; }},
+        // Every draw from a dead state gives 0, so the core could never play on from it.
+        {"dead random state 0", [](core::GameSave& s) { s.RandomState = 0; }},
+        {"dead random state 2147483647", [](core::GameSave& s) { s.RandomState = 2147483647; }},
+        {"dead random state 4294967294", [](core::GameSave& s) { s.RandomState = 4294967294; }},
     };
     for (const Implausible& c : cases) {
         SCOPED_TRACE(c.name);
@@ -137,12 +142,14 @@ TEST_F(GameSaveFileManagerTest, GamesAtTheEdgesOfTheBoardAreAccepted) {
     save.Tiles = {{0, 0, 1}, {5, 0, 1}, {0, 8, 1}, {5, 8, 1}, {0, 7, 1}, {5, 6, 1}};
     save.Score = 1;
     EXPECT_TRUE(manager.IsValid(save));
-    save.Tiles[1].Number = GameSaveFileManager::MAX_NUMBER;
-    save.Score = GameSaveFileManager::MAX_SCORE;
-    save.TimeSeconds = GameSaveFileManager::MAX_TIME_SECONDS;
+    save.Tiles[1].Number = core::GameCore::MAX_SAVED_NUMBER;
+    save.Score = core::GameCore::MAX_SAVED_SCORE;
+    save.TimeSeconds = core::GameCore::MAX_SAVED_TIME_SECONDS;
     save.BarrierPoints = 6;
     save.Barriers = 0;
-    save.RandomState = 0;
+    save.RandomState = 1;
+    EXPECT_TRUE(manager.IsValid(save));
+    save.RandomState = 2147483646;
     EXPECT_TRUE(manager.IsValid(save));
     save.RandomState = INT64_MAX / 16807;
     EXPECT_TRUE(manager.IsValid(save));

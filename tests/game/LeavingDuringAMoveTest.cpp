@@ -1,6 +1,7 @@
-// Restarting or leaving the game screen while a move still plays out: the move in flight is
-// dropped, so a restarted game is exactly the game of its seed and a resumed one is the turn
-// before the move. Every step goes through the real menu taps on the shown game screen.
+// Restarting or leaving the game screen while a move still plays out: the rest of its show is
+// dropped, so a restarted game is exactly the game of its seed, and a resumed one is the turn
+// after the move, which was kept as it was played. Every step goes through the real menu taps on
+// the shown game screen.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,18 +151,18 @@ TEST(LeavingDuringAMoveTest, RestartMidMoveStartsExactlyTheGameOfTheNewSeed) {
     }
 }
 
-void ExpectResumedAsBefore(const GameState& resumed, const GameState& before,
-                           const std::string& where) {
-    EXPECT_EQ(resumed.seed, before.seed) << where;
-    EXPECT_EQ(resumed.tiles, before.tiles) << where;
-    EXPECT_EQ(resumed.score, before.score) << where;
-    EXPECT_EQ(resumed.moves, before.moves) << where;
+// The game at the next turn's start, as the core has it once the move is played; the play time
+// is not part of it.
+core::GameSave NextTurnStart(const scenes::GameScene& s) {
+    core::GameSave save = s.gameController->Core().Save();
+    save.TimeSeconds = 0;
+    return save;
 }
 
-// Leaving keeps the save taken when the turn began; the move in flight never reaches it, so the
-// game comes back as the turn before the move. The late moments are those where the move would
-// have ended while the screen hid.
-TEST(LeavingDuringAMoveTest, ExitMidMoveResumesTheTurnBeforeTheMove) {
+// The move is kept the moment it is played, so leaving while it is shown brings back the settled
+// board after it. The late moments are those where the move would have ended while the screen
+// hid.
+TEST(LeavingDuringAMoveTest, ExitMidMoveResumesTheTurnAfterTheMove) {
     for (const double after : {0.2, 0.6, 1.5, 3.0, 5.0, 5.5, 6.0, 6.3}) {
         const std::string where = "exit " + std::to_string(after) + " s after the drop";
         Screen screen;
@@ -169,40 +170,44 @@ TEST(LeavingDuringAMoveTest, ExitMidMoveResumesTheTurnBeforeTheMove) {
         const std::string save = *screen.f.root.h.storage.Read(GameSaveFileManager::FILE_NAME);
 
         screen.f.Drag(2, 0, 2, 1);
+        const core::GameSave settled = NextTurnStart(screen.s());
+        const std::string kept = *screen.f.root.h.storage.Read(GameSaveFileManager::FILE_NAME);
+        EXPECT_NE(kept, save) << "the move is not kept as it is played";
         screen.f.root.StepSeconds(after);
         ASSERT_FALSE(screen.f.WaitingForMove()) << where;
         screen.ExitThroughTheMenu();
-        EXPECT_EQ(screen.f.root.h.storage.Read(GameSaveFileManager::FILE_NAME), save) << where;
+        EXPECT_EQ(screen.f.root.h.storage.Read(GameSaveFileManager::FILE_NAME), kept) << where;
 
         screen.f.Show();
         screen.f.StepUntilWaiting();
-        ExpectResumedAsBefore(StateOf(screen.s()), before, where);
+        EXPECT_EQ(NextTurnStart(screen.s()), settled) << where;
+        const GameState resumed = StateOf(screen.s());
+        EXPECT_EQ(resumed.moves, before.moves + 1) << where;
+        EXPECT_GT(resumed.score, before.score) << where << ": the cascade scores";
     }
 }
 
 // Quitting ends the world in the middle of the move; the next start of the app resumes the turn
-// before it.
-TEST(LeavingDuringAMoveTest, QuitMidMoveResumesTheTurnBeforeTheMoveOnTheNextStart) {
+// after it.
+TEST(LeavingDuringAMoveTest, QuitMidMoveResumesTheTurnAfterTheMoveOnTheNextStart) {
     for (const double after : {0.4, 1.5, 6.0}) {
         const std::string where = "quit " + std::to_string(after) + " s after the drop";
         const test::TempFolder data;
         test::ScreenSetup setup;
         setup.dataFolder = data.Path();
-        GameState before;
-        std::string save;
+        core::GameSave settled;
         {
             Screen screen(setup);
-            before = screen.SaveTheCascade();
-            save = data.Contents(GameSaveFileManager::FILE_NAME);
+            screen.SaveTheCascade();
             screen.f.Drag(2, 0, 2, 1);
+            settled = NextTurnStart(screen.s());
             screen.f.root.StepSeconds(after);
             ASSERT_FALSE(screen.f.WaitingForMove()) << where;
         }
-        EXPECT_EQ(data.Contents(GameSaveFileManager::FILE_NAME), save) << where;
 
         Screen next(setup);
         next.f.StepUntilWaiting();
-        ExpectResumedAsBefore(StateOf(next.s()), before, where);
+        EXPECT_EQ(NextTurnStart(next.s()), settled) << where;
     }
 }
 

@@ -1,5 +1,5 @@
 // Score as shown: each settled sequence's gain, the count-up, the combo banner, and the player's
-// records at the end of a turn.
+// records of a kept move.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -88,7 +88,7 @@ TEST_F(ScoreControllerTest, ComboShowsBannerAndTheStepWaitsForIt) {
     EXPECT_EQ(s.barrierPoints.filledPoints, 3);
 }
 
-TEST_F(ScoreControllerTest, BestScoreFollowsScoreButIsRecordedOnlyAtTurnEnd) {
+TEST_F(ScoreControllerTest, ShownBestFollowsTheCountUpButOnlyAKeptMoveIsRecorded) {
     s.stats.SetBestScore(50);
     s.score.GameStarted();
     EXPECT_EQ(s.score.bestScore, 50);
@@ -100,51 +100,46 @@ TEST_F(ScoreControllerTest, BestScoreFollowsScoreButIsRecordedOnlyAtTurnEnd) {
     EXPECT_EQ(s.bestScoreText.text, "160");
     EXPECT_EQ(s.stats.GetBestScore(), 50);
 
-    s.score.EndTurn(160, 0);
+    s.score.EndTurn(160);
+    EXPECT_EQ(s.score.turnScore, 160);
+    EXPECT_EQ(s.stats.GetBestScore(), 50) << "the end of the show records nothing";
+    s.score.KeepRecords(160, 5);
     EXPECT_EQ(s.stats.GetBestScore(), 160);
     EXPECT_EQ(shell::PlayerStats(s.h.prefs).GetBestScore(), 160);  // stored, not just cached
 }
 
-TEST_F(ScoreControllerTest, TutorialTurnsRecordNothing) {
-    bool tutorial = true;
-    s.score.tutorialEnabled = &tutorial;
-    s.score.GameStarted();
-    s.ApplySequence(6);
-    s.score.EndTurn(6, 9);
-    EXPECT_EQ(s.score.turnScore, 6);
-    EXPECT_EQ(s.scoreText.text, "6");
-    EXPECT_EQ(s.bestScoreText.text, "0") << "the tutorial's points are not shown as the best";
-    EXPECT_EQ(s.stats.GetBestScore(), 0);
-    EXPECT_EQ(s.stats.GetMaxNumber(), 0);
-
-    // A turn after the tutorial records its board, never the tutorial's points.
-    tutorial = false;
-    s.score.EndTurn(0, 9);
-    EXPECT_EQ(s.stats.GetBestScore(), 0);
-    EXPECT_EQ(s.stats.GetMaxNumber(), 9);
+TEST_F(ScoreControllerTest, RecordsOnlyEverRise) {
+    struct Case {
+        int score, maxNumber, bestAfter, maxAfter;
+    };
+    s.stats.SetBestScore(100);
+    s.stats.SetMaxNumber(8);
+    const Case cases[] = {
+        {40, 7, 100, 8},     // below both: nothing changes
+        {100, 8, 100, 8},    // equal: nothing changes
+        {101, 8, 101, 8},    // the score alone
+        {0, 11, 101, 11},    // the number alone
+        {250, 12, 250, 12},  // both
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "score " << c.score << ", number " << c.maxNumber);
+        s.score.KeepRecords(c.score, c.maxNumber);
+        EXPECT_EQ(s.stats.GetBestScore(), c.bestAfter);
+        EXPECT_EQ(s.stats.GetMaxNumber(), c.maxAfter);
+    }
 }
 
 TEST_F(ScoreControllerTest, FirstRecordedScoreCallsEnoughScoreOnce) {
     int calls = 0;
     s.score.enoughScore = [&] { ++calls; };
     s.score.GameStarted();
-    s.score.EndTurn(0, 3);  // nothing scored yet
+    s.score.KeepRecords(0, 3);  // nothing scored yet
     EXPECT_EQ(calls, 0);
-    for (int turn = 0; turn < 3; ++turn) {
-        s.ApplySequence(6);
-        s.score.EndTurn(6, 3);
+    for (const int score : {6, 12, 18}) {
+        s.score.KeepRecords(score, 3);
     }
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(s.stats.GetBestScore(), 18);
-}
-
-TEST_F(ScoreControllerTest, HighestNumberIsRecordedOnlyWhenHigher) {
-    s.stats.SetMaxNumber(8);
-    s.score.GameStarted();
-    s.score.EndTurn(0, 7);
-    EXPECT_EQ(s.stats.GetMaxNumber(), 8);
-    s.score.EndTurn(0, 11);
-    EXPECT_EQ(s.stats.GetMaxNumber(), 11);
 }
 
 }  // namespace

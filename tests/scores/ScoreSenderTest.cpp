@@ -10,6 +10,7 @@
 
 #include "engine/Http.h"
 #include "engine/Node.h"
+#include "engine/Storage.h"
 #include "engine/headless/Harness.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
@@ -114,6 +115,38 @@ TEST(ScoreSenderTest, FinishedGameIsSentOnceAndTheAnswerKept) {
     EXPECT_EQ(s.sender.state, SendState::Idle);
     EXPECT_EQ(s.sender.globalRank, answer);
     EXPECT_EQ(s.server.RequestCount(), 1u);
+}
+
+// A game closed in the very frame it ended, before any attempt, is still in the data folder;
+// the first attempt replaces that body with its own rather than adding a second.
+TEST(ScoreSenderTest, AFinishedGameIsQueuedBeforeItsFirstAttempt) {
+    test::TempFolder data;
+    {
+        Service s(data.Path());
+        s.server.Answer(ScoreSender::PATH, {.status = 500});
+        s.sender.SendScore(77, 900, 8, MOVES);
+        engine::Storage storage(data.Path());
+        PendingScores queued(storage);
+        ASSERT_EQ(queued.Size(), 1u);
+        const std::optional<protocol::ScoreSubmission> kept = protocol::ScoreSubmission::ReadBody(queued.Newest());
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->seed, 77);
+        EXPECT_EQ(kept->score, 900);
+        EXPECT_EQ(kept->turns, MOVES);
+
+        s.games = 13;  // counted after it was queued
+        ASSERT_TRUE(s.UntilState(SendState::Error));
+        PendingScores afterAttempt(storage);
+        ASSERT_EQ(afterAttempt.Size(), 1u);
+        EXPECT_EQ(protocol::ScoreSubmission::ReadBody(afterAttempt.Newest())->gameNumber, 13);
+    }
+    // The next run sends it.
+    Service next(data.Path());
+    next.server.Answer(ScoreSender::PATH, {.status = 200, .body = RANK_ANSWER});
+    ASSERT_TRUE(next.FramesUntil([&] { return next.server.RequestCount() == 1; }));
+    const std::optional<protocol::ScoreSubmission> sent = Received(next.server.Requests()[0]);
+    ASSERT_TRUE(sent.has_value());
+    EXPECT_EQ(sent->seed, 77);
 }
 
 TEST(ScoreSenderTest, EachFailureGivesErrorAndANewAttemptFiveSecondsLater) {

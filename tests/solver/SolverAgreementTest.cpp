@@ -109,7 +109,7 @@ TEST(SolverAgreementTest, SimulationsAgreeWithTheCoreOverTheRecordedGames) {
     SwapsFinder grid(designator);
     grid.SetPlainSimulation(true);
     SwapsFinder bitSearch(designator);
-    BitBoardTurn bitBoard(designator);
+    BitBoardTurn bitBoard;
     SolverBoard board;
     SwapResult bitResult;
     std::map<std::string, int> differences;

@@ -29,7 +29,9 @@ GameScreenFixture::GameScreenFixture(const ScreenSetup& setup) : root(setup.data
         safe.Min = setup.safeArea->first;
         safe.Max = setup.safeArea->second;
     }
-    root.gameEngine.playerStats->SetBestScore(setup.bestScore);
+    if (setup.bestScore) {
+        root.gameEngine.playerStats->SetBestScore(*setup.bestScore);
+    }
     const shell::ServiceAddresses& a = setup.addresses;
     if (!a.score.empty() || !a.site.empty() || !a.stats.empty() || !a.location.empty()) {
         http = std::make_unique<engine::Http>();

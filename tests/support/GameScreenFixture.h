@@ -29,8 +29,9 @@ struct ScreenSetup {
     int height = 2400;
     // The safe area as fractions of the screen; none is the whole screen.
     std::optional<std::pair<engine::Vec2, engine::Vec2>> safeArea{};
-    // The stored best score: 0 makes the first game the tutorial.
-    int bestScore = 100;
+    // The stored best score: 0 makes the first game the tutorial; none keeps what the data
+    // folder holds.
+    std::optional<int> bestScore = 100;
     // The game's online services; with none the game plays offline.
     shell::ServiceAddresses addresses{};
     // The app's data folder; none is a fresh one that goes with the fixture. A given one keeps

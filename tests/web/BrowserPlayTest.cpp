@@ -1,15 +1,20 @@
 // The web build's page in headless chromium, served by the real services program from loopback:
-// a fresh player's first tutorial move played with the mouse, with WebGL and without it, and a
-// game saved to the browser's storage that resumes where it was after a reload. Where to press comes from the headless twin
-// of the app at the canvas's size; what the page did is read from its file system, from what the
-// services received, and from screenshots kept for a person to look at.
+// a fresh player's first tutorial move played with the mouse, with WebGL and without it, a game
+// saved to the browser's storage that resumes where it was after a reload, and a move kept
+// through a reload that comes while its turn may still be shown. Where to press comes from the
+// headless twin of the app at the canvas's size; what the page did is read from its file system,
+// from what the services received, and from screenshots kept for a person to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "PageFixture.h"
 
@@ -110,6 +115,97 @@ TEST_F(BrowserPlayTest, AGameSavedInTheBrowserResumesWhereItWasAfterAReload) {
     EXPECT_EQ(WithoutTime(resumed), saved.after[1]) << resumed.value_or("");
     browser->Idle(Seconds(1));
     Shot("after-resumed-move");
+}
+
+// The player's records as the page's preferences hold them.
+struct Records {
+    int best = 0;
+    int highest = 0;
+};
+
+// A move is kept the moment it is played: once the copy to IndexedDB that the move started has
+// ended, a reload a tenth of a second, a second or three seconds after the move finds it and the
+// records it raised.
+TEST_F(BrowserPlayTest, AMoveAndItsRecordsAreKeptThroughAReloadSoonAfterIt) {
+    const SavedGame saved = MakeSavedGame();
+    ASSERT_TRUE(saved.after[0]);
+    const auto readRecords = [this] {
+        const nlohmann::json prefs =
+            nlohmann::json::parse(ReadFile("/kolbrisk/prefs.json").value_or("{}"), nullptr, false);
+        return Records{prefs.is_object() ? prefs.value("best_score", 0) : 0,
+                       prefs.is_object() ? prefs.value("max_number", 0) : 0};
+    };
+    const auto settled = [this] {
+        return browser->Evaluate("Module.kolbriskSyncs === Module.kolbriskSyncsStarted")
+            .get<bool>();
+    };
+    LoadUntilFirstFrame(false);
+    TempFolder twinData;
+    std::optional<HeadlessTwin> twin;
+    engine::Vec2 play, from, to;
+    // Seconds from the tap on Play to the game taking a move: the twin's time, twice, with the
+    // page's slack.
+    double opening = 0;
+    for (const double after : {0.1, 1.0, 3.0}) {
+        const std::string round = std::to_string(after).substr(0, 3) + "s";
+        SCOPED_TRACE("reload " + round + " after the move");
+        // Records below the game's, so that the move raises them.
+        nlohmann::json prefs =
+            nlohmann::json::parse(ReadFile("/kolbrisk/prefs.json").value_or("{}"), nullptr, false);
+        if (!prefs.is_object()) {
+            prefs = nlohmann::json::object();
+        }
+        prefs["best_score"] = 1;
+        prefs["max_number"] = 1;
+        // Few enough starts that the rating prompt stays away from the menu.
+        prefs["times_run"] = 1;
+        PlantFile("/kolbrisk/prefs.json", prefs.dump());
+        PlantFile(SAVE_FILE, saved.planted);
+        LoadUntilFirstFrame(true);
+        ASSERT_EQ(ReadFile(SAVE_FILE), saved.planted);
+
+        // Every round opens the same saved game: the twin of the first says where to press and
+        // how long the game takes to open, as PressPlay waits for it.
+        if (!twin) {
+            MirrorPlayerFiles(twinData);
+            twin.emplace(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
+            play = twin->PlayButton();
+        }
+        const auto [x, y] = canvas.OnPage(play);
+        browser->Idle(Seconds(2));
+        Shot("menu-" + round);
+        browser->Tap(x, y);
+        if (opening == 0) {
+            opening = 2 * twin->PressPlay() + 4;
+            from = twin->Cell(saved.next[0].Tile1Idx);
+            to = twin->Cell(saved.next[0].Tile2Idx);
+        }
+        browser->Idle(Seconds(opening));
+        const double syncs = Syncs();
+        Drag(from, to);
+        const auto moved = std::chrono::steady_clock::now();
+        browser->WaitUntil(
+            [&] { return MovesSaved() == saved.moves + 1 && Syncs() > syncs && settled(); },
+            Seconds(30), "the move's copy to IndexedDB to end");
+        const Seconds waited = std::chrono::steady_clock::now() - moved;
+        std::cout << "reload " << round << ": the copy had ended " << waited.count()
+                  << " s after the move\n";
+        if (waited.count() < after) {
+            browser->Idle(Seconds(after) - waited);
+        }
+        Shot("before-reload-" + round);
+
+        LoadUntilFirstFrame(true);
+        const std::optional<std::string> kept = ReadFile(SAVE_FILE);
+        EXPECT_EQ(WithoutTime(kept), saved.after[0]) << kept.value_or("no save");
+        const Records records = readRecords();
+        EXPECT_EQ(records.best, saved.after[0]->Score);
+        int highest = 0;
+        for (const core::TileSave& tile : saved.after[0]->Tiles) {
+            highest = std::max(highest, tile.Number);
+        }
+        EXPECT_EQ(records.highest, highest);
+    }
 }
 
 }  // namespace

@@ -35,17 +35,23 @@ using namespace kolbrisk;
 namespace {
 
 constexpr const char* HELP =
-    R"(usage: kolbrisk-autoplay --data-dir DIR [--strategy N] [--seed S] [--games M] [--daily D]
+    R"(usage: kolbrisk-autoplay --data-dir DIR [--strategy N] [--seed S] [--games M]
+                         [--daily D | --challenge C] [--score-url URL]
        kolbrisk-autoplay --help
 
 Runs the whole game headless on a fast clock and lets the solver play it from the main menu on,
 saving as the game does in DIR; the solver also plays on a game restored from DIR. Once the game screen waits for its first move it prints one
 line, {"save": <the restored game in the save file's form, seed and play time 0, or null for a
 new game>, "games": <games finished>},
-then plays on: M finished games (default: until it is stopped). New games take seeds S, S+1,
-... (default 1). With --daily D it opens the daily game on seed D instead, as the menu's Daily
-entry does: every game on D, saved in the daily slot. Exit status 3 when a fault inside the game
-stops it (its message on standard error).
+then plays on: M finished games (default: until it is stopped). After every frame in which a
+move was played, by then kept in DIR, it prints one line
+{"move": <moves of the game so far>, "seed": <its seed>, "over": <whether it ended the game>}.
+New games take seeds S, S+1, ... (default 1). With --daily D it opens the daily game on seed D
+instead, as the menu's Daily entry does: every game on D, saved in the daily slot; with
+--challenge C a challenge on seed C, saved in the challenge slot. With --score-url the game has
+its score client, but this headless run has no network: finished games wait in DIR's
+pendingscores.json, as they do offline. Exit status 3 when a fault inside the game stops it (its
+message on standard error).
 )";
 
 std::optional<int32_t> ReadInt(std::string_view text) {
@@ -79,6 +85,8 @@ int main(int argc, char** argv) {
     int32_t seed = 1;
     std::optional<int32_t> games;
     std::optional<int32_t> daily;
+    std::optional<int32_t> challenge;
+    std::string scoreUrl;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             std::cout << HELP;
@@ -100,6 +108,11 @@ int main(int argc, char** argv) {
         } else if (args[i] == "--daily" && number) {
             daily = number;  // whole, which g++ 12 can tell is set
             ++i;
+        } else if (args[i] == "--score-url" && hasValue) {
+            scoreUrl = args[++i];
+        } else if (args[i] == "--challenge" && number) {
+            challenge = number;
+            ++i;
         } else {
             std::cerr << "kolbrisk-autoplay: bad option " << args[i] << " (see --help)\n";
             return 1;
@@ -116,6 +129,7 @@ int main(int argc, char** argv) {
         h.frameDuration = scenes::HeadlessGame::FAST_FRAME;
         scenes::AppSettings settings;
         settings.game.solver = {true, strategy, 1, seed};
+        settings.addresses.score = scoreUrl;
         scenes::StartApp(h.world, settings);
         // The play button's way into the game, once the menu is up and takes it.
         shell::GameEngine& engine = shell::GameEngine::Get();
@@ -123,7 +137,11 @@ int main(int argc, char** argv) {
             return engine.scenesManager->IsLoaded(shell::SceneName::MainMenu) &&
                    !engine.scenesManager->Blocked();
         });
-        engine.StartGame(daily);
+        if (challenge) {
+            engine.StartChallenge(*challenge, 0);
+        } else {
+            engine.StartGame(daily);
+        }
 
         scenes::GameScene* scene = nullptr;
         const bool started = h.StepUntil([&] {
@@ -152,8 +170,23 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
 
         const int first = finishedGames();
+        const game::GameController& controller = *scene->gameController;
+        size_t moves = controller.Core().Turns().size();
         while (!games || finishedGames() - first < *games) {
             h.Step(1);
+            const core::GameCore& core = controller.Core();
+            // A new game restarts the count; several moves in one frame show as the last.
+            if (core.Turns().size() != moves) {
+                moves = core.Turns().size();
+                if (moves > 0) {
+                    const std::string played =
+                        "{\"move\":" + std::to_string(moves) +
+                        ",\"seed\":" + std::to_string(core.Seed()) +
+                        ",\"over\":" + (core.IsGameOver() ? "true" : "false") + "}\n";
+                    std::fwrite(played.data(), 1, played.size(), stdout);
+                    std::fflush(stdout);
+                }
+            }
         }
         return 0;
     } catch (const engine::WorldFault& fault) {

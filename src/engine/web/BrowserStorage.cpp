@@ -18,11 +18,15 @@ EM_JS(void, kolbrisk_storage_mount, (const char* folder), {
     FS.syncfs(true, function(error) {
         if (error) console.error("kolbrisk: cannot load the saved files: " + error);
         Module.kolbriskSyncs = 0;
+        Module.kolbriskSyncsStarted = 0;
         _kolbrisk_storage_loaded(error ? 0 : 1);
     });
 });
 
 EM_JS(void, kolbrisk_storage_save, (), {
+    // Counted when it starts, so the page's tests can tell that none is running or waiting: both
+    // counts are equal between two tasks only then.
+    Module.kolbriskSyncsStarted = (Module.kolbriskSyncsStarted || 0) + 1;
     FS.syncfs(false, function(error) {
         if (error) {
             console.error("kolbrisk: cannot save the files: " + error);
