@@ -62,8 +62,9 @@ void MainMenuController::Update() {
         _statsSender->Event("ad_consent");
         adConsentDialog->Show();
     }
-    HandleRateAsking();
+    // The challenge first: a prompt shown as the menu is left would go with it.
     OpenChallenge();
+    HandleRateAsking();
     if (world().input().BackHeld()) {
         OnBackClick();
     }
@@ -72,7 +73,7 @@ void MainMenuController::Update() {
 // Decided once a run, at the first menu frame in which adverts are allowed: by then the player
 // has settled the consent question, so the two prompts never meet.
 void MainMenuController::HandleRateAsking() {
-    if (_handledRateAsking || !_gdpr->CanLoadAd) {
+    if (_handledRateAsking || !_gdpr->CanLoadAd || _gameEngine->scenesManager->Blocked()) {
         return;
     }
     AskForRateManager& manager = *_gameEngine->askForRateManager;

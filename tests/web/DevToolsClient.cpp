@@ -393,6 +393,18 @@ void DevToolsClient::TouchDrag(double fromX, double fromY, double toX, double to
     Touch("touchEnd", {});
 }
 
+void DevToolsClient::TouchFlick(double fromX, double fromY, double toX, double toY, int frames) {
+    Call("Input.dispatchTouchEvent",
+         {{"type", "touchStart"}, {"touchPoints", {Finger(fromX, fromY, 1)}}});
+    Call("Input.dispatchTouchEvent",
+         {{"type", "touchMove"}, {"touchPoints", {Finger(toX, toY, 1)}}});
+    NextFrames();
+    for (int i = 0; i < frames; ++i) {
+        Touch("touchMove", {Finger(toX, toY, 1)});
+    }
+    Touch("touchEnd", {});
+}
+
 void DevToolsClient::TouchTap(double x, double y) {
     Touch("touchStart", {Finger(x, y, 1)});
     Touch("touchEnd", {});
