@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -116,7 +117,12 @@ void ReplayController::SetPlaying(bool playing) {
     }
 }
 
+// The back key leaves as BACK does.
 void ReplayController::Update() {
+    if (world().input().BackPressed() && onBack) {
+        onBack();
+        return;
+    }
     if (!_playing) {
         return;
     }

@@ -26,6 +26,7 @@
 #include "rules/MoveController.h"
 #include "scenes/InterfaceBuilder.h"
 #include "scenes/ScreenLook.h"
+#include "scores/GlobalStatsPanel.h"
 #include "scores/ScoreSharer.h"
 #include "scores/ShareDialog.h"
 #include "scores/ShareErrorDialog.h"
@@ -237,6 +238,14 @@ void LinkGameDialogs(GameScene& s, const GameServices& services) {
     controller.sceneLayer = s.sceneLayer;
     controller.screenPositioner = s.screenPositioner;
     controller.waitIndicator = s.waitIndicator;
+    scores::GlobalStatsPanel* rankings = s.globalStatsPanel;
+    controller.closePanelOnBack = [rankings] {
+        if (!rankings || !rankings->node().ActiveInHierarchy() || rankings->Closing()) {
+            return false;
+        }
+        rankings->Close();
+        return true;
+    };
 
     hints::HintController& hints = *s.hintController;
     hints.hintButton = s.hintButton;

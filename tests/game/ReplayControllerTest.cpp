@@ -481,8 +481,10 @@ TEST(ReplayControllerTest, WatchingAGameInTheAppLeavesThePlayersFilesAlone) {
     h.Step(300);
     EXPECT_EQ(Files(h.DataFolder()), before);
 
-    // BACK leaves for the main menu.
-    replay.onBack();
+    // The back key leaves for the main menu, as BACK does.
+    h.PressBack();
+    h.Step();
+    h.ReleaseBack();
     ASSERT_TRUE(h.StepUntil([&] { return scenes.CurrentScene() == shell::SceneName::MainMenu &&
                                          !scenes.Blocked(); },
                             600));

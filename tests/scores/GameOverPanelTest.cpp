@@ -14,6 +14,8 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "game/GameController.h"
+#include "game/MenuDialog.h"
+#include "scores/GlobalStatsPanel.h"
 #include "scores/ScoreSender.h"
 #include "shell/AudioController.h"
 #include "support/GameScreenFixture.h"
@@ -187,6 +189,27 @@ TEST_F(GameOverPanelTest, RankButtonsWaitForTheAnswer) {
     f.Tap(*panel->globalRankingsButton);
     ASSERT_EQ(f.events.size(), 1u);
     EXPECT_EQ(f.events[0].name, "show_global_rankings");
+}
+
+// The back key closes the rankings over the panel, and only them.
+TEST_F(GameOverPanelTest, TheBackKeyClosesTheRankings) {
+    Open();
+    f.root.StepSeconds(2);
+    Answer(50, 50, 50);
+    f.root.h.Step(1);
+    f.Tap(*panel->globalRankingsButton);
+    ASSERT_EQ(f.events.size(), 1u);
+    f.root.StepSeconds(1.5);
+    GlobalStatsPanel& rankings = *f.s->globalStatsPanel;
+    ASSERT_TRUE(rankings.node().ActiveInHierarchy());
+    f.root.h.PressBack();
+    f.root.h.Step();
+    f.root.h.ReleaseBack();
+    EXPECT_TRUE(rankings.Closing());
+    f.root.StepSeconds(1.5);
+    EXPECT_FALSE(rankings.node().ActiveInHierarchy());
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_FALSE(f.s->menuDialog->visible);
 }
 
 // 3.2 shows at once without the spin and waits half a second; 40.25 counts over 2.2 s with one

@@ -15,6 +15,7 @@
 #include "shell/AdConsentDialog.h"
 #include "shell/AskForRateDialog.h"
 #include "shell/GameEngine.h"
+#include "shell/Gdpr.h"
 #include "shell/PlayButton.h"
 #include "shell/ScenesManager.h"
 #include "shell/SettingsDialog.h"
@@ -221,8 +222,9 @@ TEST_F(MainMenuBackKeyTest, HeldKeyActsAgainEveryHalfSecond) {
 }
 
 // A phone's back key on a prompt means "not now": the rating prompt takes it as "later" and the
-// app stays; the consent question wants a real choice and stays open.
-TEST_F(MainMenuBackKeyTest, ClosesTheRatingPromptAsLaterAndLeavesTheConsentQuestionOpen) {
+// app stays; the consent question reopened from the settings closes with the choice kept, while
+// asked for the first time it wants a real choice and stays open.
+TEST_F(MainMenuBackKeyTest, ClosesTheRatingPromptAsLaterAndTheReopenedConsentQuestion) {
     menu.OpenMenu();
     menu.rateDialog->Show();
     menu.f.StepSeconds(0.5);
@@ -235,11 +237,30 @@ TEST_F(MainMenuBackKeyTest, ClosesTheRatingPromptAsLaterAndLeavesTheConsentQuest
 
     menu.f.StepSeconds(0.6);
     auto& consent = *menu.Find("AdConsentDialog").GetComponent<AdConsentDialog>();
-    consent.Show();
+    menu.Tap("SettingsButton");
     menu.f.StepSeconds(0.6);
+    menu.Tap("ChangeButton");
+    menu.f.StepSeconds(0.6);
+    ASSERT_TRUE(consent.visible);
     PressBack();
     menu.f.StepSeconds(0.6);
     EXPECT_FALSE(Quit());
+    EXPECT_FALSE(consent.visible);
+    EXPECT_TRUE(menu.settingsDialog->visible) << "the settings under it stay";
+    EXPECT_EQ(Gdpr::Get().AdsStatus, AdsStatus::GDPR_PERSONALIZED);
+}
+
+TEST(MainMenuFirstConsentTest, TheBackKeyLeavesTheFirstConsentQuestionOpen) {
+    MenuFixture menu(0, {}, AdsStatus::GDPR);
+    menu.OpenMenu();
+    auto& consent = *menu.Find("AdConsentDialog").GetComponent<AdConsentDialog>();
+    ASSERT_TRUE(consent.visible);
+    menu.f.StepSeconds(0.6);
+    menu.f.h.PressBack();
+    menu.f.h.Step();
+    menu.f.h.ReleaseBack();
+    menu.f.StepSeconds(0.6);
+    EXPECT_FALSE(menu.f.h.platform.QuitRequested());
     EXPECT_TRUE(consent.visible);
     EXPECT_FALSE(consent.closing);
 }
