@@ -26,11 +26,13 @@
 #include "rules/MoveController.h"
 #include "scenes/InterfaceBuilder.h"
 #include "scenes/ScreenLook.h"
+#include "scenes/SettingsDialogBuilder.h"
 #include "scores/GlobalStatsPanel.h"
 #include "scores/ScoreSharer.h"
 #include "scores/ShareDialog.h"
 #include "scores/ShareErrorDialog.h"
 #include "shell/DialogBackdrop.h"
+#include "shell/SettingsDialog.h"
 #include "shell/GameEngine.h"
 
 namespace kolbrisk::scenes {
@@ -188,14 +190,21 @@ void BuildGameDialogs(engine::Node& root, engine::Node& canvas, engine::Button& 
 
     engine::Node* menuCard = nullptr;
     s.menuDialog =
-        &DialogPanel<game::MenuDialog>(canvas, "MenuDialog", {760, 700}, "MENU", menuCard, s);
+        &DialogPanel<game::MenuDialog>(canvas, "MenuDialog", {760, 860}, "MENU", menuCard, s);
     game::MenuDialog* menu = s.menuDialog;
-    CardButton(*menuCard, "ContinueButton", 400, "CONTINUE", true).onClick = [menu] {
+    CardButton(*menuCard, "ContinueButton", 560, "CONTINUE", true).onClick = [menu] {
         menu->Close();
     };
-    s.menuDialog->restartButton = &CardButton(*menuCard, "RestartButton", 240, "RESTART", false);
+    s.menuDialog->restartButton = &CardButton(*menuCard, "RestartButton", 400, "RESTART", false);
     s.menuDialog->restartButton->onClick = [menu] { menu->RestartBoard(); };
-    engine::Button& exit = CardButton(*menuCard, "ExitButton", 80, "MAIN MENU", false);
+    engine::Button& exit = CardButton(*menuCard, "ExitButton", 240, "MAIN MENU", false);
+    // The advert choice stays in the main menu's settings: its dialog lives there.
+    s.settingsDialog = &BuildSettingsDialog(canvas, *s.dialogBackdrop, DIALOG_SHOW_SECONDS);
+    shell::SettingsDialog* settings = s.settingsDialog;
+    CardButton(*menuCard, "SettingsButton", 80, "SETTINGS", false).onClick = [menu, settings] {
+        menu->Close();
+        settings->Show(false, nullptr);
+    };
 
     engine::Node* restartCard = nullptr;
     s.restartDialog = &DialogPanel<game::RestartDialog>(canvas, "RestartDialog", {760, 680},
