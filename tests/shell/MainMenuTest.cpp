@@ -207,6 +207,19 @@ TEST_F(MainMenuBackKeyTest, ClosesTheAboutPanelOrTheSettingsElseQuits) {
     EXPECT_TRUE(Quit());
 }
 
+// A quick tap of Escape, down and up within one frame, closes the settings as a held key does.
+TEST_F(MainMenuBackKeyTest, AKeyTapWithinOneFrameClosesTheSettings) {
+    menu.OpenMenu();
+    menu.Tap("SettingsButton");
+    menu.f.StepSeconds(0.6);
+    ASSERT_TRUE(menu.settingsDialog->visible);
+    menu.f.h.PressBack();
+    menu.f.h.ReleaseBack();
+    menu.f.h.Step();
+    EXPECT_TRUE(menu.settingsDialog->closing);
+    EXPECT_FALSE(Quit());
+}
+
 TEST_F(MainMenuBackKeyTest, HeldKeyActsAgainEveryHalfSecond) {
     menu.OpenMenu();
     menu.Tap("AboutButton");
