@@ -65,6 +65,9 @@ void MainMenuController::Update() {
     // The challenge first: a prompt shown as the menu is left would go with it.
     OpenChallenge();
     HandleRateAsking();
+    if (aboutPanel && aboutPanel->IsVisible()) {
+        _gameEngine->HoldBackThisFrame();
+    }
     // A quick key tap can go down and up within one frame: it counts as well as a held key.
     const engine::Input& input = world().input();
     if (input.BackPressed() || input.BackHeld()) {

@@ -466,6 +466,7 @@ TEST(ReplayControllerTest, WatchingAGameInTheAppLeavesThePlayersFilesAlone) {
     ReplayController& replay = *scenes::FindReplayController(h.world);
     ASSERT_EQ(replay.MoveCount(), static_cast<int>(game.moves.size()));
     h.Step(10);
+    EXPECT_FALSE(h.platform.BackTrapped()) << "on the replay screen back is the browser's";
     const auto before = Files(h.DataFolder());
     ASSERT_FALSE(before.empty());
 

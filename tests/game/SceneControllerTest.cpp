@@ -80,6 +80,7 @@ struct OpenSceneTest : ::testing::Test {
 };
 
 TEST_F(OpenSceneTest, BackKeyOpensAndClosesTheMenuAtMostTwiceASecond) {
+    EXPECT_TRUE(f.root.h.platform.BackTrapped()) << "in a game the back gesture is the game's";
     Back();
     EXPECT_TRUE(Menu().visible);
     EXPECT_TRUE(f.root.gameEngine.GamePlayBlocked);

@@ -207,6 +207,26 @@ TEST_F(MainMenuBackKeyTest, ClosesTheAboutPanelOrTheSettingsElseQuits) {
     EXPECT_TRUE(Quit());
 }
 
+// In a browser the back gesture on the bare menu is the browser's (it leaves the page); with a
+// dialog or the About panel open it is the game's, and closes them.
+TEST_F(MainMenuBackKeyTest, TheBackGestureIsTheGamesOnlyWhileSomethingIsOpen) {
+    menu.OpenMenu();
+    const auto trapped = [&] { return menu.f.h.platform.BackTrapped(); };
+    EXPECT_FALSE(trapped());
+    menu.Tap("SettingsButton");
+    menu.f.h.Step(2);
+    EXPECT_TRUE(trapped());
+    PressBack();
+    menu.f.StepSeconds(0.6);
+    EXPECT_FALSE(trapped());
+    menu.Tap("AboutButton");
+    menu.f.h.Step(2);
+    EXPECT_TRUE(trapped());
+    PressBack();
+    menu.f.StepSeconds(0.6);
+    EXPECT_FALSE(trapped());
+}
+
 // A quick tap of Escape, down and up within one frame, closes the settings as a held key does.
 TEST_F(MainMenuBackKeyTest, AKeyTapWithinOneFrameClosesTheSettings) {
     menu.OpenMenu();
