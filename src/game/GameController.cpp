@@ -279,7 +279,7 @@ engine::Routine GameController::GameOverRoutine() {
     if (screenPositioner) {
         screenPositioner->MoveGridToGameOverPosition();
     }
-    gameOverPanel->SetScores(score, bestScore, maxNumber);
+    gameOverPanel->SetScores(score, bestScore, maxNumber, scoreController->NewBest());
     gameOverPanel->ShowAndSlideIn();
     if (AutomaticPlay()) {
         co_await engine::WaitForSeconds{2};

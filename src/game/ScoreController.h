@@ -52,8 +52,13 @@ public:
     int score = 0;
     // The best score shown: the stored one at the start of the game, raised with `score`.
     int bestScore = 0;
+    // The stored best when this game began; -1 when a restored game already held it.
+    int bestBeforeGame = 0;
     // The last ended turn's gain, as its low 16 bits.
     int16_t turnScore = 0;
+
+    // The game's score is above every earlier game's.
+    bool NewBest() const { return score > 0 && score > bestBeforeGame && score >= bestScore; }
 
     void GameStarted();
     void LoadGame(int savedScore);

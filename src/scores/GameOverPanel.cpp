@@ -85,10 +85,14 @@ void GameOverPanel::SlideSubPanels(float by, bool animated, const std::array<dou
     }
 }
 
-void GameOverPanel::SetScores(int score, int bestScore, int maxNumber) {
+void GameOverPanel::SetScores(int score, int bestScore, int maxNumber, bool newBest) {
     _score = score;
     scoreValue->text = shell::NumberFormat::formatNumber(score);
     bestValue->text = shell::NumberFormat::formatNumber(bestScore);
+    if (bestCaption) {
+        bestCaption->text = newBest ? NEW_BEST_CAPTION : BEST_CAPTION;
+        bestCaption->color = newBest ? newBestColor : bestCaptionColor;
+    }
     _gameScore = gameScoreManager ? gameScoreManager->NewGameScore(score, maxNumber)
                                   : shell::GameScore{{}, score, maxNumber};
     _gameScoreSaveTimeout = GAME_SCORE_SAVE_SECONDS;
@@ -240,9 +244,19 @@ engine::Routine GameOverPanel::ShowGlobalRank() {
     _gameScore.HigherThanPercent28d = rank.Comparison28d.HigherThanPercent;
     // Stored again when stored already: the second line is the one with the percentages.
     SaveGameScore();
-    co_await CountUp(rank.Comparison24h.HigherThanPercent, higherPercentageValue24h);
-    co_await CountUp(rank.Comparison7d.HigherThanPercent, higherPercentageValue7d);
-    co_await CountUp(rank.Comparison28d.HigherThanPercent, higherPercentageValue28d);
+    co_await ShowComparison(rank.Comparison24h, higherPercentageValue24h);
+    co_await ShowComparison(rank.Comparison7d, higherPercentageValue7d);
+    co_await ShowComparison(rank.Comparison28d, higherPercentageValue28d);
+}
+
+// "Better than 0 %" would read as a poor score when there was nothing to beat.
+engine::Routine GameOverPanel::ShowComparison(const GlobalRankComparison& comparison,
+                                              engine::Text* text) {
+    if (comparison.FirstOfPeriod()) {
+        text->text = FIRST_OF_PERIOD;
+        co_return;
+    }
+    co_await CountUp(comparison.HigherThanPercent, text);
 }
 
 engine::Routine GameOverPanel::CountUp(float percent, engine::Text* text) {

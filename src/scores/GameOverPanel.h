@@ -69,6 +69,9 @@ public:
     engine::Button* playButton = nullptr;
     engine::Text* scoreValue = nullptr;
     engine::Text* bestValue = nullptr;
+    engine::Text* bestCaption = nullptr;  // "BEST", or the new best's mark
+    engine::Color bestCaptionColor;
+    engine::Color newBestColor;
     engine::Text* higherPercentageValue24h = nullptr;
     engine::Text* higherPercentageValue7d = nullptr;
     engine::Text* higherPercentageValue28d = nullptr;
@@ -81,7 +84,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-    void SetScores(int score, int bestScore, int maxNumber) override;
+    void SetScores(int score, int bestScore, int maxNumber, bool newBest) override;
     void ShowAndSlideIn() override;
     // Slides every part down off the screen, then hides the panel; ends when it is hidden.
     engine::RoutineHandle SlideOutAndHide() override;
@@ -96,6 +99,10 @@ public:
     // neighbour, and no decimals once a whole target is reached ("7.0 %", "12 %", "40.2 %").
     static std::string PercentText(float value, float target);
     static constexpr const char* TITLE = "GAME OVER";
+    static constexpr const char* BEST_CAPTION = "BEST";
+    static constexpr const char* NEW_BEST_CAPTION = "NEW BEST";
+    // In place of a share, for the period's first score.
+    static constexpr const char* FIRST_OF_PERIOD = "FIRST";
     // "DAILY · 12th of 340".
     static std::string DailyTitle(const DailyPosition& daily);
     // How a challenge game's score compares with the score that challenged it.
@@ -116,6 +123,7 @@ private:
     engine::Routine SlideIn();
     engine::Routine SlideOut();
     engine::Routine ShowGlobalRank();
+    engine::Routine ShowComparison(const GlobalRankComparison& comparison, engine::Text* text);
     engine::Routine CountUp(float percent, engine::Text* text);
     void HidePanel();
     void SaveGameScore();

@@ -80,7 +80,7 @@ struct GameOverPanelTest : ::testing::Test {
         panel->scoreSender = sender;
     }
     void Open(int score = 1234567, int best = 2000000) {
-        panel->SetScores(score, best, 9);
+        panel->SetScores(score, best, 9, false);
         panel->ShowAndSlideIn();
     }
     void Answer(float p24, float p7, float p28, std::string shareId = "s1",
@@ -90,6 +90,11 @@ struct GameOverPanelTest : ::testing::Test {
         rank.Comparison24h.HigherThanPercent = p24;
         rank.Comparison7d.HigherThanPercent = p7;
         rank.Comparison28d.HigherThanPercent = p28;
+        // Other scores in every period: none of these is its first.
+        for (GlobalRankComparison* c :
+             {&rank.Comparison24h, &rank.Comparison7d, &rank.Comparison28d}) {
+            c->LowerThan = 1;
+        }
         rank.ShareId = std::move(shareId);
         sender->globalRank = std::make_shared<const GlobalRank>(rank);
         sender->state = SendState::Finished;
@@ -236,6 +241,21 @@ TEST_F(GameOverPanelTest, PercentagesCountUpOneAfterAnother) {
     EXPECT_EQ(panel->higherPercentageValue7d->text, "40.2 %");
     EXPECT_EQ(panel->higherPercentageValue28d->text, "");
     f.root.StepSeconds(0.5);
+    EXPECT_EQ(panel->higherPercentageValue28d->text, "0 %");
+}
+
+// The first score of a period, with no other score above or below it, says so instead of
+// "0 %"; a lowest score among others still shows its 0 %.
+TEST_F(GameOverPanelTest, TheFirstScoreOfAPeriodSaysSo) {
+    Open();
+    Answer(0, 0, 0);
+    auto rank = std::make_shared<GlobalRank>(*sender->globalRank);
+    rank->Comparison24h.LowerThan = 0;
+    rank->Comparison7d.LowerThan = 0;
+    sender->globalRank = rank;
+    f.root.StepSeconds(4);
+    EXPECT_EQ(panel->higherPercentageValue24h->text, GameOverPanel::FIRST_OF_PERIOD);
+    EXPECT_EQ(panel->higherPercentageValue7d->text, GameOverPanel::FIRST_OF_PERIOD);
     EXPECT_EQ(panel->higherPercentageValue28d->text, "0 %");
 }
 
