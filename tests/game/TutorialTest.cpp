@@ -122,6 +122,12 @@ TEST_F(TutorialTest, ThreeScriptedTurnsThenTheRealGame) {
     }
     EXPECT_EQ(f.events[3].name, "tutorial_finished");
     EXPECT_TRUE(f.events[3].parameters.empty());
+
+    // Left before a move and opened again, the game does not bring the tutorial back.
+    f.ShowMenu();
+    f.Show();
+    EXPECT_FALSE(f.s->tutorialController->tutorialEnabled);
+    EXPECT_FALSE(f.s->moveController->blocked);
 }
 
 TEST_F(TutorialTest, OnlyTheShownTileMovesAndOnlyOntoTheShownTarget) {
