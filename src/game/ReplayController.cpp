@@ -46,6 +46,14 @@ void ReplayController::Load(int32_t seed, const std::vector<std::pair<int, int>>
     _combos.Stop();
     Rewind();
     Draw();
+    // Otherwise a file damaged at its first move would show "MOVE 0 / 0" and nothing else.
+    if (!_error.empty() && boardCaption) {
+        // Two lines, as the caption's plate holds them: the move, then why.
+        std::string line = "Cannot play ";
+        line += _error;
+        line.replace(line.find(": "), 2, ":\n");
+        boardCaption->Show(line);
+    }
 }
 
 void ReplayController::Rewind() {

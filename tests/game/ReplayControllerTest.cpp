@@ -389,6 +389,14 @@ TEST(ReplayControllerTest, DamagedGameShowsItsMovesUpToTheFirstIllegalOne) {
     EXPECT_EQ(replay.MoveCount(), 3);
     EXPECT_NE(replay.Error().find("move 4: "), std::string::npos) << replay.Error();
 
+    // Damaged at its first move, the file leaves nothing to watch: the screen says why.
+    replay.Load(game.seed, {{0, 7}});
+    EXPECT_EQ(replay.MoveCount(), 0);
+    screen.h.Step(2);
+    ASSERT_TRUE(replay.boardCaption->Showing());
+    EXPECT_EQ(replay.boardCaption->text->text,
+              "Cannot play move 1:\ntiles not in one row or column");
+
     // Moves after the game's end are illegal too.
     Moves tooMany = MovesOf(game);
     tooMany.push_back(tooMany.back());
