@@ -76,6 +76,12 @@ shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& 
     dialog.adsTypeText = &type;
     dialog.vibrationText = vibrationButton.FindChild("Label")->GetComponent<engine::Text>();
     dialog.fastAnimationsText = fastButton.FindChild("Label")->GetComponent<engine::Text>();
+    dialog.vibrationFace = vibrationButton.GetComponent<engine::Image>();
+    dialog.fastAnimationsFace = fastButton.GetComponent<engine::Image>();
+    dialog.onFaceColor = look::ACCENT;
+    dialog.onTextColor = look::ON_ACCENT;
+    dialog.offFaceColor = look::CONTROL;
+    dialog.offTextColor = look::TEXT;
     dialog.heightWithoutAdsSettings = 990;
     dialog.heightWithAdsSettings = 1150;
     return dialog;

@@ -188,9 +188,15 @@ TEST(SettingsDialogTest, TheFastAnimationsButtonTurnsThemOnAndOffAndStoresIt) {
     {
         MenuFixture run(0, folder.Path());
         const engine::Text& label = OpenSettingsFor(run, "FastAnimationsButton");
+        const engine::Image& face = *run.Find("FastAnimationsButton").GetComponent<engine::Image>();
         EXPECT_EQ(label.text, "Off") << "off at first";
+        const engine::Color offFace = face.color;
+        const engine::Color offText = label.color;
         run.Tap("FastAnimationsButton");
         EXPECT_EQ(label.text, "On");
+        // On and Off differ in colour too, not only in their word.
+        EXPECT_NE(face.color, offFace);
+        EXPECT_NE(label.color, offText);
         EXPECT_EQ(engine::Prefs(run.f.h.storage).GetInt("fast_animations", 0), 1);
         run.Tap("FastAnimationsButton");
         EXPECT_EQ(label.text, "Off");
