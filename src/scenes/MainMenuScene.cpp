@@ -241,10 +241,12 @@ shell::AdConsentDialog& BuildAdConsentDialog(Node& canvas, shell::DialogBackdrop
         y -= 100;
     }
 
-    MakeButton(box, "AcceptButton", "Yes, personalize ads", BOTTOM, {0, 230}, {800, 140},
+    // The two answers are equally easy to see and to hit: the same size and the same weight of
+    // face, so that neither reads as the one expected.
+    MakeButton(box, "AcceptButton", "Yes, personalize ads", BOTTOM, {0, 250}, {800, 140},
                look::ACCENT, look::ON_ACCENT, [&dialog] { dialog.OnYesClick(); });
-    MakeButton(box, "DeclineButton", "No, thanks", BOTTOM, {0, 70}, {800, 130}, look::CONTROL,
-               look::TEXT, [&dialog] { dialog.OnNoClick(); });
+    MakeButton(box, "DeclineButton", "No, thanks", BOTTOM, {0, 90}, {800, 140}, look::TEXT,
+               look::ON_ACCENT, [&dialog] { dialog.OnNoClick(); });
     return dialog;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "MenuFixture.h"
+#include "engine/ColorMeasure.h"
 #include "engine/Easing.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
@@ -296,6 +297,23 @@ TEST(MainMenuFirstConsentTest, TheBackKeyLeavesTheFirstConsentQuestionOpen) {
     EXPECT_FALSE(menu.f.h.platform.QuitRequested());
     EXPECT_TRUE(consent.visible);
     EXPECT_FALSE(consent.closing);
+}
+
+
+// "No" is as easy to see and to hit as "Yes": the same size, and a face that stands out from the
+// dialog at least as much.
+TEST(ConsentDialogLookTest, BothAnswersAreEquallyVisible) {
+    MenuFixture menu(0, {}, AdsStatus::GDPR);
+    menu.OpenMenu();
+    const engine::Node& yes = menu.Find("AcceptButton");
+    const engine::Node& no = menu.Find("DeclineButton");
+    EXPECT_EQ(yes.GetComponent<engine::RectTransform>()->sizeDelta,
+              no.GetComponent<engine::RectTransform>()->sizeDelta);
+    const engine::Color surface = yes.Parent()->GetComponent<engine::Image>()->color;
+    const auto standsOut = [&](const engine::Node& button) {
+        return engine::ContrastRatio(button.GetComponent<engine::Image>()->color, surface);
+    };
+    EXPECT_GE(standsOut(no), standsOut(yes));
 }
 
 }  // namespace
