@@ -79,13 +79,12 @@ engine::Button& CardButton(engine::Node& card, const char* name, float y, const 
                       look);
 }
 
-// A dialog of the hint flow: a title, a line of text under it and its buttons below; a second
-// button makes the card taller.
+// A dialog of the hint flow: a title, a line of text under it and its buttons below; the card's
+// height makes room for them with even gaps (a second button or a second line needs more).
 template <class Dialog>
 Dialog& HintDialog(engine::Node& canvas, const char* name, const char* title, const char* text,
-                   bool twoButtons, engine::Node*& card, GameScene& s) {
-    Dialog& dialog =
-        DialogPanel<Dialog>(canvas, name, {760, twoButtons ? 640.0f : 560.0f}, title, card, s);
+                   float height, engine::Node*& card, GameScene& s) {
+    Dialog& dialog = DialogPanel<Dialog>(canvas, name, {760, height}, title, card, s);
     ui::Label(*card, "Text", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-80, 140}}, text, 40,
               look::TEXT_DIM);
     return dialog;
@@ -123,7 +122,7 @@ void BuildHints(engine::Node& root, engine::Node& canvas, engine::Node& header, 
     engine::Node* card = nullptr;
     s.noHintsLeftDialog = &HintDialog<hints::NoHintsLeftDialog>(
         canvas, "NoHintsLeftDialog", "NO HINTS LEFT", "Watch a short video\nfor 3 more hints?",
-        true, card, s);
+        640, card, s);
     CardButton(*card, "WatchButton", 200, "WATCH", true).onClick = [hints] {
         hints->WatchRewardedAd();
     };
@@ -134,12 +133,12 @@ void BuildHints(engine::Node& root, engine::Node& canvas, engine::Node& header, 
 
     s.noAdDialog = &HintDialog<hints::NoAdDialog>(canvas, "NoAdDialog", "NO VIDEO",
                                                   "No video is ready just now.\nTry again later.",
-                                                  false, card, s);
+                                                  560, card, s);
     hints::NoAdDialog* noAd = s.noAdDialog;
     CardButton(*card, "OkButton", 70, "OK", true).onClick = [noAd] { noAd->Close(); };
 
     s.hintRewardDialog = &HintDialog<hints::HintRewardDialog>(
-        canvas, "HintRewardDialog", "THANK YOU", "3 hints were added.", false, card, s);
+        canvas, "HintRewardDialog", "THANK YOU", "3 hints were added.", 520, card, s);
     hints::HintRewardDialog* reward = s.hintRewardDialog;
     CardButton(*card, "OkButton", 70, "OK", true).onClick = [reward] { reward->Close(); };
 }
