@@ -394,15 +394,29 @@ void DevToolsClient::TouchDrag(double fromX, double fromY, double toX, double to
 }
 
 void DevToolsClient::TouchFlick(double fromX, double fromY, double toX, double toY, int frames) {
-    Call("Input.dispatchTouchEvent",
-         {{"type", "touchStart"}, {"touchPoints", {Finger(fromX, fromY, 1)}}});
-    Call("Input.dispatchTouchEvent",
-         {{"type", "touchMove"}, {"touchPoints", {Finger(toX, toY, 1)}}});
+    // DevTools' own touch events each wait for the page to take them, which lets a frame pass
+    // between two; touch events made by the page itself, in one script, come in one task. The
+    // finger is the element under the press, as a real one's target is.
+    const auto point = [](double x, double y) {
+        return std::to_string(x) + ", " + std::to_string(y);
+    };
+    Evaluate("(() => { const at = (x, y) => { const target = document.elementFromPoint(x, y);"
+             " const t = new Touch({identifier: 7, target, clientX: x, clientY: y});"
+             " return {target, t}; };"
+             " const send = (type, x, y, down) => { const {target, t} = at(x, y);"
+             " target.dispatchEvent(new TouchEvent(type, {bubbles: true, cancelable: true,"
+             " touches: down ? [t] : [], targetTouches: down ? [t] : [], changedTouches: [t]}));"
+             " };"
+             " window.kolbriskFlick = send;"
+             " send('touchstart', " + point(fromX, fromY) + ", true);"
+             " send('touchmove', " + point(toX, toY) + ", true); return true; })()");
     NextFrames();
     for (int i = 0; i < frames; ++i) {
-        Touch("touchMove", {Finger(toX, toY, 1)});
+        Evaluate("window.kolbriskFlick('touchmove', " + point(toX, toY) + ", true); true");
+        NextFrames();
     }
-    Touch("touchEnd", {});
+    Evaluate("window.kolbriskFlick('touchend', " + point(toX, toY) + ", false); true");
+    NextFrames();
 }
 
 void DevToolsClient::TouchTap(double x, double y) {
