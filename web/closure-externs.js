@@ -8,6 +8,8 @@
 var kolbriskPage;
 // index.html hands the game this, called once the first frame is drawn.
 kolbriskPage.kolbriskOnFirstFrame;
+// index.html hands the game this too: whether the back gesture is the game's or the browser's.
+kolbriskPage.kolbriskTrapBack;
 // What the game tells the page and its tests.
 kolbriskPage.kolbriskFirstFrameMs;
 kolbriskPage.kolbriskFrames;

@@ -12,6 +12,7 @@ void Input::BeginFrame() {
                 _pointerPressed = !_pointerHeld;
                 _pointerHeld = true;
                 _pointerPosition = e.point;
+                _pressPosition = e.point;
                 break;
             case Kind::PointerMove:
                 _pointerPosition = e.point;

@@ -14,7 +14,11 @@ public:
     bool PointerPressed() const { return _pointerPressed; }
     bool PointerHeld() const { return _pointerHeld; }
     bool PointerReleased() const { return _pointerReleased; }
+    // The last point the pointer was seen at this frame.
     Vec2 PointerPosition() const { return _pointerPosition; }
+    // Where the present (or last) press went down. A fast finger can press and move within one
+    // frame; what the press picks belongs to this point, not to where the pointer went after.
+    Vec2 PointerPressPosition() const { return _pressPosition; }
     bool BackPressed() const { return _backPressed; }
     bool BackHeld() const { return _backHeld; }
 
@@ -39,6 +43,7 @@ private:
     bool _pointerHeld = false;
     bool _pointerReleased = false;
     Vec2 _pointerPosition;
+    Vec2 _pressPosition;
     bool _backPressed = false;
     bool _backHeld = false;
 };

@@ -153,7 +153,7 @@ void InterfaceInput::Step() {
     const Vec2 point = input.PointerPosition();
     // A press and its release can arrive in one frame; the press goes first.
     if (input.PointerPressed()) {
-        Press(point);
+        Press(input.PointerPressPosition());
     }
     if (input.PointerHeld()) {
         Hold(point);

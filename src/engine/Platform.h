@@ -38,6 +38,11 @@ public:
     // A short buzz of the device, where it has a vibration motor and lets the game use it.
     virtual void Vibrate(int milliseconds) { (void)milliseconds; }
 
+    // Whether the back gesture goes to the game (as its back key) or to the browser's history;
+    // only a browser acts on it, as a phone's system back is always the game's.
+    virtual void SetBackTrapped(bool trapped) { _backTrapped = trapped; }
+    bool BackTrapped() const { return _backTrapped; }
+
     // A general-purpose random source, for values that are never replayed.
     std::mt19937& Random() { return _random; }
     // A non-negative integer below `bound` from the general-purpose source.
@@ -53,6 +58,7 @@ protected:
 private:
     int _targetFrameRate = 60;
     bool _quitRequested = false;
+    bool _backTrapped = false;
     std::mt19937 _random;
 };
 

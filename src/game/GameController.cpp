@@ -97,8 +97,10 @@ void GameController::StartGame() {
 // limits do not see.
 bool GameController::ShouldStartTutorial() const {
     // The tutorial plays a board of its own, and a daily or challenge game must be its board.
+    // Once played to its end it does not come back, even before the player's first score.
     return tutorialController && !_startedTutorial && !AutomaticPlay() && !_fixedSeed &&
-           playerStats && playerStats->GetBestScore() == 0;
+           playerStats && playerStats->GetBestScore() == 0 &&
+           !shell::PrefsManager(world().prefs()).GetTutorialDone();
 }
 
 bool GameController::AutomaticPlay() const {
@@ -342,7 +344,7 @@ engine::Routine GameController::GameOverRoutine() {
     if (screenPositioner) {
         screenPositioner->MoveGridToGameOverPosition();
     }
-    gameOverPanel->SetScores(score, bestScore, maxNumber);
+    gameOverPanel->SetScores(score, bestScore, maxNumber, scoreController->NewBest());
     gameOverPanel->ShowAndSlideIn();
     if (AutomaticPlay()) {
         co_await engine::WaitForSeconds{2};

@@ -9,7 +9,8 @@ namespace kolbrisk::game {
 class GameOverView {
 public:
     virtual ~GameOverView() = default;
-    virtual void SetScores(int score, int bestScore, int maxNumber) = 0;
+    // `newBest`: the score beat every earlier game's.
+    virtual void SetScores(int score, int bestScore, int maxNumber, bool newBest) = 0;
     virtual void ShowAndSlideIn() = 0;
     // Slides the panel off the screen, then hides it; ends when it is hidden.
     virtual engine::RoutineHandle SlideOutAndHide() = 0;

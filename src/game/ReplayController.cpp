@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/Input.h"
 #include "engine/Node.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -45,6 +46,14 @@ void ReplayController::Load(int32_t seed, const std::vector<std::pair<int, int>>
     _combos.Stop();
     Rewind();
     Draw();
+    // Otherwise a file damaged at its first move would show "MOVE 0 / 0" and nothing else.
+    if (!_error.empty() && boardCaption) {
+        // Two lines, as the caption's plate holds them: the move, then why.
+        std::string line = "Cannot play ";
+        line += _error;
+        line.replace(line.find(": "), 2, ":\n");
+        boardCaption->Show(line);
+    }
 }
 
 void ReplayController::Rewind() {
@@ -116,7 +125,12 @@ void ReplayController::SetPlaying(bool playing) {
     }
 }
 
+// The back key leaves as BACK does.
 void ReplayController::Update() {
+    if (world().input().BackPressed() && onBack) {
+        onBack();
+        return;
+    }
     if (!_playing) {
         return;
     }

@@ -131,7 +131,8 @@ void SceneController::OnBackClick() {
     }
     // An open dialog takes the key first, as on a phone: the restart question closes and the
     // menu under it stays.
-    if (_gameEngine->openDialogs.HandleBack() || gameController->IsGameOver()) {
+    if (_gameEngine->openDialogs.HandleBack() || (closePanelOnBack && closePanelOnBack()) ||
+        gameController->IsGameOver()) {
         return;
     }
     OnMenuButtonClick();

@@ -3,6 +3,8 @@
 // handles the back key, the menu and the way back to the main menu.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "engine/Component.h"
@@ -55,6 +57,9 @@ public:
     SceneLayer* sceneLayer = nullptr;
     ScreenPositioner* screenPositioner = nullptr;
     WaitIndicator* waitIndicator = nullptr;
+    // A panel over the board that the back key closes before anything else (the rankings);
+    // true when one was open and took the key.
+    std::function<bool()> closePanelOnBack;
 
     void Awake() override;
     // The scene's first frame: everything waits hidden for the show sequence.

@@ -39,6 +39,7 @@ void ScoreController::GameStarted() {
     score = 0;
     SetText(scoreText, score);
     bestScore = StoredBestScore();
+    bestBeforeGame = bestScore;
     SetText(bestScoreText, bestScore);
 }
 
@@ -46,6 +47,9 @@ void ScoreController::LoadGame(int savedScore) {
     score = savedScore;
     SetText(scoreText, score);
     bestScore = StoredBestScore();
+    // The records are raised as a game scores, so a stored best no higher than the saved score
+    // is this game's own.
+    bestBeforeGame = bestScore > savedScore ? bestScore : -1;
     SetText(bestScoreText, bestScore);
 }
 

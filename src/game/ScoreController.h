@@ -55,8 +55,13 @@ public:
     // A daily game shows the best of its day in place of the player's best; set before the game
     // starts or loads, none for any other game.
     std::optional<int> dailyBest;
+    // The stored best when this game began; -1 when a restored game already held it.
+    int bestBeforeGame = 0;
     // The last ended turn's gain, as its low 16 bits.
     int16_t turnScore = 0;
+
+    // The game's score is above every earlier game's.
+    bool NewBest() const { return score > 0 && score > bestBeforeGame && score >= bestScore; }
 
     void GameStarted();
     void LoadGame(int savedScore);

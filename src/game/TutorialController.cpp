@@ -13,6 +13,7 @@
 #include "rules/MoveController.h"
 #include "rules/SpawnController.h"
 #include "shell/AudioController.h"
+#include "shell/PrefsManager.h"
 
 namespace kolbrisk::game {
 
@@ -158,6 +159,7 @@ void TutorialController::SwappedTile() {
 void TutorialController::StopTutorial() {
     PlayClick();
     SendEvent("tutorial_finished");
+    shell::PrefsManager(world().prefs()).SetTutorialDone();
     HidePlayButton();
     HidePanel();
     tutorialEnabled = false;

@@ -18,6 +18,12 @@ struct GlobalRankComparison {
     float HigherThanPercent = 0;  // 0 to 100
     float LowerThanPercent = 0;
 
+    // No other score in the period, above or below: this one is its first.
+    bool FirstOfPeriod() const {
+        return HigherThan == 0 && LowerThan == 0 && HigherThanPercent == 0 &&
+               LowerThanPercent == 0;
+    }
+
     friend bool operator==(const GlobalRankComparison&, const GlobalRankComparison&) = default;
 };
 

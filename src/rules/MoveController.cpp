@@ -26,7 +26,9 @@ void RequireAlive(const engine::Ref<Tile>& tile) {
 }
 }  // namespace
 
-// The press frame also runs the drag, and a release in the same frame drops at once.
+// The press picks the tile under the point pressed, even when the pointer has moved on within
+// the same frame; that frame also runs the drag, and a release in it drags to the release point
+// and drops at once.
 void MoveController::Update() {
     if (_returning || (playBlocked && playBlocked())) {
         return;
@@ -34,7 +36,7 @@ void MoveController::Update() {
     const engine::Input& input = world().input();
     if (blocked) {
         // While a turn is shown, a press on the board asks for the settled board at once.
-        if (input.PointerPressed() && turnOwner && OnBoard(PointerWorld())) {
+        if (input.PointerPressed() && turnOwner && OnBoard(ToWorld(input.PointerPressPosition()))) {
             turnOwner->SkipPlayback();
         }
         return;
@@ -42,7 +44,7 @@ void MoveController::Update() {
     if (input.PointerPressed()) {
         Pick();
     }
-    if (input.PointerHeld()) {
+    if (input.PointerHeld() || input.PointerReleased()) {
         Drag();
     }
     if (input.PointerReleased()) {
@@ -57,8 +59,12 @@ bool MoveController::OnBoard(engine::Vec2 point) const {
            local.y >= -0.5f && local.y < top - 0.5f;
 }
 
+engine::Vec2 MoveController::ToWorld(engine::Vec2 screenPoint) const {
+    return world().camera().ScreenToWorld(screenPoint);
+}
+
 engine::Vec2 MoveController::PointerWorld() const {
-    return world().camera().ScreenToWorld(world().input().PointerPosition());
+    return ToWorld(world().input().PointerPosition());
 }
 
 void MoveController::Pick() {
@@ -71,7 +77,7 @@ void MoveController::Pick() {
     if (turnOwner) {
         turnOwner->Playing();
     }
-    Tile* tile = grid->GetTileAtWorldPosition(PointerWorld());
+    Tile* tile = grid->GetTileAtWorldPosition(ToWorld(world().input().PointerPressPosition()));
     if (!tile || tile->nextTile || (tutorialController && !tutorialController->CanDragTile(*tile))) {
         return;
     }

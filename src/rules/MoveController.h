@@ -53,6 +53,7 @@ public:
     Tile* TargetTile() const { return _targetTile; }
 
 private:
+    engine::Vec2 ToWorld(engine::Vec2 screenPoint) const;
     engine::Vec2 PointerWorld() const;
     bool OnBoard(engine::Vec2 point) const;
     void RememberTilesOriginPos();

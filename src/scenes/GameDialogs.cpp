@@ -26,10 +26,13 @@
 #include "rules/MoveController.h"
 #include "scenes/InterfaceBuilder.h"
 #include "scenes/ScreenLook.h"
+#include "scenes/SettingsDialogBuilder.h"
+#include "scores/GlobalStatsPanel.h"
 #include "scores/ScoreSharer.h"
 #include "scores/ShareDialog.h"
 #include "scores/ShareErrorDialog.h"
 #include "shell/DialogBackdrop.h"
+#include "shell/SettingsDialog.h"
 #include "shell/GameEngine.h"
 
 namespace kolbrisk::scenes {
@@ -76,13 +79,12 @@ engine::Button& CardButton(engine::Node& card, const char* name, float y, const 
                       look);
 }
 
-// A dialog of the hint flow: a title, a line of text under it and its buttons below; a second
-// button makes the card taller.
+// A dialog of the hint flow: a title, a line of text under it and its buttons below; the card's
+// height makes room for them with even gaps (a second button or a second line needs more).
 template <class Dialog>
 Dialog& HintDialog(engine::Node& canvas, const char* name, const char* title, const char* text,
-                   bool twoButtons, engine::Node*& card, GameScene& s) {
-    Dialog& dialog =
-        DialogPanel<Dialog>(canvas, name, {760, twoButtons ? 640.0f : 560.0f}, title, card, s);
+                   float height, engine::Node*& card, GameScene& s) {
+    Dialog& dialog = DialogPanel<Dialog>(canvas, name, {760, height}, title, card, s);
     ui::Label(*card, "Text", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-80, 140}}, text, 40,
               look::TEXT_DIM);
     return dialog;
@@ -120,7 +122,7 @@ void BuildHints(engine::Node& root, engine::Node& canvas, engine::Node& header, 
     engine::Node* card = nullptr;
     s.noHintsLeftDialog = &HintDialog<hints::NoHintsLeftDialog>(
         canvas, "NoHintsLeftDialog", "NO HINTS LEFT", "Watch a short video\nfor 3 more hints?",
-        true, card, s);
+        640, card, s);
     CardButton(*card, "WatchButton", 200, "WATCH", true).onClick = [hints] {
         hints->WatchRewardedAd();
     };
@@ -131,12 +133,12 @@ void BuildHints(engine::Node& root, engine::Node& canvas, engine::Node& header, 
 
     s.noAdDialog = &HintDialog<hints::NoAdDialog>(canvas, "NoAdDialog", "NO VIDEO",
                                                   "No video is ready just now.\nTry again later.",
-                                                  false, card, s);
+                                                  560, card, s);
     hints::NoAdDialog* noAd = s.noAdDialog;
     CardButton(*card, "OkButton", 70, "OK", true).onClick = [noAd] { noAd->Close(); };
 
     s.hintRewardDialog = &HintDialog<hints::HintRewardDialog>(
-        canvas, "HintRewardDialog", "THANK YOU", "3 hints were added.", false, card, s);
+        canvas, "HintRewardDialog", "THANK YOU", "3 hints were added.", 520, card, s);
     hints::HintRewardDialog* reward = s.hintRewardDialog;
     CardButton(*card, "OkButton", 70, "OK", true).onClick = [reward] { reward->Close(); };
 }
@@ -187,14 +189,21 @@ void BuildGameDialogs(engine::Node& root, engine::Node& canvas, engine::Button& 
 
     engine::Node* menuCard = nullptr;
     s.menuDialog =
-        &DialogPanel<game::MenuDialog>(canvas, "MenuDialog", {760, 700}, "MENU", menuCard, s);
+        &DialogPanel<game::MenuDialog>(canvas, "MenuDialog", {760, 860}, "MENU", menuCard, s);
     game::MenuDialog* menu = s.menuDialog;
-    CardButton(*menuCard, "ContinueButton", 400, "CONTINUE", true).onClick = [menu] {
+    CardButton(*menuCard, "ContinueButton", 560, "CONTINUE", true).onClick = [menu] {
         menu->Close();
     };
-    s.menuDialog->restartButton = &CardButton(*menuCard, "RestartButton", 240, "RESTART", false);
+    s.menuDialog->restartButton = &CardButton(*menuCard, "RestartButton", 400, "RESTART", false);
     s.menuDialog->restartButton->onClick = [menu] { menu->RestartBoard(); };
-    engine::Button& exit = CardButton(*menuCard, "ExitButton", 80, "MAIN MENU", false);
+    engine::Button& exit = CardButton(*menuCard, "ExitButton", 240, "MAIN MENU", false);
+    // The advert choice stays in the main menu's settings: its dialog lives there.
+    s.settingsDialog = &BuildSettingsDialog(canvas, *s.dialogBackdrop, DIALOG_SHOW_SECONDS);
+    shell::SettingsDialog* settings = s.settingsDialog;
+    CardButton(*menuCard, "SettingsButton", 80, "SETTINGS", false).onClick = [menu, settings] {
+        menu->Close();
+        settings->Show(false, nullptr);
+    };
 
     engine::Node* restartCard = nullptr;
     s.restartDialog = &DialogPanel<game::RestartDialog>(canvas, "RestartDialog", {760, 680},
@@ -237,6 +246,14 @@ void LinkGameDialogs(GameScene& s, const GameServices& services) {
     controller.sceneLayer = s.sceneLayer;
     controller.screenPositioner = s.screenPositioner;
     controller.waitIndicator = s.waitIndicator;
+    scores::GlobalStatsPanel* rankings = s.globalStatsPanel;
+    controller.closePanelOnBack = [rankings] {
+        if (!rankings || !rankings->node().ActiveInHierarchy() || rankings->Closing()) {
+            return false;
+        }
+        rankings->Close();
+        return true;
+    };
 
     hints::HintController& hints = *s.hintController;
     hints.hintButton = s.hintButton;

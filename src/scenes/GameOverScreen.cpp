@@ -38,8 +38,10 @@ void BuildScores(scores::GameOverPanel& panel, engine::Node& root) {
               TEXT_DIM);
     panel.scoreValue =
         &ui::Label(n, "ScoreValue", Stretch({0, 0.05f}, {0.5f, 0.62f}), "0", 76, TEXT, true);
-    panel.bestCaption = &ui::Label(n, "BestCaption", Stretch({0.5f, 0.58f}, {1, 0.95f}), "BEST",
-                                   CAPTION_SIZE, TEXT_DIM);
+    panel.bestCaption = &ui::Label(n, "BestCaption", Stretch({0.5f, 0.58f}, {1, 0.95f}),
+                                   scores::GameOverPanel::BEST_CAPTION, CAPTION_SIZE, TEXT_DIM);
+    panel.bestCaptionColor = TEXT_DIM;
+    panel.newBestColor = ACCENT;
     panel.bestValue =
         &ui::Label(n, "BestValue", Stretch({0.5f, 0.05f}, {1, 0.62f}), "0", 56, TEXT, true);
     panel.scorePanelRect = n.GetComponent<engine::RectTransform>();

@@ -71,6 +71,7 @@ class DialogBackdrop;
 class GameEngine;
 class GameScoreManager;
 class PlayerStats;
+class SettingsDialog;
 }  // namespace kolbrisk::shell
 
 namespace kolbrisk::solver {
@@ -133,6 +134,7 @@ struct GameScene {
     game::SceneController* sceneController = nullptr;
     game::MenuDialog* menuDialog = nullptr;
     game::RestartDialog* restartDialog = nullptr;
+    shell::SettingsDialog* settingsDialog = nullptr;  // from the menu, without the advert choice
     shell::DialogBackdrop* dialogBackdrop = nullptr;
     hints::HintButton* hintButton = nullptr;
     hints::HintController* hintController = nullptr;

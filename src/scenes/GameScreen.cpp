@@ -98,7 +98,11 @@ engine::RectTransform& BuildTutorialPanel(engine::Node& canvas, engine::Text*& t
     return *panel.node().GetComponent<engine::RectTransform>();
 }
 
-// The highlights frame a tile from behind; the finger is drawn over everything on the board.
+// Where the finger's tip rests on the tile it points at, in cells from the tile's centre.
+constexpr engine::Vec2 FINGER_TIP{0.32f, -0.32f};
+
+// The highlights frame a tile from behind; the finger is drawn over everything on the board,
+// its tip on the tile's lower right corner so that the number it points at stays in sight.
 void BuildTutorialWorld(GameScene& s, engine::Node*& tile1, engine::Node*& tile2) {
     engine::Node& board = s.grid->node();
     for (engine::Node** marker : {&tile1, &tile2}) {
@@ -114,14 +118,16 @@ void BuildTutorialWorld(GameScene& s, engine::Node*& tile1, engine::Node*& tile2
     engine::Node& finger = board.CreateChild("TutorialFinger");
     finger.localPosition = {0, 0, -4};
     engine::Node& shadow = finger.CreateChild("Shadow");
-    shadow.localPosition = {0.07f, -0.09f, 0.01f};
+    shadow.localPosition = {FINGER_TIP.x + 0.05f, FINGER_TIP.y - 0.07f, 0.01f};
     auto& shadowSprite = shadow.AddComponent<engine::Sprite>();
-    shadowSprite.size = {0.5f, 0.5f};
+    shadowSprite.size = {0.38f, 0.38f};
     shadowSprite.cornerRadius = 0.5f;
     shadowSprite.color = {0, 0, 0, 0.35f};
     shadowSprite.sortingOrder = 9;
-    auto& fingerSprite = finger.CreateChild("Finger").AddComponent<engine::Sprite>();
-    fingerSprite.size = {0.46f, 0.46f};
+    engine::Node& tip = finger.CreateChild("Finger");
+    tip.localPosition = {FINGER_TIP.x, FINGER_TIP.y, 0};
+    auto& fingerSprite = tip.AddComponent<engine::Sprite>();
+    fingerSprite.size = {0.34f, 0.34f};
     fingerSprite.cornerRadius = 0.5f;
     fingerSprite.color = {1, 1, 1, 0.92f};
     fingerSprite.sortingOrder = 10;

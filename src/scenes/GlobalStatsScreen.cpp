@@ -109,8 +109,20 @@ scores::DistributionValue& BuildEntry(engine::Node& parent) {
     engine::Node& cell =
         ui::Rect(parent, "Value", {{0, 1}, {0, 1}, {0.5f, 1}, {0, 0}, {0, statsLook::ENTRY_HEIGHT}})
             .node();
-    engine::Node& face = ui::Panel(cell, "Face", Stretch({0, 0}, {1, 1}, 4), BUTTON, 14).node();
+    engine::Image& faceImage = ui::Panel(cell, "Face", Stretch({0, 0}, {1, 1}, 4), BUTTON, 14);
+    engine::Node& face = faceImage.node();
     auto& value = cell.AddComponent<scores::DistributionValue>();
+    value.face = &faceImage;
+    value.faceColor = BUTTON;
+    // The player's own bin: a slightly lighter face and its caption in the accent (5.3 : 1).
+    value.ownColor = {0.28f, 0.31f, 0.39f, 1};
+    value.labelColor = TEXT_ON_BUTTON;
+    value.ownLabelColor = ACCENT;
+    // The share as a bar along the face's bottom edge, below the texts, which keep their
+    // contrast.
+    value.bar = ui::Panel(face, "Bar", Stretch({0, 0}, {0, 0.14f}), ACCENT, 4, false)
+                    .node()
+                    .GetComponent<engine::RectTransform>();
     value.labelText =
         &ui::Label(face, "Label", Stretch({0.04f, 0}, {0.62f, 1}), "", 34, TEXT_ON_BUTTON);
     value.labelText->align = engine::TextAlign::Left;

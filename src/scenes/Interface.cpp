@@ -72,7 +72,8 @@ engine::Slider& MakeSlider(engine::Node& parent, const std::string& name, engine
     Fill(fill.node(), look::ACCENT, TRACK / 2).raycastTarget = false;
     engine::RectTransform& handle = Place(node, "Handle", {0, 0.5f}, {0, 0}, {HANDLE, HANDLE});
     handle.pivot = {0.5f, 0.5f};
-    Fill(handle.node(), look::TEXT, HANDLE / 2).raycastTarget = false;
+    // At either end half the knob overhangs the slider's rectangle; that half takes touches too.
+    Fill(handle.node(), look::TEXT, HANDLE / 2);
 
     auto& slider = node.AddComponent<engine::Slider>();
     slider.minValue = 0;

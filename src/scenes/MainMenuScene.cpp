@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "scenes/Interface.h"
 #include "scenes/MenuRecords.h"
+#include "scenes/SettingsDialogBuilder.h"
 #include "shell/AboutPanel.h"
 #include "shell/AdConsentDialog.h"
 #include "shell/AdConsentDialogPointerClickHandler.h"
@@ -203,63 +204,6 @@ D& DialogOn(Node& box, shell::DialogBackdrop& backdrop) {
     return dialog;
 }
 
-shell::SettingsDialog& BuildSettingsDialog(Node& canvas, shell::DialogBackdrop& backdrop) {
-    Node& box = MakeDialogFrame(canvas, "SettingsDialog", 900, 990);
-    auto& dialog = DialogOn<shell::SettingsDialog>(box, backdrop);
-    Label(Place(box, "Title", TOP, {0, -50}, {800, 110}).node(), "Settings", 72, look::TEXT, true);
-
-    Label(Place(box, "SoundLabel", TOP, {0, -180}, {760, 70}).node(), "Sound", 48, look::TEXT_DIM)
-        .align = engine::TextAlign::Left;
-    dialog.soundVolumeSlider = &MakeSlider(box, "SoundSlider", {0, -255}, 760,
-                                           [&dialog](float) { dialog.OnSoundVolumeChange(); });
-    Label(Place(box, "MusicLabel", TOP, {0, -330}, {760, 70}).node(), "Music", 48, look::TEXT_DIM)
-        .align = engine::TextAlign::Left;
-    dialog.musicVolumeSlider = &MakeSlider(box, "MusicSlider", {0, -405}, 760,
-                                           [&dialog](float) { dialog.OnMusicVolumeChange(); });
-
-    // Beside the sound: buzzes on merges and game over, where the device has a motor.
-    Node& vibration = Place(box, "VibrationSettings", TOP, {0, -500}, {760, 130}).node();
-    Label(Place(vibration, "Label", {0, 0.5f}, {0, 0}, {400, 70}).node(), "Vibration", 48,
-          look::TEXT_DIM)
-        .align = engine::TextAlign::Left;
-    Node& vibrationButton =
-        MakeButton(vibration, "VibrationButton", "On", {1, 0.5f}, {0, 0}, {260, 110}, look::CONTROL,
-                   look::TEXT, [&dialog] { dialog.OnVibrationClick(); });
-
-    // The turn's animations at three times their speed, the board taking the next move as its
-    // last fall lands; the results are the same.
-    Node& fast = Place(box, "FastAnimationsSettings", TOP, {0, -630}, {760, 130}).node();
-    Label(Place(fast, "Label", {0, 0.5f}, {0, 0}, {460, 70}).node(), "Fast animations", 48,
-          look::TEXT_DIM)
-        .align = engine::TextAlign::Left;
-    Node& fastButton =
-        MakeButton(fast, "FastAnimationsButton", "Off", {1, 0.5f}, {0, 0}, {260, 110},
-                   look::CONTROL, look::TEXT, [&dialog] { dialog.OnFastAnimationsClick(); });
-
-    // The advert choice, shown once the player has made one.
-    Node& ads = Place(box, "AdSettings", TOP, {0, -770}, {760, 150}).node();
-    Label(Place(ads, "Label", {0, 0.5f}, {0, 0}, {260, 70}).node(), "Ads", 48, look::TEXT_DIM)
-        .align = engine::TextAlign::Left;
-    engine::Text& type = Label(Place(ads, "Type", {0, 0.5f}, {110, 0}, {330, 70}).node(),
-                               "Non-personalized", 40, look::TEXT);
-    type.align = engine::TextAlign::Left;
-    MakeButton(ads, "ChangeButton", "Change", {1, 0.5f}, {0, 0}, {260, 110}, look::CONTROL,
-               look::TEXT, [&dialog] { dialog.OnAdsSettingsClick(); });
-    ads.SetActive(false);
-
-    MakeButton(box, "DoneButton", "Done", BOTTOM, {0, 60}, {400, 130}, look::ACCENT,
-               look::ON_ACCENT, [&dialog] { dialog.Close(); });
-
-    dialog.dialog = box.GetComponent<engine::RectTransform>();
-    dialog.adSettingsPanel = &ads;
-    dialog.adsTypeText = &type;
-    dialog.vibrationText = vibrationButton.FindChild("Label")->GetComponent<engine::Text>();
-    dialog.fastAnimationsText = fastButton.FindChild("Label")->GetComponent<engine::Text>();
-    dialog.heightWithoutAdsSettings = 990;
-    dialog.heightWithAdsSettings = 1150;
-    return dialog;
-}
-
 shell::AskForRateDialog& BuildAskForRateDialog(Node& canvas, shell::DialogBackdrop& backdrop,
                                                const MainMenuSettings& settings) {
     Node& box = MakeDialogFrame(canvas, "AskForRateDialog", 900, 860);
@@ -314,10 +258,12 @@ shell::AdConsentDialog& BuildAdConsentDialog(Node& canvas, shell::DialogBackdrop
         y -= 100;
     }
 
-    MakeButton(box, "AcceptButton", "Yes, personalize ads", BOTTOM, {0, 230}, {800, 140},
+    // The two answers are equally easy to see and to hit: the same size and the same weight of
+    // face, so that neither reads as the one expected.
+    MakeButton(box, "AcceptButton", "Yes, personalize ads", BOTTOM, {0, 250}, {800, 140},
                look::ACCENT, look::ON_ACCENT, [&dialog] { dialog.OnYesClick(); });
-    MakeButton(box, "DeclineButton", "No, thanks", BOTTOM, {0, 70}, {800, 130}, look::CONTROL,
-               look::TEXT, [&dialog] { dialog.OnNoClick(); });
+    MakeButton(box, "DeclineButton", "No, thanks", BOTTOM, {0, 90}, {800, 140}, look::TEXT,
+               look::ON_ACCENT, [&dialog] { dialog.OnNoClick(); });
     return dialog;
 }
 
@@ -355,7 +301,7 @@ void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings) 
     controller.aboutPanel = &BuildAboutPanel(area, controller, settings);
 
     shell::DialogBackdrop& backdrop = BuildBackdrop(canvas);
-    controller.settingsDialog = &BuildSettingsDialog(canvas, backdrop);
+    controller.settingsDialog = &BuildSettingsDialog(canvas, backdrop, DIALOG_SHOW_SECONDS);
     controller.askForRateDialog = &BuildAskForRateDialog(canvas, backdrop, settings);
     controller.adConsentDialog = &BuildAdConsentDialog(canvas, backdrop, settings);
 }

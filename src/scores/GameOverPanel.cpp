@@ -86,10 +86,12 @@ void GameOverPanel::SlideSubPanels(float by, bool animated, const std::array<dou
     }
 }
 
-void GameOverPanel::SetScores(int score, int bestScore, int maxNumber) {
+void GameOverPanel::SetScores(int score, int bestScore, int maxNumber, bool newBest) {
     _score = score;
     scoreValue->text = protocol::NumberFormat::formatNumber(score);
     bestValue->text = protocol::NumberFormat::formatNumber(bestScore);
+    _newBest = newBest;
+    ShowBestCaption();
     _gameScore = gameScoreManager ? gameScoreManager->NewGameScore(score, maxNumber)
                                   : shell::GameScore{{}, score, maxNumber};
     _gameScoreSaveTimeout = GAME_SCORE_SAVE_SECONDS;
@@ -127,11 +129,19 @@ std::string GameOverPanel::PracticeTitle(int resultScore) {
     return "PRACTICE \u00b7 RESULT " + protocol::NumberFormat::formatNumber(resultScore);
 }
 
+// A new best is marked whatever the game; else a daily game's best is the day's.
+void GameOverPanel::ShowBestCaption() {
+    if (!bestCaption) {
+        return;
+    }
+    const bool daily = gameController && gameController->DailySeed();
+    bestCaption->text = _newBest ? NEW_BEST_CAPTION : daily ? DAYS_BEST_CAPTION : BEST_CAPTION;
+    bestCaption->color = _newBest ? newBestColor : bestCaptionColor;
+}
+
 void GameOverPanel::WordForTheGame() {
     const bool daily = gameController && gameController->DailySeed();
-    if (bestCaption) {
-        bestCaption->text = daily ? "DAY'S BEST" : "BEST";
-    }
+    ShowBestCaption();
     if (playLabel) {
         playLabel->text = daily ? PRACTICE : PLAY;
     }
@@ -271,9 +281,19 @@ engine::Routine GameOverPanel::ShowGlobalRank() {
     _gameScore.HigherThanPercent28d = rank.Comparison28d.HigherThanPercent;
     // Stored again when stored already: the second line is the one with the percentages.
     SaveGameScore();
-    co_await CountUp(rank.Comparison24h.HigherThanPercent, higherPercentageValue24h);
-    co_await CountUp(rank.Comparison7d.HigherThanPercent, higherPercentageValue7d);
-    co_await CountUp(rank.Comparison28d.HigherThanPercent, higherPercentageValue28d);
+    co_await ShowComparison(rank.Comparison24h, higherPercentageValue24h);
+    co_await ShowComparison(rank.Comparison7d, higherPercentageValue7d);
+    co_await ShowComparison(rank.Comparison28d, higherPercentageValue28d);
+}
+
+// "Better than 0 %" would read as a poor score when there was nothing to beat.
+engine::Routine GameOverPanel::ShowComparison(const protocol::GlobalRankComparison& comparison,
+                                              engine::Text* text) {
+    if (comparison.FirstOfPeriod()) {
+        text->text = FIRST_OF_PERIOD;
+        co_return;
+    }
+    co_await CountUp(comparison.HigherThanPercent, text);
 }
 
 engine::Routine GameOverPanel::CountUp(float percent, engine::Text* text) {

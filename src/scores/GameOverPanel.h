@@ -69,10 +69,12 @@ public:
     engine::Button* playButton = nullptr;
     engine::Text* scoreValue = nullptr;
     engine::Text* bestValue = nullptr;
-    // The best score's caption and the play button's label, which a daily game words its own
-    // way; either may be null.
+    // The best score's caption ("BEST", the new best's mark, or a daily game's own word) and the
+    // play button's label, which a daily game words its own way; either may be null.
     engine::Text* bestCaption = nullptr;
     engine::Text* playLabel = nullptr;
+    engine::Color bestCaptionColor;
+    engine::Color newBestColor;
     engine::Text* higherPercentageValue24h = nullptr;
     engine::Text* higherPercentageValue7d = nullptr;
     engine::Text* higherPercentageValue28d = nullptr;
@@ -85,7 +87,7 @@ public:
     void Update() override;
     void FixedUpdate() override;
 
-    void SetScores(int score, int bestScore, int maxNumber) override;
+    void SetScores(int score, int bestScore, int maxNumber, bool newBest) override;
     void ShowAndSlideIn() override;
     // Slides every part down off the screen, then hides the panel; ends when it is hidden.
     engine::RoutineHandle SlideOutAndHide() override;
@@ -100,6 +102,11 @@ public:
     // neighbour, and no decimals once a whole target is reached ("7.0 %", "12 %", "40.2 %").
     static std::string PercentText(float value, float target);
     static constexpr const char* TITLE = "GAME OVER";
+    static constexpr const char* BEST_CAPTION = "BEST";
+    static constexpr const char* NEW_BEST_CAPTION = "NEW BEST";
+    static constexpr const char* DAYS_BEST_CAPTION = "DAY'S BEST";
+    // In place of a share, for the period's first score.
+    static constexpr const char* FIRST_OF_PERIOD = "FIRST";
     // "DAILY · 12th of 340".
     static std::string DailyTitle(const protocol::DailyPosition& daily);
     // A practice game's title, with the day's result it did not change.
@@ -122,6 +129,7 @@ private:
     void SetTitle(const std::string& text);
     // The title and the words the game's kind gives the panel as it slides in.
     void WordForTheGame();
+    void ShowBestCaption();
     std::optional<float> _titleFontSize;
 
     std::array<engine::RectTransform*, 4> SubPanels() const;
@@ -129,6 +137,7 @@ private:
     engine::Routine SlideIn();
     engine::Routine SlideOut();
     engine::Routine ShowGlobalRank();
+    engine::Routine ShowComparison(const protocol::GlobalRankComparison& comparison, engine::Text* text);
     engine::Routine CountUp(float percent, engine::Text* text);
     void HidePanel();
     void SaveGameScore();
@@ -141,6 +150,7 @@ private:
     bool _visible = false;
     std::shared_ptr<const protocol::GlobalRank> _globalRank;
     int _score = 0;
+    bool _newBest = false;
     shell::GameScore _gameScore;
     float _gameScoreSaveTimeout = 0;
     bool _gameScoreSaved = false;

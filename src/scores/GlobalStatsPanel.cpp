@@ -33,6 +33,8 @@ void GlobalStatsPanel::Awake() {
 }
 
 void GlobalStatsPanel::SetScore(int score, int maxNumber) {
+    _score = score;
+    _maxNumber = maxNumber;
     scoreText->text = protocol::NumberFormat::formatNumber(score);
     numberText->text = protocol::NumberFormat::formatNumber(maxNumber);
 }
@@ -69,10 +71,12 @@ void GlobalStatsPanel::UpdateData() {
                                         : rank.Comparison28d);
     scoreDistributionPanel->ShowDistribution(day    ? rank.ScoreDistribution24h
                                              : week ? rank.ScoreDistribution7d
-                                                    : rank.ScoreDistribution28d);
+                                                    : rank.ScoreDistribution28d,
+                                             _score);
     numberDistributionPanel->ShowDistribution(day    ? rank.NumberDistribution24h
                                               : week ? rank.NumberDistribution7d
-                                                     : rank.NumberDistribution28d);
+                                                     : rank.NumberDistribution28d,
+                                              _maxNumber);
     // The number grid sits right below the score grid, whose height follows its rows.
     auto& scores = *scoreDistributionPanel->node().GetComponent<engine::RectTransform>();
     auto& numbers = *numberDistributionPanel->node().GetComponent<engine::RectTransform>();

@@ -67,6 +67,9 @@ private:
     void SlideTo(float above, double duration, engine::Ease ease);
     engine::Routine CloseRoutine();
 
+    // The game shown, whose bins the grids mark.
+    std::optional<int> _score;
+    std::optional<int> _maxNumber;
     shell::AudioController* _audioController = nullptr;
     ads::InterstitialAdDisplayer* _interstitialAdDisplayer = nullptr;  // none in headless tools
     engine::RectTransform* _rect = nullptr;

@@ -31,6 +31,12 @@ void AdConsentDialog::OnNoClick() {
     Close();
 }
 
+void AdConsentDialog::OnBack() {
+    if (!_gdpr->ConsentDialogMustBeDisplayed) {
+        Close();
+    }
+}
+
 void AdConsentDialog::ClickedLink(std::string_view linkId) {
     const char* event = nullptr;
     if (linkId == "google_policy") {

@@ -25,6 +25,10 @@ public:
 
     void Awake() override;
 
+    // Reopened from the settings, the question already has an answer, which back keeps; asked
+    // for the first time it waits for one.
+    void OnBack() override;
+
     void OnYesClick();
     void OnNoClick();
     // "google_policy" or "kolbrisk_policy"; other ids do nothing.

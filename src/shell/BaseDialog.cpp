@@ -16,6 +16,7 @@ using engine::Ease;
 
 void BaseDialog::Awake() {
     _gameEngine = &GameEngine::Get();
+    _gameEngineRef = engine::Ref<GameEngine>(_gameEngine);
     _audioController = &AudioController::Get();
     _rectTransform = node().GetComponent<engine::RectTransform>();
     if (!_rectTransform) {
@@ -52,6 +53,18 @@ void BaseDialog::Close() {
 void BaseDialog::OnBack() {
     if (closeableOnBackdrop) {
         Close();
+    }
+}
+
+// The engine may go first when the whole world is torn down; the weak reference says so.
+void BaseDialog::OnDestroy() {
+    GameEngine* gameEngine = _gameEngineRef.get();
+    if (!visible || !gameEngine) {
+        return;
+    }
+    gameEngine->openDialogs.Closing(*this);
+    if (gameEngine->openDialogs.Top() == nullptr) {
+        gameEngine->GamePlayBlocked = false;
     }
 }
 

@@ -41,6 +41,8 @@ public:
     // The back key while this dialog is on top: closes it when a tap beside it would. A dialog
     // that wants an answer stays open unless it has one that the key can stand for.
     virtual void OnBack();
+    // A dialog whose scene is left under it, open, must not leave the next screen blocked.
+    void OnDestroy() override;
 
 protected:
     GameEngine* _gameEngine = nullptr;
@@ -49,6 +51,8 @@ protected:
 
 private:
     engine::Routine CloseRoutine();
+
+    engine::Ref<GameEngine> _gameEngineRef;
 };
 
 }  // namespace kolbrisk::shell

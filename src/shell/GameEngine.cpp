@@ -2,6 +2,7 @@
 
 #include "engine/Platform.h"
 #include "engine/Service.h"
+#include "engine/World.h"
 #include "stats/StatsSender.h"
 
 namespace kolbrisk::shell {
@@ -29,6 +30,17 @@ void GameEngine::Update() {
         PrepareFirstScene();
         _preparedFirstScene = true;
     }
+    world().platform().SetBackTrapped(BackBelongsToTheGame());
+}
+
+void GameEngine::HoldBackThisFrame() {
+    _backHeldAtFrame = world().time().frameCount;
+}
+
+// The root updates before the content scenes: a panel held open last frame still counts.
+bool GameEngine::BackBelongsToTheGame() const {
+    return openDialogs.AnyOpen() || scenesManager->CurrentScene() == SceneName::Game ||
+           _backHeldAtFrame >= world().time().frameCount - 1;
 }
 
 void GameEngine::PrepareFirstScene() {

@@ -65,6 +65,13 @@ public:
 
     bool PreparedFirstScene() const { return _preparedFirstScene; }
 
+    // A screen's own panel that the back key closes (the menu's About) is open this frame.
+    void HoldBackThisFrame();
+    // Whether the back key belongs to the game: inside a game, or with a dialog or a panel open.
+    // On the top-level screens (the main menu, the replay screen) it is the browser's, so that a
+    // player who came by a link goes back to it.
+    bool BackBelongsToTheGame() const;
+
     void Awake() override;
     void Update() override;
 
@@ -73,6 +80,7 @@ private:
 
     engine::Ref<stats::StatsSender> _statsSender;
     bool _preparedFirstScene = false;
+    int64_t _backHeldAtFrame = -2;
     std::optional<int32_t> _dailySeed;
     std::optional<std::pair<int32_t, int>> _challenge;
 };

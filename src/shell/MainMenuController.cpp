@@ -63,9 +63,15 @@ void MainMenuController::Update() {
         _statsSender->Event("ad_consent");
         adConsentDialog->Show();
     }
-    HandleRateAsking();
+    // The challenge first: a prompt shown as the menu is left would go with it.
     OpenChallenge();
-    if (world().input().BackHeld()) {
+    HandleRateAsking();
+    if (aboutPanel && aboutPanel->IsVisible()) {
+        _gameEngine->HoldBackThisFrame();
+    }
+    // A quick key tap can go down and up within one frame: it counts as well as a held key.
+    const engine::Input& input = world().input();
+    if (input.BackPressed() || input.BackHeld()) {
         OnBackClick();
     }
 }
@@ -73,7 +79,7 @@ void MainMenuController::Update() {
 // Decided once a run, at the first menu frame in which adverts are allowed: by then the player
 // has settled the consent question, so the two prompts never meet.
 void MainMenuController::HandleRateAsking() {
-    if (_handledRateAsking || !_gdpr->CanLoadAd) {
+    if (_handledRateAsking || !_gdpr->CanLoadAd || _gameEngine->scenesManager->Blocked()) {
         return;
     }
     AskForRateManager& manager = *_gameEngine->askForRateManager;

@@ -28,6 +28,11 @@ BaseDialog* OpenDialogs::Top() {
     return _dialogs.empty() ? nullptr : _dialogs.back().get();
 }
 
+bool OpenDialogs::AnyOpen() const {
+    return std::any_of(_dialogs.begin(), _dialogs.end(),
+                       [](const engine::Ref<BaseDialog>& open) { return bool(open); });
+}
+
 bool OpenDialogs::HandleBack() {
     BaseDialog* top = Top();
     if (top == nullptr) {

@@ -19,6 +19,7 @@ public:
     void Closing(BaseDialog& dialog);
     // The dialog on top, or none.
     BaseDialog* Top();
+    bool AnyOpen() const;
     // The back key: true when a dialog was open and so took the key (BaseDialog::OnBack).
     bool HandleBack();
 

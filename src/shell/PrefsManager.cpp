@@ -91,6 +91,14 @@ void PrefsManager::SetFastAnimations(bool on) {
     StoreInt(FAST_ANIMATIONS, on ? 1 : 0);
 }
 
+bool PrefsManager::GetTutorialDone() const {
+    return _prefs.GetInt(TUTORIAL_DONE, 0) != 0;
+}
+
+void PrefsManager::SetTutorialDone() {
+    StoreInt(TUTORIAL_DONE, 1);
+}
+
 int PrefsManager::GetAdsStatus() const {
     return _prefs.GetInt(ADS_STATUS, 0);
 }

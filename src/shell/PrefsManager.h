@@ -35,6 +35,9 @@ public:
     // Short vibrations on merges and game over; int 0 or 1, default 1.
     static constexpr std::string_view VIBRATION = "vibration";
     static constexpr std::string_view FAST_ANIMATIONS = "fast_animations";
+    static constexpr std::string_view TUTORIAL_DONE = "tutorial_done";
+    // The tutorial was played to its end; int 0 or 1, default 0. A player who has not scored
+    // yet is not shown it again.
     // Advert-consent status (AdsStatus as int); default 0, UNKNOWN; owned by the consent flow.
     static constexpr std::string_view ADS_STATUS = "ads_status";
     // Hints left; int, default NEW_PLAYER_HINTS; owned by the hint counter. A new player gets
@@ -76,6 +79,8 @@ public:
     // first.
     bool GetFastAnimations() const;
     void SetFastAnimations(bool on);
+    bool GetTutorialDone() const;
+    void SetTutorialDone();
 
     int GetAdsStatus() const;
     void SetAdsStatus(int status);

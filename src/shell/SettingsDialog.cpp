@@ -84,14 +84,21 @@ void SettingsDialog::OnFastAnimationsClick() {
 }
 
 void SettingsDialog::ShowFastAnimations() {
-    if (fastAnimationsText) {
-        fastAnimationsText->text = PrefsManager(world().prefs()).GetFastAnimations() ? "On" : "Off";
-    }
+    ShowToggle(fastAnimationsFace.get(), fastAnimationsText.get(),
+               PrefsManager(world().prefs()).GetFastAnimations());
 }
 
 void SettingsDialog::ShowVibration() {
-    if (vibrationText) {
-        vibrationText->text = _audioController->GetVibration() ? "On" : "Off";
+    ShowToggle(vibrationFace.get(), vibrationText.get(), _audioController->GetVibration());
+}
+
+void SettingsDialog::ShowToggle(engine::Image* face, engine::Text* text, bool on) const {
+    if (text) {
+        text->text = on ? "On" : "Off";
+        text->color = on ? onTextColor : offTextColor;
+    }
+    if (face) {
+        face->color = on ? onFaceColor : offFaceColor;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "shell/BaseDialog.h"
 
 namespace kolbrisk::engine {
+class Image;
 class RectTransform;
 class Slider;
 class Text;
@@ -36,6 +37,13 @@ public:
     engine::Ref<engine::Text> adsTypeText;
     engine::Ref<engine::Text> vibrationText;  // "On" or "Off"
     engine::Ref<engine::Text> fastAnimationsText;  // "On" or "Off"
+    // The two toggles' faces; "On" and "Off" differ in colour as well as in word.
+    engine::Ref<engine::Image> vibrationFace;
+    engine::Ref<engine::Image> fastAnimationsFace;
+    engine::Color onFaceColor;
+    engine::Color onTextColor;
+    engine::Color offFaceColor;
+    engine::Color offTextColor;
 
     // Opens the dialog on the current volumes; the advert part only when `canShowAdSettings`
     // and the player has made a consent choice. `adConsentDialog` is opened from here.
@@ -60,6 +68,7 @@ private:
     using BaseDialog::Show;
     void ShowVibration();
     void ShowFastAnimations();
+    void ShowToggle(engine::Image* face, engine::Text* text, bool on) const;
 
     Gdpr* _gdpr = nullptr;
     stats::StatsSender* _statsSender = nullptr;

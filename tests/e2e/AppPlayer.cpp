@@ -7,6 +7,7 @@
 #include "ads/HouseInterstitial.h"
 #include "ads/InterstitialAdDisplayer.h"
 #include "ads/InterstitialBackground.h"
+#include "core/GameCore.h"
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/Platform.h"
@@ -214,11 +215,20 @@ engine::Routine AppPlayer::PlayToGameOver() {
 engine::Routine AppPlayer::PlayMove(rules::Tile* tile1, rules::Tile* tile2) {
     game::GameController& game = *Game().gameController;
     const int turn = game.Turn();
+    const core::TurnData chosen{static_cast<uint8_t>(tile1->X() + tile1->Y() * Game().grid->width),
+                                static_cast<uint8_t>(tile2->X() + tile2->Y() * Game().grid->width)};
     co_await Drag(ScreenOf(tile1->node()), ScreenOf(tile2->node()));
     const std::function<bool()> played = [&game, turn] {
         return game.Turn() > turn || game.IsGameOver();
     };
     co_await Until(played, 30, "the dragged move to be played");
+    const core::TurnData& made = game.Core().Turns().back();
+    if (made.Tile1Idx != chosen.Tile1Idx || made.Tile2Idx != chosen.Tile2Idx) {
+        throw std::runtime_error("The drag from cell " + std::to_string(chosen.Tile1Idx) +
+                                 " to " + std::to_string(chosen.Tile2Idx) + " played " +
+                                 std::to_string(made.Tile1Idx) + " to " +
+                                 std::to_string(made.Tile2Idx));
+    }
     ++movesPlayed;
 }
 
@@ -352,12 +362,15 @@ engine::Routine AppPlayer::TapAt(engine::Vec2 point) {
     co_await engine::NextFrame{};
 }
 
+// A fast finger: its first movement is in the queue with the press, no frame between them, and
+// already over the target, so a game that took the tile under that movement would drag the
+// target onto itself and play nothing.
 engine::Routine AppPlayer::Drag(engine::Vec2 from, engine::Vec2 to) {
     _events->Press(from);
+    _events->Move(to);
     co_await engine::NextFrame{};
     for (int i = 1; i <= DRAG_STEPS; ++i) {
-        const float t = static_cast<float>(i) / DRAG_STEPS;
-        _events->Move({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        _events->Move(to);
         co_await engine::NextFrame{};
     }
     _events->Release(to);

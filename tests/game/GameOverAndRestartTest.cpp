@@ -25,6 +25,7 @@
 #include "scores/GameOverPanel.h"
 #include "shell/AudioController.h"
 #include "shell/GameEngine.h"
+#include "shell/PlayerStats.h"
 #include "support/GameScreenFixture.h"
 
 namespace kolbrisk::game {
@@ -189,6 +190,32 @@ TEST_F(GameOverAndRestartTest, ATurnWithNoPossibleSwapEndsTheGame) {
     EXPECT_FALSE(SaveExists());
     f.root.StepSeconds(2.1);
     EXPECT_TRUE(PanelShown());
+}
+
+
+// A game that beats every earlier game's score says so on the game-over panel; one that does not
+// keeps the plain caption. The 5s merge scores, then no swap is left.
+TEST(GameOverNewBestTest, ThePanelMarksANewBest) {
+    struct Case {
+        int storedBest;
+        const char* caption;
+    };
+    // A stored best of 0 would start the tutorial instead.
+    for (const Case c : {Case{1, scores::GameOverPanel::NEW_BEST_CAPTION},
+                         Case{1000000, scores::GameOverPanel::BEST_CAPTION}}) {
+        SCOPED_TRACE(c.storedBest);
+        GameScreenFixture f;
+        f.root.gameEngine.playerStats->SetBestScore(c.storedBest);
+        f.Show();
+        f.root.StepSeconds(2.1);
+        f.Lay({"......", "......", "......", "......", "......", "......", "......", "......",
+               "5515.."});
+        f.s->gameController->PlayMove(3, 2, 0.25);
+        f.root.StepUntil([&] { return f.s->gameController->IsGameOver(); });
+        f.root.StepSeconds(3);
+        ASSERT_TRUE(f.s->gameOverPanel->node().ActiveSelf());
+        EXPECT_EQ(f.s->gameOverPanel->bestCaption->text, c.caption);
+    }
 }
 
 }  // namespace

@@ -389,6 +389,14 @@ TEST(ReplayControllerTest, DamagedGameShowsItsMovesUpToTheFirstIllegalOne) {
     EXPECT_EQ(replay.MoveCount(), 3);
     EXPECT_NE(replay.Error().find("move 4: "), std::string::npos) << replay.Error();
 
+    // Damaged at its first move, the file leaves nothing to watch: the screen says why.
+    replay.Load(game.seed, {{0, 7}});
+    EXPECT_EQ(replay.MoveCount(), 0);
+    screen.h.Step(2);
+    ASSERT_TRUE(replay.boardCaption->Showing());
+    EXPECT_EQ(replay.boardCaption->text->text,
+              "Cannot play move 1:\ntiles not in one row or column");
+
     // Moves after the game's end are illegal too.
     Moves tooMany = MovesOf(game);
     tooMany.push_back(tooMany.back());
@@ -466,6 +474,7 @@ TEST(ReplayControllerTest, WatchingAGameInTheAppLeavesThePlayersFilesAlone) {
     ReplayController& replay = *scenes::FindReplayController(h.world);
     ASSERT_EQ(replay.MoveCount(), static_cast<int>(game.moves.size()));
     h.Step(10);
+    EXPECT_FALSE(h.platform.BackTrapped()) << "on the replay screen back is the browser's";
     const auto before = Files(h.DataFolder());
     ASSERT_FALSE(before.empty());
 
@@ -481,8 +490,10 @@ TEST(ReplayControllerTest, WatchingAGameInTheAppLeavesThePlayersFilesAlone) {
     h.Step(300);
     EXPECT_EQ(Files(h.DataFolder()), before);
 
-    // BACK leaves for the main menu.
-    replay.onBack();
+    // The back key leaves for the main menu, as BACK does.
+    h.PressBack();
+    h.Step();
+    h.ReleaseBack();
     ASSERT_TRUE(h.StepUntil([&] { return scenes.CurrentScene() == shell::SceneName::MainMenu &&
                                          !scenes.Blocked(); },
                             600));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "engine/Button.h"
 #include "engine/Node.h"
@@ -20,7 +21,9 @@
 #include "rules/Grid.h"
 #include "scores/ShareDialog.h"
 #include "shell/GameEngine.h"
+#include "shell/PrefsManager.h"
 #include "shell/ScenesManager.h"
+#include "shell/SettingsDialog.h"
 #include "support/GameScreenFixture.h"
 
 namespace kolbrisk::game {
@@ -77,6 +80,7 @@ struct OpenSceneTest : ::testing::Test {
 };
 
 TEST_F(OpenSceneTest, BackKeyOpensAndClosesTheMenuAtMostTwiceASecond) {
+    EXPECT_TRUE(f.root.h.platform.BackTrapped()) << "in a game the back gesture is the game's";
     Back();
     EXPECT_TRUE(Menu().visible);
     EXPECT_TRUE(f.root.gameEngine.GamePlayBlocked);
@@ -121,6 +125,37 @@ TEST_F(OpenSceneTest, BackKeyClosesTheOpenDialogFirst) {
     EXPECT_TRUE(share.visible);
     EXPECT_FALSE(share.closing);
     EXPECT_FALSE(Menu().visible);
+}
+
+// SETTINGS, below the menu's three buttons, opens the settings over the board; a change there
+// is stored, and back closes them and leaves the game as it is.
+TEST_F(OpenSceneTest, SettingsOpenFromTheMenuAndBackClosesThem) {
+    Back();
+    f.root.StepSeconds(0.6);
+    const auto button = [&](const char* name) {
+        return Menu().node().FindChild(std::string("Card/") + name)
+            ->GetComponent<engine::RectTransform>();
+    };
+    EXPECT_LT(button("SettingsButton")->anchoredPosition.y,
+              button("ExitButton")->anchoredPosition.y);
+    EXPECT_LT(button("ExitButton")->anchoredPosition.y,
+              button("RestartButton")->anchoredPosition.y);
+    f.Tap(*button("SettingsButton")->node().GetComponent<engine::Button>());
+    shell::SettingsDialog& settings = *f.s->settingsDialog;
+    f.root.StepUntil([&] { return !Menu().visible; });
+    ASSERT_TRUE(settings.visible);
+    f.root.StepSeconds(0.6);
+    const bool fast = shell::PrefsManager(f.root.h.world.prefs()).GetFastAnimations();
+    settings.OnFastAnimationsClick();
+    EXPECT_NE(shell::PrefsManager(f.root.h.world.prefs()).GetFastAnimations(), fast);
+    const int turn = f.s->gameController->Turn();
+    Back();
+    EXPECT_TRUE(settings.closing);
+    f.root.StepUntil([&] { return !settings.visible; });
+    f.root.StepSeconds(0.6);
+    EXPECT_FALSE(Menu().visible);
+    EXPECT_FALSE(f.root.gameEngine.GamePlayBlocked);
+    EXPECT_EQ(f.s->gameController->Turn(), turn);
 }
 
 TEST_F(OpenSceneTest, MenuButtonOpensTheMenuOncePerSecond) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
@@ -122,6 +125,12 @@ TEST_F(TutorialTest, ThreeScriptedTurnsThenTheRealGame) {
     }
     EXPECT_EQ(f.events[3].name, "tutorial_finished");
     EXPECT_TRUE(f.events[3].parameters.empty());
+
+    // Left before a move and opened again, the game does not bring the tutorial back.
+    f.ShowMenu();
+    f.Show();
+    EXPECT_FALSE(f.s->tutorialController->tutorialEnabled);
+    EXPECT_FALSE(f.s->moveController->blocked);
 }
 
 TEST_F(TutorialTest, OnlyTheShownTileMovesAndOnlyOntoTheShownTarget) {
@@ -163,6 +172,18 @@ TEST_F(TutorialTest, OnlyTheShownTileMovesAndOnlyOntoTheShownTarget) {
     ASSERT_EQ(f.events.size(), 1u);
     EXPECT_EQ(tutorial->Turn(), 1);
     EXPECT_FALSE(tutorial->panel->ActiveSelf()) << "the swap hides the explanation";
+}
+
+// The finger points at the tile without hiding its number: its disc keeps clear of the middle
+// of the cell, where the number is drawn (about 0.3 × 0.4 of a cell at the tile's size).
+TEST_F(TutorialTest, FingerLeavesTheNumberInSight) {
+    const engine::Node& tip = *tutorial->tutorialFinger->node().FindChild("Finger");
+    const auto& disc = *tip.GetComponent<engine::Sprite>();
+    const engine::Vec3 c = tip.localPosition;
+    const float nearX = std::clamp(c.x, -0.16f, 0.16f);
+    const float nearY = std::clamp(c.y, -0.2f, 0.2f);
+    EXPECT_GT(std::hypot(c.x - nearX, c.y - nearY), disc.size.x / 2)
+        << "the finger's disc covers the number";
 }
 
 // Fade in 0.2 s at the start, 0.5 s per cell to the end (InOutQuad), fade out 0.2 s, again.

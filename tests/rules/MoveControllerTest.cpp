@@ -85,4 +85,40 @@ TEST_F(MoveTest, PressesDuringAMoveAreIgnored) {
     EXPECT_EQ(Moves(), 1u);
 }
 
+// A fast finger: the press and its first movement, or the whole drag, come in one frame. The move
+// belongs to the tile pressed, wherever the first movement lands (on the target, on a tile
+// between, on an empty cell above).
+TEST_F(MoveTest, PressAndMovementsInOneFrameMoveThePressedTile) {
+    struct Case {
+        const char* name;
+        kolbrisk::engine::Vec2 firstMove;
+        bool releaseInTheSameFrame;
+    };
+    const Case cases[] = {
+        {"first movement over the target", f.WorldOf(4, 0), false},
+        {"first movement over a tile between", f.WorldOf(2, 0), false},
+        {"first movement over an empty cell", f.WorldOf(1, 3), false},
+        {"press, move and release in one frame", f.WorldOf(4, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        const size_t before = Moves();
+        auto& h = f.game.harness();
+        h.PressAt(f.WorldOf(0, 0));
+        h.MoveTo(c.firstMove);
+        if (!c.releaseInTheSameFrame) {
+            h.Step(1);
+            h.MoveTo(f.WorldOf(4, 0));
+            h.Step(1);
+        }
+        h.ReleaseAt(f.WorldOf(4, 0));
+        h.Step(1);
+        h.StepUntil([&] { return f.game.WaitingForMove() || f.game.IsGameOver(); }, 1000);
+        ASSERT_EQ(Moves(), before + 1);
+        EXPECT_EQ(f.game.Turns().back().Tile1Idx, 0);
+        EXPECT_EQ(f.game.Turns().back().Tile2Idx, 4);
+    }
+}
+
 }  // namespace

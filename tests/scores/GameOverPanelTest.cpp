@@ -14,6 +14,8 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "game/GameController.h"
+#include "game/MenuDialog.h"
+#include "scores/GlobalStatsPanel.h"
 #include "scores/ScoreSender.h"
 #include "shell/AudioController.h"
 #include "support/GameScreenFixture.h"
@@ -78,7 +80,7 @@ struct GameOverPanelTest : ::testing::Test {
         panel->scoreSender = sender;
     }
     void Open(int score = 1234567, int best = 2000000) {
-        panel->SetScores(score, best, 9);
+        panel->SetScores(score, best, 9, false);
         panel->ShowAndSlideIn();
     }
     void Answer(float p24, float p7, float p28, std::string shareId = "s1",
@@ -88,6 +90,11 @@ struct GameOverPanelTest : ::testing::Test {
         rank.Comparison24h.HigherThanPercent = p24;
         rank.Comparison7d.HigherThanPercent = p7;
         rank.Comparison28d.HigherThanPercent = p28;
+        // Other scores in every period: none of these is its first.
+        for (protocol::GlobalRankComparison* c :
+             {&rank.Comparison24h, &rank.Comparison7d, &rank.Comparison28d}) {
+            c->LowerThan = 1;
+        }
         rank.ShareId = std::move(shareId);
         sender->globalRank = std::make_shared<const protocol::GlobalRank>(rank);
         sender->state = SendState::Finished;
@@ -190,6 +197,27 @@ TEST_F(GameOverPanelTest, RankButtonsWaitForTheAnswer) {
     EXPECT_EQ(f.events[0].name, "show_global_rankings");
 }
 
+// The back key closes the rankings over the panel, and only them.
+TEST_F(GameOverPanelTest, TheBackKeyClosesTheRankings) {
+    Open();
+    f.root.StepSeconds(2);
+    Answer(50, 50, 50);
+    f.root.h.Step(1);
+    f.Tap(*panel->globalRankingsButton);
+    ASSERT_EQ(f.events.size(), 1u);
+    f.root.StepSeconds(1.5);
+    GlobalStatsPanel& rankings = *f.s->globalStatsPanel;
+    ASSERT_TRUE(rankings.node().ActiveInHierarchy());
+    f.root.h.PressBack();
+    f.root.h.Step();
+    f.root.h.ReleaseBack();
+    EXPECT_TRUE(rankings.Closing());
+    f.root.StepSeconds(1.5);
+    EXPECT_FALSE(rankings.node().ActiveInHierarchy());
+    EXPECT_TRUE(panel->IsVisible());
+    EXPECT_FALSE(f.s->menuDialog->visible);
+}
+
 // 3.2 shows at once without the spin and waits half a second; 40.25 counts over 2.2 s with one
 // decimal; 0 shows at once and nothing waits after it.
 TEST_F(GameOverPanelTest, PercentagesCountUpOneAfterAnother) {
@@ -214,6 +242,21 @@ TEST_F(GameOverPanelTest, PercentagesCountUpOneAfterAnother) {
     EXPECT_EQ(panel->higherPercentageValue7d->text, "40.2 %");
     EXPECT_EQ(panel->higherPercentageValue28d->text, "");
     f.root.StepSeconds(0.5);
+    EXPECT_EQ(panel->higherPercentageValue28d->text, "0 %");
+}
+
+// The first score of a period, with no other score above or below it, says so instead of
+// "0 %"; a lowest score among others still shows its 0 %.
+TEST_F(GameOverPanelTest, TheFirstScoreOfAPeriodSaysSo) {
+    Open();
+    Answer(0, 0, 0);
+    auto rank = std::make_shared<protocol::GlobalRank>(*sender->globalRank);
+    rank->Comparison24h.LowerThan = 0;
+    rank->Comparison7d.LowerThan = 0;
+    sender->globalRank = rank;
+    f.root.StepSeconds(4);
+    EXPECT_EQ(panel->higherPercentageValue24h->text, GameOverPanel::FIRST_OF_PERIOD);
+    EXPECT_EQ(panel->higherPercentageValue7d->text, GameOverPanel::FIRST_OF_PERIOD);
     EXPECT_EQ(panel->higherPercentageValue28d->text, "0 %");
 }
 

@@ -195,6 +195,51 @@ TEST_F(GlobalStatsPanelTest, DistributionsAreGridsOfRowsAndTheSecondFollowsTheFi
     EXPECT_FLOAT_EQ(numberRect.anchoredPosition.x, across);
 }
 
+TEST(DistributionPanelTest, ABucketsLabelHoldsItsRange) {
+    struct Case {
+        const char* label;
+        int value;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"0 - 99", 0, true},          {"0 - 99", 99, true},          {"0 - 99", 100, false},
+        {"1 000 \u2013 1 999", 1500, true}, {"1 000 \u2013 1 999", 999, false},
+        {"5 000+", 5000, true},       {"5 000+", 4999, false},       {"7", 7, true},
+        {"7", 8, false},              {"n24-3", 3, false},           {"", 0, false},
+        {"-", 0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DistributionPanel::Holds(c.label, c.value), c.holds) << c.label << " " << c.value;
+    }
+    EXPECT_FLOAT_EQ(DistributionPanel::ShareOf("21.4"), 21.4f);
+    EXPECT_FLOAT_EQ(DistributionPanel::ShareOf("5"), 5);
+    EXPECT_FLOAT_EQ(DistributionPanel::ShareOf("x"), 0);
+    EXPECT_FLOAT_EQ(DistributionPanel::ShareOf(""), 0);
+}
+
+// Each bucket's bar is its share against the largest; the bucket of the game shown is marked.
+TEST_F(GlobalStatsPanelTest, BarsFollowTheSharesAndTheGamesOwnBucketIsMarked) {
+    protocol::GlobalRank rank = *ThreePeriods();
+    rank.ScoreDistribution24h = {{"0 - 99", "10.0"}, {"100 - 199", "40.0"}, {"200+", "20.0"}};
+    rank.NumberDistribution24h = {{"4", "30.0"}, {"5", "60.0"}};
+    f.GameOverWithAnswer(std::make_shared<const protocol::GlobalRank>(rank), 150, 5);
+    f.Tap(*gameOver->globalRankingsButton);
+    f.root.StepSeconds(1);
+    const std::vector<const DistributionValue*> scores = Entries(*stats->scoreDistributionPanel);
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_FLOAT_EQ(scores[0]->BarShare(), 0.25f);
+    EXPECT_FLOAT_EQ(scores[1]->BarShare(), 1);
+    EXPECT_FLOAT_EQ(scores[2]->BarShare(), 0.5f);
+    EXPECT_EQ((std::vector<bool>{scores[0]->Own(), scores[1]->Own(), scores[2]->Own()}),
+              (std::vector<bool>{false, true, false}));
+    EXPECT_FLOAT_EQ(scores[1]->bar->anchorMax.x, 1);
+    EXPECT_NE(scores[1]->labelText->color, scores[0]->labelText->color);
+    const std::vector<const DistributionValue*> numbers = Entries(*stats->numberDistributionPanel);
+    ASSERT_EQ(numbers.size(), 2u);
+    EXPECT_FALSE(numbers[0]->Own());
+    EXPECT_TRUE(numbers[1]->Own());
+}
+
 TEST_F(GlobalStatsPanelTest, ClosingSlidesUpForASecondThenSwitchesOff) {
     GameOverWithAnswer(ThreePeriods());
     f.Tap(*gameOver->globalRankingsButton);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "MenuFixture.h"
+#include "engine/ColorMeasure.h"
 #include "engine/Easing.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
@@ -15,6 +16,7 @@
 #include "shell/AdConsentDialog.h"
 #include "shell/AskForRateDialog.h"
 #include "shell/GameEngine.h"
+#include "shell/Gdpr.h"
 #include "shell/PlayButton.h"
 #include "shell/ScenesManager.h"
 #include "shell/SettingsDialog.h"
@@ -206,6 +208,39 @@ TEST_F(MainMenuBackKeyTest, ClosesTheAboutPanelOrTheSettingsElseQuits) {
     EXPECT_TRUE(Quit());
 }
 
+// In a browser the back gesture on the bare menu is the browser's (it leaves the page); with a
+// dialog or the About panel open it is the game's, and closes them.
+TEST_F(MainMenuBackKeyTest, TheBackGestureIsTheGamesOnlyWhileSomethingIsOpen) {
+    menu.OpenMenu();
+    const auto trapped = [&] { return menu.f.h.platform.BackTrapped(); };
+    EXPECT_FALSE(trapped());
+    menu.Tap("SettingsButton");
+    menu.f.h.Step(2);
+    EXPECT_TRUE(trapped());
+    PressBack();
+    menu.f.StepSeconds(0.6);
+    EXPECT_FALSE(trapped());
+    menu.Tap("AboutButton");
+    menu.f.h.Step(2);
+    EXPECT_TRUE(trapped());
+    PressBack();
+    menu.f.StepSeconds(0.6);
+    EXPECT_FALSE(trapped());
+}
+
+// A quick tap of Escape, down and up within one frame, closes the settings as a held key does.
+TEST_F(MainMenuBackKeyTest, AKeyTapWithinOneFrameClosesTheSettings) {
+    menu.OpenMenu();
+    menu.Tap("SettingsButton");
+    menu.f.StepSeconds(0.6);
+    ASSERT_TRUE(menu.settingsDialog->visible);
+    menu.f.h.PressBack();
+    menu.f.h.ReleaseBack();
+    menu.f.h.Step();
+    EXPECT_TRUE(menu.settingsDialog->closing);
+    EXPECT_FALSE(Quit());
+}
+
 TEST_F(MainMenuBackKeyTest, HeldKeyActsAgainEveryHalfSecond) {
     menu.OpenMenu();
     menu.Tap("AboutButton");
@@ -221,8 +256,9 @@ TEST_F(MainMenuBackKeyTest, HeldKeyActsAgainEveryHalfSecond) {
 }
 
 // A phone's back key on a prompt means "not now": the rating prompt takes it as "later" and the
-// app stays; the consent question wants a real choice and stays open.
-TEST_F(MainMenuBackKeyTest, ClosesTheRatingPromptAsLaterAndLeavesTheConsentQuestionOpen) {
+// app stays; the consent question reopened from the settings closes with the choice kept, while
+// asked for the first time it wants a real choice and stays open.
+TEST_F(MainMenuBackKeyTest, ClosesTheRatingPromptAsLaterAndTheReopenedConsentQuestion) {
     menu.OpenMenu();
     menu.rateDialog->Show();
     menu.f.StepSeconds(0.5);
@@ -235,11 +271,30 @@ TEST_F(MainMenuBackKeyTest, ClosesTheRatingPromptAsLaterAndLeavesTheConsentQuest
 
     menu.f.StepSeconds(0.6);
     auto& consent = *menu.Find("AdConsentDialog").GetComponent<AdConsentDialog>();
-    consent.Show();
+    menu.Tap("SettingsButton");
     menu.f.StepSeconds(0.6);
+    menu.Tap("ChangeButton");
+    menu.f.StepSeconds(0.6);
+    ASSERT_TRUE(consent.visible);
     PressBack();
     menu.f.StepSeconds(0.6);
     EXPECT_FALSE(Quit());
+    EXPECT_FALSE(consent.visible);
+    EXPECT_TRUE(menu.settingsDialog->visible) << "the settings under it stay";
+    EXPECT_EQ(Gdpr::Get().AdsStatus, AdsStatus::GDPR_PERSONALIZED);
+}
+
+TEST(MainMenuFirstConsentTest, TheBackKeyLeavesTheFirstConsentQuestionOpen) {
+    MenuFixture menu(0, {}, AdsStatus::GDPR);
+    menu.OpenMenu();
+    auto& consent = *menu.Find("AdConsentDialog").GetComponent<AdConsentDialog>();
+    ASSERT_TRUE(consent.visible);
+    menu.f.StepSeconds(0.6);
+    menu.f.h.PressBack();
+    menu.f.h.Step();
+    menu.f.h.ReleaseBack();
+    menu.f.StepSeconds(0.6);
+    EXPECT_FALSE(menu.f.h.platform.QuitRequested());
     EXPECT_TRUE(consent.visible);
     EXPECT_FALSE(consent.closing);
 }
@@ -261,6 +316,22 @@ TEST(MainMenuChallengeTest, AChallengeThatCannotBeOpenedSaysSoOnTheMenu) {
     menu.ComeBackFromTheGame();
     menu.f.StepSeconds(0.5);
     EXPECT_FALSE(menu.Find("ChallengeMessage").ActiveInHierarchy());
+}
+
+// "No" is as easy to see and to hit as "Yes": the same size, and a face that stands out from the
+// dialog at least as much.
+TEST(ConsentDialogLookTest, BothAnswersAreEquallyVisible) {
+    MenuFixture menu(0, {}, AdsStatus::GDPR);
+    menu.OpenMenu();
+    const engine::Node& yes = menu.Find("AcceptButton");
+    const engine::Node& no = menu.Find("DeclineButton");
+    EXPECT_EQ(yes.GetComponent<engine::RectTransform>()->sizeDelta,
+              no.GetComponent<engine::RectTransform>()->sizeDelta);
+    const engine::Color surface = yes.Parent()->GetComponent<engine::Image>()->color;
+    const auto standsOut = [&](const engine::Node& button) {
+        return engine::ContrastRatio(button.GetComponent<engine::Image>()->color, surface);
+    };
+    EXPECT_GE(standsOut(no), standsOut(yes));
 }
 
 }  // namespace

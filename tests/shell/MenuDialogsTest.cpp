@@ -175,6 +175,25 @@ TEST(SettingsDialogTest, DraggingTheSliderSetsTheVolumeAndClosingStoresIt) {
     EXPECT_NEAR(next.f.audio.GetSoundsVolume(), 0.25f, 0.01f);
 }
 
+// Released past the track's right end, the knob sits half beyond the slider's own rectangle; a
+// drag started on that half still moves it.
+TEST(SettingsDialogTest, TheKnobAtTheEndOfTheTrackTakesTheNextDragAnywhereOnIt) {
+    MenuFixture run;
+    run.OpenMenu();
+    run.Tap("SettingsButton");
+    run.f.StepSeconds(0.5);
+    engine::Node& slider = run.Find("MusicSlider");
+    const engine::Rect area = test::ScreenRect(slider);
+    const engine::Vec2 middle = test::ScreenCentre(slider);
+    test::Swipe(run.f.h, middle, {area.x + area.width * 1.5f, middle.y});
+    EXPECT_NEAR(run.f.audio.GetMusicVolume(), 1, 0.01f);
+    const engine::Rect knob = test::ScreenRect(*slider.FindChild("Handle"));
+    const engine::Vec2 rightHalf{knob.x + knob.width * 0.85f, knob.y + knob.height / 2};
+    ASSERT_GT(rightHalf.x, area.x + area.width) << "the knob's right half overhangs the slider";
+    test::Swipe(run.f.h, rightHalf, middle);
+    EXPECT_NEAR(run.f.audio.GetMusicVolume(), 0.5f, 0.02f);
+}
+
 // Opens the settings dialog from the main menu and gives the label of one of its buttons.
 const engine::Text& OpenSettingsFor(MenuFixture& run, const char* button) {
     run.OpenMenu();
@@ -188,9 +207,15 @@ TEST(SettingsDialogTest, TheFastAnimationsButtonTurnsThemOnAndOffAndStoresIt) {
     {
         MenuFixture run(0, folder.Path());
         const engine::Text& label = OpenSettingsFor(run, "FastAnimationsButton");
+        const engine::Image& face = *run.Find("FastAnimationsButton").GetComponent<engine::Image>();
         EXPECT_EQ(label.text, "Off") << "off at first";
+        const engine::Color offFace = face.color;
+        const engine::Color offText = label.color;
         run.Tap("FastAnimationsButton");
         EXPECT_EQ(label.text, "On");
+        // On and Off differ in colour too, not only in their word.
+        EXPECT_NE(face.color, offFace);
+        EXPECT_NE(label.color, offText);
         EXPECT_EQ(engine::Prefs(run.f.h.storage).GetInt("fast_animations", 0), 1);
         run.Tap("FastAnimationsButton");
         EXPECT_EQ(label.text, "Off");

@@ -137,7 +137,7 @@ void GameScreenFixture::GameOverWithAnswer(std::shared_ptr<const protocol::Globa
                        .CreateChild("AnsweredScoreSender")
                        .AddComponent<scores::ScoreSender>();
     panel.scoreSender = &sender;
-    panel.SetScores(score, score, maxNumber);
+    panel.SetScores(score, score, maxNumber, false);
     panel.ShowAndSlideIn();
     sender.globalRank = std::move(rank);
     sender.state = scores::SendState::Finished;

@@ -159,8 +159,8 @@ TEST_F(BrowserPhoneTest, AFingerPlaysTheTutorialsFirstMoveOnEachDevice) {
     }
 }
 
-// A saved game's next move, dragged with a finger on a phone, gives the same save as the game
-// played headless. Before it, the browser's back gesture reaches the game as its back key, which
+// A saved game's next move, flicked with a finger on a phone (its first movement in the press's
+// frame), gives the same save as the game played headless. Before it, the browser's back gesture reaches the game as its back key, which
 // opens the game's menu, and a second one closes it again.
 TEST_F(BrowserPhoneTest, AFingerPlaysASavedGamesNextMoveAndBackOpensTheMenu) {
     const SavedGame saved = MakeSavedGame();
@@ -188,7 +188,10 @@ TEST_F(BrowserPhoneTest, AFingerPlaysASavedGamesNextMoveAndBackOpensTheMenu) {
         }
     }
 
-    Drag(from, to, true);
+    // A fast finger: the first movement, already over the target, comes with the press.
+    const auto [x1, y1] = canvas.OnPage(from);
+    const auto [x2, y2] = canvas.OnPage(to);
+    browser->TouchFlick(x1, y1, x2, y2);
     browser->WaitUntil([&] { return MovesSaved() == saved.moves + 1; }, Seconds(30),
                        "the move in the save file");
     EXPECT_EQ(WithoutTime(ReadFile(SAVE_FILE)), saved.after[0]);

@@ -125,6 +125,17 @@ TEST_F(BrowserShareTest, ASharedGameIsSteppedToItsEndAndPlayedFromItsFirstBoard)
     ASSERT_EQ(game.moves.size(), played.moves.size());
     const int n = static_cast<int>(game.moves.size());
 
+    // On the main menu the back gesture is the browser's: it goes back to the page before.
+    const std::string sharePath = "/s/" + shareId;
+    browser->Navigate(services->BaseUrl() + sharePath);
+    browser->Navigate(services->BaseUrl() + "/");
+    browser->WaitFor("typeof Module === 'object' && Module.kolbriskFirstFrameMs > 0", START_LIMIT,
+                     "the game's first frame");
+    browser->Idle(Seconds(1));  // the main menu's logo
+    browser->Evaluate("history.back(); true");
+    browser->WaitFor("location.pathname === '" + sharePath + "'", Seconds(10),
+                     "back from the main menu to the share page");
+
     Follow(shareId, "watch");
     browser->WaitFor(SHOWN + ".screen === 'replay'", Seconds(30), "the replay screen");
     nlohmann::json shown = Shown();
@@ -155,6 +166,10 @@ TEST_F(BrowserShareTest, ASharedGameIsSteppedToItsEndAndPlayedFromItsFirstBoard)
     browser->NextFrames(2);
     EXPECT_EQ(Shown()["move"], n);
     Shot("replay-last-move");
+    // The replay screen reached by the link is a top-level screen too: back returns to the link.
+    browser->Evaluate("history.back(); true");
+    browser->WaitFor("location.pathname === '" + sharePath + "'", Seconds(10),
+                     "back from the replay screen to the share page");
 
     // The challenge starts from the menu once it has the game; its first board comes whole.
     Follow(shareId, "play");

@@ -393,6 +393,32 @@ void DevToolsClient::TouchDrag(double fromX, double fromY, double toX, double to
     Touch("touchEnd", {});
 }
 
+void DevToolsClient::TouchFlick(double fromX, double fromY, double toX, double toY, int frames) {
+    // DevTools' own touch events each wait for the page to take them, which lets a frame pass
+    // between two; touch events made by the page itself, in one script, come in one task. The
+    // finger is the element under the press, as a real one's target is.
+    const auto point = [](double x, double y) {
+        return std::to_string(x) + ", " + std::to_string(y);
+    };
+    Evaluate("(() => { const at = (x, y) => { const target = document.elementFromPoint(x, y);"
+             " const t = new Touch({identifier: 7, target, clientX: x, clientY: y});"
+             " return {target, t}; };"
+             " const send = (type, x, y, down) => { const {target, t} = at(x, y);"
+             " target.dispatchEvent(new TouchEvent(type, {bubbles: true, cancelable: true,"
+             " touches: down ? [t] : [], targetTouches: down ? [t] : [], changedTouches: [t]}));"
+             " };"
+             " window.kolbriskFlick = send;"
+             " send('touchstart', " + point(fromX, fromY) + ", true);"
+             " send('touchmove', " + point(toX, toY) + ", true); return true; })()");
+    NextFrames();
+    for (int i = 0; i < frames; ++i) {
+        Evaluate("window.kolbriskFlick('touchmove', " + point(toX, toY) + ", true); true");
+        NextFrames();
+    }
+    Evaluate("window.kolbriskFlick('touchend', " + point(toX, toY) + ", false); true");
+    NextFrames();
+}
+
 void DevToolsClient::TouchTap(double x, double y) {
     Touch("touchStart", {Finger(x, y, 1)});
     Touch("touchEnd", {});

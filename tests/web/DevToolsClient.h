@@ -65,6 +65,10 @@ public:
     // The same with one finger on the touch screen (Emulate a device first).
     void TouchDrag(double fromX, double fromY, double toX, double toY, int moves = 8);
     void TouchTap(double x, double y);
+    // A fast finger: its first movement, already at the end point, comes with the press, in the
+    // same task of the page and so with no animation frame between them; then it rests there
+    // for `frames` frames and lifts.
+    void TouchFlick(double fromX, double fromY, double toX, double toY, int frames = 4);
     // The fingers on the screen after the event, each a Finger; `type` as DevTools names it
     // (touchStart, touchMove, touchEnd, touchCancel; the last two with none); a frame passes
     // after it.

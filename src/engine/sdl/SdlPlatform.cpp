@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #ifdef __EMSCRIPTEN__
+#include "engine/web/BrowserBack.h"
 #include "engine/web/BrowserShare.h"
 #include "engine/web/BrowserTab.h"
 #include "engine/web/BrowserVibration.h"
@@ -102,6 +103,14 @@ void SdlPlatform::ShowNotice(const char* notice) {
 #ifdef __EMSCRIPTEN__
 void SdlPlatform::Vibrate(int milliseconds) {
     BrowserVibration::Vibrate(milliseconds);
+}
+
+// Told every frame; the page hears only of a change.
+void SdlPlatform::SetBackTrapped(bool trapped) {
+    if (trapped != BackTrapped()) {
+        Platform::SetBackTrapped(trapped);
+        BrowserBack::SetTrapped(trapped);
+    }
 }
 
 void SdlPlatform::Share(const std::string& subject, const std::string& text,

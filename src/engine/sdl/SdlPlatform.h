@@ -42,6 +42,7 @@ public:
     // when the clipboard took it.
 #ifdef __EMSCRIPTEN__
     void Vibrate(int milliseconds) override;
+    void SetBackTrapped(bool trapped) override;
 #endif
     void Share(const std::string& subject, const std::string& text,
                std::function<void(bool)> done) override;
