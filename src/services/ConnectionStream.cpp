@@ -154,6 +154,7 @@ ConnectionStream::Head ConnectionStream::CheckHead(size_t headEnd, size_t maxBod
     std::optional<size_t> length;
     size_t lineStart = 0;
     bool first = true;
+    bool bodiless = false;
     while (lineStart < headEnd) {
         const size_t lineEnd = head.find('\n', lineStart) + 1;
         const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
@@ -167,6 +168,8 @@ ConnectionStream::Head ConnectionStream::CheckHead(size_t headEnd, size_t maxBod
             _endpoint = method == std::string_view::npos
                             ? std::string()
                             : std::string(request.substr(0, pathEnd));
+            const std::string_view verb = request.substr(0, method);
+            bodiless = verb == "GET" || verb == "HEAD";
             _realIp.clear();
             kept.append(line);
             continue;
@@ -199,6 +202,9 @@ ConnectionStream::Head ConnectionStream::CheckHead(size_t headEnd, size_t maxBod
     }
     if (length.value_or(0) > maxBody) {
         return Head::BodyTooLarge;
+    }
+    if (bodiless && length.value_or(0) > 0) {
+        return Head::BodyNotTaken;
     }
     _allowed = kept.size() + length.value_or(0);
     _buffer.replace(0, headEnd, kept);

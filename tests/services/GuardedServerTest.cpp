@@ -144,6 +144,11 @@ TEST(GuardedServerTest, RefusesWhatNoEndpointTakesBeforeReadingIt) {
          "HTTP/1.1 400 bad content length", "PUT /echo"},
         {"length not a number", "PUT /echo?x=1 HTTP/1.1\r\nContent-Length: 3x\r\n\r\nabc",
          "HTTP/1.1 400 bad content length", "PUT /echo"},
+        // Its body would otherwise stay unread and be taken for the next request's head.
+        {"body on GET", "GET /file HTTP/1.1\r\nContent-Length: 4\r\n\r\nGET /file HTTP/1.1\r\n\r\n",
+         "HTTP/1.1 400 no body allowed", "GET /file"},
+        {"body on HEAD", "HEAD /file HTTP/1.1\r\nContent-Length: 1\r\n\r\nX",
+         "HTTP/1.1 400 no body allowed", "HEAD /file"},
         {"request line with no end", "GET /" + std::string(4000, 'a'),
          "HTTP/1.1 431 request head too large", ""},
         {"headers past the cap",
