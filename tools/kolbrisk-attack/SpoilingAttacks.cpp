@@ -64,4 +64,27 @@ AttackOutcome BodiesOnBodilessMethods(const AttackContext& context) {
     });
 }
 
+AttackOutcome PagePathSpellings(const AttackContext& context) {
+    struct Spelling {
+        const char* odd;
+        const char* plain;
+    };
+    const std::vector<Spelling> spellings = {
+        {"//kolbrisk.wasm", "/kolbrisk.wasm"}, {"/./kolbrisk.wasm", "/kolbrisk.wasm"},
+        {"/x/../kolbrisk.js", "/kolbrisk.js"}, {"//", "/"},
+        {"/./", "/"},                          {"/x/../", "/"},
+        {"//kolbrisk.data", "/kolbrisk.data"},
+    };
+    const std::vector<std::string> encodings = {"gzip", "br", "identity", "gzip, deflate, br"};
+    return Pairs(context, 4, [&](size_t i, std::atomic<int>& addresses) {
+        const Spelling& s = spellings[i % spellings.size()];
+        const std::string coding =
+            "Accept-Encoding: " + encodings[(i / spellings.size()) % encodings.size()] + "\r\n";
+        Exchange(Rotating(addresses), context.port, Request("GET", s.odd, "", coding), 5s);
+        const HttpAnswer next =
+            Exchange(Rotating(addresses), context.port, Request("GET", s.plain, "", coding), 5s);
+        return next.status == 200 || next.status == 429 ? 0 : 1;
+    });
+}
+
 }  // namespace kolbrisk::attack
