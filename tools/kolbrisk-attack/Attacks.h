@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace kolbrisk::attack {
@@ -19,6 +20,8 @@ struct AttackContext {
     std::string legalGameMinusLastMove;
     // The legal game under the masking key numbered n, with a tag valid for that key.
     std::function<std::string(uint32_t)> legalGameUnderKey;
+    // The service instances behind the front, for the attacks on the instances themselves.
+    std::vector<pid_t> services;
 };
 
 struct AttackOutcome {

@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
     cut.turns.pop_back();
     attack::AttackContext context;
     context.port = options.port;
+    context.services = options.services;
     context.legalGame = Text(played->BuildBody());
     context.legalGameMinusLastMove = Text(cut.BuildBody());
     context.legalGameUnderKey = [base = *played, checks](uint32_t n) {

@@ -1,0 +1,13 @@
+// Attacks on the instances behind the front rather than through it: what an instance that hangs
+// or dies may cost the honest player, who must be answered by the others as if nothing happened.
+#pragma once
+
+#include "Attacks.h"
+
+namespace kolbrisk::attack {
+
+// Stops one instance (SIGSTOP) for the attack's time, while ordinary requests keep coming from
+// many addresses; every one must be answered within the game's time-out.
+AttackOutcome HungInstance(const AttackContext& context);
+
+}  // namespace kolbrisk::attack
