@@ -81,10 +81,10 @@ void HonestClient::Run() {
                               : std::nullopt;
         HonestResult result;
         result.window = window;
-        result.correct = rank && rank->CanShare();
-        result.milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
+        const auto took = std::chrono::steady_clock::now() - start;
+        // Connecting counts: the game's time-out runs from the moment it starts to send.
+        result.correct = rank && rank->CanShare() && took < GAME_TIMEOUT;
+        result.milliseconds = std::chrono::duration<double, std::milli>(took).count();
         std::lock_guard<std::mutex> lock(_mutex);
         _results.push_back(result);
         _busy = false;

@@ -2,8 +2,13 @@
 
 #include <signal.h>
 
+#include <sys/resource.h>
+
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "RawHttp.h"
 
@@ -33,6 +38,50 @@ AttackOutcome HungInstance(const AttackContext& context) {
         std::this_thread::sleep_for(100ms);
     }
     ::kill(hung, SIGCONT);
+    return outcome;
+}
+
+AttackOutcome PartialConnections(const AttackContext& context) {
+    constexpr int CONNECTIONS = 3000;
+    // This client needs the descriptors it opens.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
+    // Ordinary clients from addresses of their own, each answered as always, in time.
+    std::atomic<int64_t> probes{0}, failed{0};
+    std::thread prober([&] {
+        const std::string probe = Request("GET", "/isg");
+        for (int n = 0; std::chrono::steady_clock::now() < context.until; ++n) {
+            const auto start = std::chrono::steady_clock::now();
+            const HttpAnswer answer =
+                Exchange("127.0.4." + std::to_string(n % 240 + 10), context.port, probe, 5s);
+            ++probes;
+            if (answer.status != 200 || std::chrono::steady_clock::now() - start >= 5s) {
+                ++failed;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+    });
+    std::vector<std::unique_ptr<RawConnection>> open(CONNECTIONS);
+    AttackOutcome outcome;
+    while (std::chrono::steady_clock::now() < context.until) {
+        for (auto& connection : open) {
+            if (std::chrono::steady_clock::now() >= context.until) {
+                break;
+            }
+            if (!connection || !connection->Connected() || connection->ClosedWithin(0ms)) {
+                connection = std::make_unique<RawConnection>("127.0.4.1", context.port);
+                connection->Send("GET /isg HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+                ++outcome.requests;
+            }
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    prober.join();
+    outcome.requests += probes;
+    outcome.wrongAnswers = failed;
     return outcome;
 }
 

@@ -9,5 +9,9 @@ namespace kolbrisk::attack {
 // Stops one instance (SIGSTOP) for the attack's time, while ordinary requests keep coming from
 // many addresses; every one must be answered within the game's time-out.
 AttackOutcome HungInstance(const AttackContext& context);
+// Thousands of connections from one address, each holding a head it never finishes, against a
+// front started with a low limit of open files: the front must still take ordinary requests
+// from other addresses rather than run out of file descriptors.
+AttackOutcome PartialConnections(const AttackContext& context);
 
 }  // namespace kolbrisk::attack
