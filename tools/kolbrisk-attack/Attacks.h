@@ -22,12 +22,19 @@ struct AttackContext {
     std::function<std::string(uint32_t)> legalGameUnderKey;
     // The service instances behind the front, for the attacks on the instances themselves.
     std::vector<pid_t> services;
+    // Distinct legal games no one else sends, and each client's daily budget at the services.
+    std::vector<std::string> freshGames;
+    int64_t gamesPerDay = 0;
+    int64_t statisticsBytesPerDay = 0;
 };
 
 struct AttackOutcome {
     int64_t requests = 0;
     // Answers no front may give to the attack (a part of a file, a body past the cap taken).
     int64_t wrongAnswers = 0;
+    // Rows the attack was entitled to have stored (games and statistics within its budget).
+    int64_t allowedScoreRows = 0;
+    int64_t allowedStatisticsRows = 0;
 };
 
 struct Attack {
