@@ -81,6 +81,39 @@ TEST(OperationsTest, AdminPortReportsHealthAndCountsWhatWasAnswered) {
               std::string::npos);
 }
 
+// An instance started (or restarted) while its database is down serves anyway, answering 503 and
+// reporting itself unhealthy until the database is back, then stores as ever.
+TEST(OperationsTest, AnInstanceStartsWithoutItsDatabaseAndServesOnceItReturns) {
+    test::PostgresServer database;
+    database.Stop();
+    test::TempFolder folder;
+    const int adminPort = test::FreeLoopbackPort();
+    test::ServicesProgram program(folder.Path().string(),
+                                  {"--database", database.Url(), "--admin-port",
+                                   std::to_string(adminPort)});
+    ASSERT_FALSE(program.BaseUrl().empty());
+    httplib::Client service(program.BaseUrl());
+    httplib::Client admin("127.0.0.1", adminPort);
+    const std::string game = Body(test::SelfPlayedGames().front(), 3);
+    const auto refused = service.Put("/addscore/2/1", game, "application/octet-stream");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->get_header_value("Retry-After"), "1");
+    EXPECT_EQ(admin.Get("/healthz")->status, 503);
+
+    std::string error;
+    ASSERT_TRUE(database.Start(error)) << error;
+    // Opening is retried within a back-off of at most 5 s.
+    int status = 0;
+    for (int i = 0; i < 80 && status != 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        status = service.Put("/addscore/2/1", game, "application/octet-stream")->status;
+    }
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(admin.Get("/healthz")->status, 200);
+    EXPECT_EQ(database.Sql("kolbrisk", "SELECT count(*) FROM scores"), "1\n");
+}
+
 // Clients keep submitting distinct games while the program is told to stop: every request it
 // took in is answered, and the games answered 200 are exactly the games stored.
 TEST(OperationsTest, StopAnswersEveryRequestItTookIn) {

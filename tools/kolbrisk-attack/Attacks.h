@@ -22,6 +22,8 @@ struct AttackContext {
     std::function<std::string(uint32_t)> legalGameUnderKey;
     // The service instances behind the front, for the attacks on the instances themselves.
     std::vector<pid_t> services;
+    // Where the front says which process each instance runs in, restarts included.
+    std::string frontLog;
     // Distinct legal games no one else sends, and each client's daily budget at the services.
     std::vector<std::string> freshGames;
     int64_t gamesPerDay = 0;

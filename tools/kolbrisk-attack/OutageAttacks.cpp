@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -82,6 +84,54 @@ AttackOutcome PartialConnections(const AttackContext& context) {
     prober.join();
     outcome.requests += probes;
     outcome.wrongAnswers = failed;
+    return outcome;
+}
+
+namespace {
+
+// The newest process the front log names for its last instance; 0 when none.
+pid_t LastInstance(const std::string& frontLog, size_t instances) {
+    std::ifstream log(frontLog);
+    const std::string mark =
+        "serve-public: service instance " + std::to_string(instances) + " (pid ";
+    pid_t newest = 0;
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind(mark, 0) == 0) {
+            newest = static_cast<pid_t>(std::atol(line.c_str() + mark.size()));
+        }
+    }
+    return newest;
+}
+
+}  // namespace
+
+AttackOutcome EndingInstance(const AttackContext& context) {
+    AttackOutcome outcome;
+    if (context.services.size() < 2 || context.frontLog.empty()) {
+        std::fprintf(stderr, "kolbrisk-attack: an ending instance needs two instances and the "
+                             "front's log; none killed\n");
+        ++outcome.wrongAnswers;
+        return outcome;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = std::max(context.until, start + 15s);
+    int kills = 0;
+    const std::string probe = Request("GET", "/isg");
+    for (int n = 0; std::chrono::steady_clock::now() < until; ++n) {
+        const pid_t pid = LastInstance(context.frontLog, context.services.size());
+        if (pid > 0 && ::kill(pid, SIGKILL) == 0) {
+            ++kills;
+        }
+        const HttpAnswer answer =
+            Exchange("127.0.3." + std::to_string(n % 250 + 1), context.port, probe, 5s);
+        ++outcome.requests;
+        if (answer.status != 200) {
+            ++outcome.wrongAnswers;
+        }
+        std::this_thread::sleep_for(200ms);
+    }
+    std::fprintf(stderr, "kolbrisk-attack: instance %zu killed %d times\n",
+                 context.services.size(), kills);
     return outcome;
 }
 

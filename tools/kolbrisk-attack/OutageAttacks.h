@@ -13,5 +13,8 @@ AttackOutcome HungInstance(const AttackContext& context);
 // front started with a low limit of open files: the front must still take ordinary requests
 // from other addresses rather than run out of file descriptors.
 AttackOutcome PartialConnections(const AttackContext& context);
+// Kills one instance (SIGKILL) each time it is back, as one that keeps failing would end, for at
+// least the 20 restarts that once ended the front; the front must keep answering throughout.
+AttackOutcome EndingInstance(const AttackContext& context);
 
 }  // namespace kolbrisk::attack

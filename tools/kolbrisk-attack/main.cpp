@@ -29,7 +29,7 @@ using namespace std::chrono_literals;
 constexpr const char* HELP =
     R"(usage: kolbrisk-attack --port P --data-dir DIR --games DIR --service-pid PID [--service-pid PID...]
                        --front-pid PID [--seconds S] [--memory-bound-mb M] [--only NAME]
-                       [--report-only] [--fresh-games DIR --games-per-day G
+                       [--report-only] [--front-log FILE] [--fresh-games DIR --games-per-day G
                        --statistics-kib-per-day K]
 
 Runs each attack for S seconds (default 10) against the front on 127.0.0.1:P while an honest
@@ -38,7 +38,8 @@ files in --games; the longest is the attackers'). Rows are counted in DIR/kolbri
 Prints a table per attack: requests sent, honest answers correct / sent, honest p50 and p99,
 peak resident memory of the services and of the front, score rows the attack stored, and
 statistics rows it stored. The games in --fresh-games are one client's, sent against the
-services' daily budget of G games and K KiB of statistics per client. Fails when an honest answer was wrong, a row of either kind was
+services' daily budget of G games and K KiB of statistics per client. FILE is the standard
+error of scripts/serve-public, which names each instance's process as it starts. Fails when an honest answer was wrong, a row of either kind was
 stored by an attack, an accepted game went missing, the services' memory passed M MiB (default
 256), or an attack got an answer no front may give. --front-pid 0 attacks a service with no front; --report-only prints the
 table and judges nothing (exit 0).
@@ -55,6 +56,7 @@ struct Options {
     std::string only;
     bool reportOnly = false;
     std::filesystem::path freshGames;
+    std::string frontLog;
     int64_t gamesPerDay = 0;
     int64_t statisticsKiBPerDay = 0;
 };
@@ -84,6 +86,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.seconds = std::stoi(value);
         } else if (arg == "--memory-bound-mb") {
             o.memoryBoundMiB = std::stoll(value);
+        } else if (arg == "--front-log") {
+            o.frontLog = value;
         } else if (arg == "--fresh-games") {
             o.freshGames = value;
         } else if (arg == "--games-per-day") {
@@ -203,6 +207,7 @@ int main(int argc, char** argv) {
     attack::AttackContext context;
     context.port = options.port;
     context.services = options.services;
+    context.frontLog = options.frontLog;
     context.gamesPerDay = options.gamesPerDay;
     context.statisticsBytesPerDay = options.statisticsKiBPerDay * 1024;
     if (!options.freshGames.empty()) {

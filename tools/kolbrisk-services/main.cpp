@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "services/AdminServer.h"
+#include "services/DeferredStore.h"
 #include "services/PgStore.h"
 #include "services/ServicesServer.h"
 #include "services/SqliteStore.h"
@@ -45,7 +46,8 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
                                     of the folder PAGE, read afresh for every request
 Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite, or with --database in
 that PostgreSQL database (a libpq connection URI), which any number of instances may share; the
-schema is created or upgraded on start. Submitted games are checked on N threads (default one
+schema is created or upgraded on start (or, should the database be down then, once it answers:
+until then every game is answered 503). Submitted games are checked on N threads (default one
 per core); statistics requests older than D days (default 90) are deleted. Each client (an
 address, or an IPv6 /64) may have G new games stored a day (default 10000) and K KiB of
 statistics queries (default 262144, 256 MiB), counted by each instance from midnight UTC; past
@@ -231,7 +233,19 @@ int main(int argc, char** argv) {
         store = kolbrisk::services::SqliteStore::Open(
             options.dataDir / "kolbrisk-services.sqlite", error);
     } else {
-        store = kolbrisk::services::PgStore::Open(options.database, error);
+        // The database may be down as the instance starts (a restart during an outage): it
+        // serves anyway, answering 503 until the database answers.
+        auto deferred = std::make_unique<kolbrisk::services::DeferredStore>(
+            [url = options.database](std::string& why) -> std::unique_ptr<kolbrisk::services::ServiceStore> {
+                return kolbrisk::services::PgStore::Open(url, why);
+            },
+            [](const std::string& why) {
+                std::cerr << "kolbrisk-services: the database cannot be opened yet (games answer "
+                             "503 until it can): "
+                          << why << "\n";
+            });
+        deferred->Open();
+        store = std::move(deferred);
     }
     if (!store) {
         std::cerr << "kolbrisk-services: cannot open the store "
