@@ -4,6 +4,10 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <atomic>
 #include <chrono>
@@ -112,6 +116,40 @@ TEST(OperationsTest, AnInstanceStartsWithoutItsDatabaseAndServesOnceItReturns) {
     EXPECT_EQ(status, 200);
     EXPECT_EQ(admin.Get("/healthz")->status, 200);
     EXPECT_EQ(database.Sql("kolbrisk", "SELECT count(*) FROM scores"), "1\n");
+}
+
+// A store file the program may not write (permissions do not bind root, so it runs as nobody
+// there): SQLite would open it for reading only and every game would get 503 while the health
+// check said ok; the program refuses to start instead, and starts once it may write again.
+TEST(OperationsTest, AStoreThatCannotBeWrittenIsRefusedAtStart) {
+    test::TempFolder folder;
+    const std::filesystem::path data = folder.Path() / "data";
+    std::vector<std::string> runAs;
+    if (geteuid() == 0) {
+        runAs = {"/usr/sbin/runuser", "-u", "nobody", "--"};
+        ASSERT_EQ(std::system(("chown nobody " + folder.Path().string()).c_str()), 0);
+    }
+    const auto chmod = [&](const char* mode) {
+        const std::string command = (runAs.empty() ? "" : "runuser -u nobody -- ") +
+                                    std::string("chmod ") + mode + " " +
+                                    (data / "kolbrisk-services.sqlite").string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    {
+        test::ServicesProgram made(data.string(), {}, runAs);
+        ASSERT_FALSE(made.BaseUrl().empty());
+    }
+    chmod("a-w");
+    {
+        test::ServicesProgram program(data.string(), {}, runAs);
+        EXPECT_TRUE(program.BaseUrl().empty()) << "started on a store it cannot write";
+    }
+    chmod("u+w");
+    test::ServicesProgram program(data.string(), {}, runAs);
+    ASSERT_FALSE(program.BaseUrl().empty());
+    httplib::Client service(program.BaseUrl());
+    EXPECT_EQ(service.Put("/addscore/2/1", Body(test::SelfPlayedGames().front(), 5),
+                          "application/octet-stream")->status, 200);
 }
 
 // Clients keep submitting distinct games while the program is told to stop: every request it
