@@ -192,6 +192,23 @@ TEST(GuardedServerTest, RangeIsIgnoredAndTheWholeAnswerSent) {
     EXPECT_EQ(answer.find("multipart"), std::string::npos);
 }
 
+// Bare LF line ends, as nginx takes them: each request answered, a body read to its length.
+TEST(GuardedServerTest, BareLineFeedsEndLinesAsCrLfDoes) {
+    GuardedServerFixture fixture;
+    RawClient client(fixture.port);
+    client.Send(
+        "GET /file HTTP/1.1\nHost: x\n\n"
+        "PUT /echo HTTP/1.1\r\nHost: x\nContent-Length: 3\n\r\nabc"
+        "GET /file HTTP/1.1\nConnection: close\n\n");
+    const std::string answer = client.ReadAll();
+    const size_t first = answer.find("0123456789");
+    const size_t second = answer.find("got abc");
+    ASSERT_NE(first, std::string::npos) << answer;
+    ASSERT_NE(second, std::string::npos) << answer;
+    EXPECT_NE(answer.find("0123456789", second), std::string::npos) << answer;
+    EXPECT_EQ(answer.find(" 400 "), std::string::npos) << answer;
+}
+
 TEST(GuardedServerTest, PipelinedRequestsOnOneConnectionAreEachAnswered) {
     GuardedServerFixture fixture;
     RawClient client(fixture.port);
