@@ -31,8 +31,10 @@ std::string RawQuery(const httplib::Request& request) {
     return mark == std::string::npos ? std::string() : request.target.substr(mark + 1);
 }
 
-ScoreServiceOptions WithDaily(ScoreServiceOptions options, DailyTable& table) {
+ScoreServiceOptions WithTables(ScoreServiceOptions options, DailyTable& table,
+                               ClientBudget& budget) {
     options.daily = &table;
+    options.budget = &budget;
     return options;
 }
 
@@ -42,7 +44,8 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
     : _store(store),
       _options(std::move(options)),
       _dailyTable(DailySeed(_options.dailySecret), now),
-      _scores(store, WithDaily(_options.scores, _dailyTable), now),
+      _budget(_options.budget, now),
+      _scores(store, WithTables(_options.scores, _dailyTable, _budget), now),
       _stats(store, _options.stats, now),
       _refusals(now, _options.refusalLog),
       _daily(store, DailySeed(_options.dailySecret), _dailyTable, now),
@@ -128,7 +131,15 @@ void ServicesServer::Route() {
     });
     for (const std::string action : {"start", "event", "playing"}) {
         s.Get("/" + action, [this, action](const httplib::Request& req, httplib::Response& res) {
-            WriteAnswer(res, _stats.Record(action, req.get_param_value("sk"), RawQuery(req)));
+            const std::string query = RawQuery(req);
+            if (!_budget.TakeStatisticsBytes(ClientShare(Client(req)),
+                                             static_cast<int64_t>(query.size()))) {
+                ServiceAnswer spent{429, "too many statistics from this address today\n"};
+                spent.retryAfter = static_cast<int>(_budget.SecondsToNextDay());
+                WriteAnswer(res, spent);
+                return;
+            }
+            WriteAnswer(res, _stats.Record(action, req.get_param_value("sk"), query));
         });
     }
     s.Get("/isg", [this](const httplib::Request&, httplib::Response& res) {

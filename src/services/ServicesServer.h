@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/http/ClientBudget.h"
 #include "services/http/GuardedServer.h"
 #include "services/http/RefusalLog.h"
 #include "services/daily/DailyService.h"
@@ -33,6 +34,8 @@ struct ServicesOptions {
     ConnectionLimits limits;
     ScoreServiceOptions scores;
     StatsOptions stats;
+    // Each client's daily budget of stored games and statistics bytes.
+    ClientBudgetOptions budget;
     // Where refusal lines go; empty: the diagnostic log (standard error).
     RefusalLog::Sink refusalLog;
     // The secret the daily game's seeds are derived from.
@@ -74,6 +77,7 @@ private:
     ServiceStore& _store;
     ServicesOptions _options;
     DailyTable _dailyTable;  // before the services that count with it
+    ClientBudget _budget;
     ScoreService _scores;
     StatsService _stats;
     RefusalLog _refusals;

@@ -144,6 +144,11 @@ TEST(GuardedServerTest, RefusesWhatNoEndpointTakesBeforeReadingIt) {
          "HTTP/1.1 400 bad content length", "PUT /echo"},
         {"length not a number", "PUT /echo?x=1 HTTP/1.1\r\nContent-Length: 3x\r\n\r\nabc",
          "HTTP/1.1 400 bad content length", "PUT /echo"},
+        // Its body would otherwise stay unread and be taken for the next request's head.
+        {"body on GET", "GET /file HTTP/1.1\r\nContent-Length: 4\r\n\r\nGET /file HTTP/1.1\r\n\r\n",
+         "HTTP/1.1 400 no body allowed", "GET /file"},
+        {"body on HEAD", "HEAD /file HTTP/1.1\r\nContent-Length: 1\r\n\r\nX",
+         "HTTP/1.1 400 no body allowed", "HEAD /file"},
         {"request line with no end", "GET /" + std::string(4000, 'a'),
          "HTTP/1.1 431 request head too large", ""},
         {"headers past the cap",
@@ -185,6 +190,23 @@ TEST(GuardedServerTest, RangeIsIgnoredAndTheWholeAnswerSent) {
     EXPECT_EQ(StatusLine(answer), "HTTP/1.1 200 OK");
     EXPECT_EQ(answer.substr(answer.find("\r\n\r\n") + 4), "0123456789");
     EXPECT_EQ(answer.find("multipart"), std::string::npos);
+}
+
+// Bare LF line ends, as nginx takes them: each request answered, a body read to its length.
+TEST(GuardedServerTest, BareLineFeedsEndLinesAsCrLfDoes) {
+    GuardedServerFixture fixture;
+    RawClient client(fixture.port);
+    client.Send(
+        "GET /file HTTP/1.1\nHost: x\n\n"
+        "PUT /echo HTTP/1.1\r\nHost: x\nContent-Length: 3\n\r\nabc"
+        "GET /file HTTP/1.1\nConnection: close\n\n");
+    const std::string answer = client.ReadAll();
+    const size_t first = answer.find("0123456789");
+    const size_t second = answer.find("got abc");
+    ASSERT_NE(first, std::string::npos) << answer;
+    ASSERT_NE(second, std::string::npos) << answer;
+    EXPECT_NE(answer.find("0123456789", second), std::string::npos) << answer;
+    EXPECT_EQ(answer.find(" 400 "), std::string::npos) << answer;
 }
 
 TEST(GuardedServerTest, PipelinedRequestsOnOneConnectionAreEachAnswered) {

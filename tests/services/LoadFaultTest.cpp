@@ -304,9 +304,11 @@ TEST(LoadFaultTest, InstancesAndDatabaseKilledMidRunLoseNoAcceptedGame) {
     const std::string url = test::PostgresServer::FailoverUrl({&primary, standby.get()});
     phase("PostgreSQL primary and standby started");
     const int n = shape.instances;
-    // The front's limits per client address are for players; this load is one address.
+    // The front's limits and budgets per client are for players; this load is one address,
+    // spread over every instance as a crowd of players would be.
     test::PublicFront front({"--instances", std::to_string(n), "--database", url,
-                             "--rate", "100000", "--burst", "100000", "--connections", "10000"});
+                             "--rate", "100000", "--burst", "100000", "--connections", "10000",
+                             "--balance", "round-robin", "--games-per-day", "1000000000"});
     ASSERT_EQ(front.listening, "listening on " + front.Http()) << "the front did not start";
     phase("front started");
     Instances instances;

@@ -4,6 +4,10 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <atomic>
 #include <chrono>
@@ -79,6 +83,73 @@ TEST(OperationsTest, AdminPortReportsHealthAndCountsWhatWasAnswered) {
     EXPECT_EQ(down->body, "database unreachable\n");
     EXPECT_EQ(admin.Get("/metrics")->body.find("kolbrisk_database_errors_total 0\n"),
               std::string::npos);
+}
+
+// An instance started (or restarted) while its database is down serves anyway, answering 503 and
+// reporting itself unhealthy until the database is back, then stores as ever.
+TEST(OperationsTest, AnInstanceStartsWithoutItsDatabaseAndServesOnceItReturns) {
+    test::PostgresServer database;
+    database.Stop();
+    test::TempFolder folder;
+    const int adminPort = test::FreeLoopbackPort();
+    test::ServicesProgram program(folder.Path().string(),
+                                  {"--database", database.Url(), "--admin-port",
+                                   std::to_string(adminPort)});
+    ASSERT_FALSE(program.BaseUrl().empty());
+    httplib::Client service(program.BaseUrl());
+    httplib::Client admin("127.0.0.1", adminPort);
+    const std::string game = Body(test::SelfPlayedGames().front(), 3);
+    const auto refused = service.Put("/addscore/2/1", game, "application/octet-stream");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 503);
+    EXPECT_EQ(refused->get_header_value("Retry-After"), "1");
+    EXPECT_EQ(admin.Get("/healthz")->status, 503);
+
+    std::string error;
+    ASSERT_TRUE(database.Start(error)) << error;
+    // Opening is retried within a back-off of at most 5 s.
+    int status = 0;
+    for (int i = 0; i < 80 && status != 200; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        status = service.Put("/addscore/2/1", game, "application/octet-stream")->status;
+    }
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(admin.Get("/healthz")->status, 200);
+    EXPECT_EQ(database.Sql("kolbrisk", "SELECT count(*) FROM scores"), "1\n");
+}
+
+// A store file the program may not write (permissions do not bind root, so it runs as nobody
+// there): SQLite would open it for reading only and every game would get 503 while the health
+// check said ok; the program refuses to start instead, and starts once it may write again.
+TEST(OperationsTest, AStoreThatCannotBeWrittenIsRefusedAtStart) {
+    test::TempFolder folder;
+    const std::filesystem::path data = folder.Path() / "data";
+    std::vector<std::string> runAs;
+    if (geteuid() == 0) {
+        runAs = {"/usr/sbin/runuser", "-u", "nobody", "--"};
+        ASSERT_EQ(std::system(("chown nobody " + folder.Path().string()).c_str()), 0);
+    }
+    const auto chmod = [&](const char* mode) {
+        const std::string command = (runAs.empty() ? "" : "runuser -u nobody -- ") +
+                                    std::string("chmod ") + mode + " " +
+                                    (data / "kolbrisk-services.sqlite").string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    };
+    {
+        test::ServicesProgram made(data.string(), {}, runAs);
+        ASSERT_FALSE(made.BaseUrl().empty());
+    }
+    chmod("a-w");
+    {
+        test::ServicesProgram program(data.string(), {}, runAs);
+        EXPECT_TRUE(program.BaseUrl().empty()) << "started on a store it cannot write";
+    }
+    chmod("u+w");
+    test::ServicesProgram program(data.string(), {}, runAs);
+    ASSERT_FALSE(program.BaseUrl().empty());
+    httplib::Client service(program.BaseUrl());
+    EXPECT_EQ(service.Put("/addscore/2/1", Body(test::SelfPlayedGames().front(), 5),
+                          "application/octet-stream")->status, 200);
 }
 
 // Clients keep submitting distinct games while the program is told to stop: every request it

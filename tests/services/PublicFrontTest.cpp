@@ -107,7 +107,10 @@ TEST(PublicFrontTest, RefusesWhatNoEndpointTakesBeforeAnInstanceSeesIt) {
         {"chunked score body past the cap", "/addscore/2/1",
          "-X PUT -H 'Transfer-Encoding: chunked' --data-binary @" + tooLong, 413},
         {"share body past the cap", "/share", "-X PUT --data-binary @" + share, 413},
-        {"body on a read-only endpoint", "/isg", "-X GET --data-binary @" + share, 413},
+        // Refused whatever its size: unread by a service, it would start the next request.
+        {"body on a read-only endpoint", "/isg", "-X GET --data-binary @" + share, 400},
+        {"one byte on a GET", "/isg", "-X GET --data-binary X", 400},
+        {"chunked body on a GET", "/isg", "-X GET -H 'Transfer-Encoding: chunked' --data-binary X", 400},
         {"other method", "/isg", "-X POST", 403},
         {"request line past 8 KiB", "/isg?", "-G --data-urlencode q=" + std::string(9000, 'q'), 414},
     };

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "ServicesFixture.h"
+#include "protocol/ScoreSubmission.h"
 #include "services/http/ClientAddress.h"
 #include "services/http/RefusalLog.h"
 
@@ -157,6 +158,57 @@ TEST(ServiceGuardsTest, TheServerLogsEveryRefusalWithTheClientsAddress) {
     EXPECT_TRUE(logged("refused 127.0.0.1 GET /nowhere 404: "));
     std::lock_guard lock(mutex);
     EXPECT_EQ(lines.size(), 3u);
+}
+
+}  // namespace
+}  // namespace kolbrisk::services
+
+namespace kolbrisk::services {
+namespace {
+
+// Each client's daily budget: new games and statistics bytes past it are refused until midnight
+// UTC, per client (an IPv6 /64 being one), while a game already stored is answered as before.
+TEST(ServiceGuardsTest, EachClientHasADailyBudgetOfGamesAndStatistics) {
+    ServicesOptions options;
+    options.budget.gamesPerDay = 2;
+    options.budget.statisticsBytesPerDay = 100;
+    test::Services services(options);
+    const auto& games = test::SelfPlayedGames(4);
+    httplib::Client client("127.0.0.1", services.server->Port());
+    const auto put = [&](const std::string& from, size_t game, uint32_t key) {
+        const std::vector<uint8_t> body = test::SubmissionBody(games[game], test::KeyFor(key));
+        return client.Put("/addscore/2/1", {{"X-Real-IP", from}},
+                          std::string(body.begin(), body.end()), "application/octet-stream");
+    };
+    // A game refused by its replay costs nothing.
+    protocol::ScoreSubmission unfinished =
+        *protocol::ScoreSubmission::ReadBody(test::SubmissionBody(games[3], test::KeyFor(7)));
+    unfinished.turns.pop_back();
+    const std::vector<uint8_t> cut = unfinished.BuildBody();
+    ASSERT_EQ(client.Put("/addscore/2/1", {{"X-Real-IP", "2001:db8:1::5"}},
+                         std::string(cut.begin(), cut.end()), "application/octet-stream")->status,
+              400);
+    ASSERT_EQ(put("2001:db8:1::5", 0, 1)->status, 200);
+    ASSERT_EQ(put("2001:db8:1::6", 1, 2)->status, 200);
+    const auto spent = put("2001:db8:1:0:ffff::1", 2, 3);
+    ASSERT_TRUE(spent);
+    EXPECT_EQ(spent->status, 429);
+    // 1 800 000 000 is 2027-01-15T08:00:00Z: 16 hours to midnight.
+    EXPECT_EQ(spent->get_header_value("Retry-After"), std::to_string(16 * 60 * 60));
+    EXPECT_EQ(put("2001:db8:1::7", 0, 9)->status, 200) << "a resent game";
+    EXPECT_EQ(put("2001:db8:2::5", 2, 4)->status, 200) << "another /64";
+    EXPECT_EQ(services.Scores(), 3);
+    services.now += 16 * 60 * 60;
+    EXPECT_EQ(put("2001:db8:1::5", 3, 5)->status, 200) << "the next day";
+
+    const auto init = client.Get("/init", {{"X-Real-IP", "203.0.113.5"}});
+    ASSERT_EQ(init->status, 200);
+    const std::string event = "/event?sk=" + init->body.substr(0, 6) + "&n=" + std::string(30, 'e');
+    for (int i = 0; i < 2; ++i) {  // 43 bytes each
+        EXPECT_EQ(client.Get(event, {{"X-Real-IP", "203.0.113.5"}})->status, 200);
+    }
+    EXPECT_EQ(client.Get(event, {{"X-Real-IP", "203.0.113.5"}})->status, 429);
+    EXPECT_EQ(client.Get(event, {{"X-Real-IP", "203.0.113.6"}})->status, 200);
 }
 
 }  // namespace

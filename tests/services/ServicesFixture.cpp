@@ -125,9 +125,13 @@ protocol::MaskingKey KeyFor(uint32_t n) {
     return key;
 }
 
-ServicesProgram::ServicesProgram(const std::string& dataDir, std::vector<std::string> extra) {
-    std::vector<std::string> args = {KOLBRISK_SERVICES_PROGRAM, "--port", "0", "--data-dir",
-                                     dataDir};
+ServicesProgram::ServicesProgram(const std::string& dataDir, std::vector<std::string> extra,
+                                 std::vector<std::string> runAs) {
+    std::vector<std::string> args = std::move(runAs);
+    for (const std::string arg : {KOLBRISK_SERVICES_PROGRAM, "--port", "0", "--data-dir"}) {
+        args.push_back(arg);
+    }
+    args.push_back(dataDir);
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& arg : args) {

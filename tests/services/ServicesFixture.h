@@ -55,7 +55,9 @@ protocol::MaskingKey KeyFor(uint32_t n);
 // flags; stopped with SIGTERM when destroyed.
 class ServicesProgram {
 public:
-    explicit ServicesProgram(const std::string& dataDir, std::vector<std::string> extra = {});
+    // `runAs`, when given, is a command the program is started under ("runuser -u nobody --").
+    explicit ServicesProgram(const std::string& dataDir, std::vector<std::string> extra = {},
+                             std::vector<std::string> runAs = {});
     ~ServicesProgram();
     ServicesProgram(const ServicesProgram&) = delete;
     ServicesProgram& operator=(const ServicesProgram&) = delete;

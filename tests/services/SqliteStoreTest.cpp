@@ -135,5 +135,29 @@ TEST(SqliteStoreTest, ADatabaseNewerThanTheProgramIsRefusedUntouched) {
     EXPECT_EQ(RawDatabase(file).Int("SELECT version FROM schema_version"), newer);
 }
 
+// A write that cannot be made (here another writer holds the database past the wait) is a
+// failed health check and a counted error, whereas a refused duplicate is neither.
+TEST(SqliteStoreTest, AFailedWriteIsCountedAndMakesTheStoreUnhealthy) {
+    test::TempFolder folder;
+    const auto file = folder.Path() / "held.sqlite";
+    std::string error;
+    auto store = SqliteStore::Open(file, error);
+    ASSERT_TRUE(store) << error;
+    StoredScore s;
+    s.shareId = "one";
+    s.digest = std::vector<uint8_t>(SCORE_DIGEST_SIZE, 3);
+    ASSERT_TRUE(store->AddScore(s));
+    s.shareId = "two";
+    EXPECT_FALSE(store->AddScore(s));
+    EXPECT_TRUE(store->Reachable());
+    EXPECT_EQ(store->Errors(), 0u);
+    RawDatabase other(file);
+    other.Exec("BEGIN EXCLUSIVE");
+    EXPECT_FALSE(store->Reachable());
+    EXPECT_EQ(store->Errors(), 1u);
+    other.Exec("ROLLBACK");
+    EXPECT_TRUE(store->Reachable());
+}
+
 }  // namespace
 }  // namespace kolbrisk::services

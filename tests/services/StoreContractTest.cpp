@@ -14,6 +14,7 @@
 #include "services/check/ScoreDigest.h"
 #include "services/store/ServiceStore.h"
 #include "services/store/SqliteStore.h"
+#include "services/stats/StatsService.h"
 #include "support/PostgresServer.h"
 #include "support/TempFolder.h"
 
@@ -136,6 +137,36 @@ TEST_P(StoreContractTest, StatisticsCapsAndRetention) {
     EXPECT_EQ(_store->CountStatsRequests("event"), 1);
     EXPECT_EQ(_store->AddStatsRequest("event", "aaaaaa", "q", 400, 0, 9),
               RequestAdded::UnknownSession);
+}
+
+// Keys and queries a store might not hold (PostgreSQL takes no bad UTF-8) are refused as the
+// client's fault before either store is asked, so that both answer alike.
+TEST_P(StoreContractTest, StatisticsRefuseBadKeysAndQueriesAlikeOnEveryStore) {
+    std::atomic<int64_t> now{1000};
+    StatsService stats(*_store, {}, [&] { return now.load(); });
+    const std::string key = stats.Init("10.0.0.1").body.substr(0, StatsService::KEY_LENGTH);
+    struct Case {
+        const char* name;
+        std::string key, query;
+        int status;
+    };
+    const Case cases[] = {
+        {"plain", key, "n=x", 200},
+        {"UTF-8 query", key, "n=\xc3\xa9\xf0\x9f\x8e\xb2", 200},
+        {"key of a byte no key has", "\xff", "sk=%FF", 400},
+        {"key out of the alphabet", key.substr(0, 5) + "\xc3", "n=x", 400},
+        {"key too long", key + "a", "n=x", 400},
+        {"broken sequence", key, "n=\xc3\x28", 400},
+        {"surrogate", key, "n=\xed\xa0\x80", 400},
+        {"overlong", key, "n=\xc0\xaf", 400},
+        {"past U+10FFFF", key, "n=\xf4\x90\x80\x80", 400},
+        {"cut short", key, "n=\xe2\x82", 400},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stats.Record("event", c.key, c.query).status, c.status) << c.name;
+    }
+    EXPECT_EQ(_store->CountStatsRequests("event"), 2);
+    EXPECT_EQ(_store->Errors(), 0u);
 }
 
 TEST_P(StoreContractTest, StoredScoreComesBackWholeByDigestShareIdAndId) {

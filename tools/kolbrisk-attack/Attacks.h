@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace kolbrisk::attack {
@@ -19,12 +20,23 @@ struct AttackContext {
     std::string legalGameMinusLastMove;
     // The legal game under the masking key numbered n, with a tag valid for that key.
     std::function<std::string(uint32_t)> legalGameUnderKey;
+    // The service instances behind the front, for the attacks on the instances themselves.
+    std::vector<pid_t> services;
+    // Where the front says which process each instance runs in, restarts included.
+    std::string frontLog;
+    // Distinct legal games no one else sends, and each client's daily budget at the services.
+    std::vector<std::string> freshGames;
+    int64_t gamesPerDay = 0;
+    int64_t statisticsBytesPerDay = 0;
 };
 
 struct AttackOutcome {
     int64_t requests = 0;
     // Answers no front may give to the attack (a part of a file, a body past the cap taken).
     int64_t wrongAnswers = 0;
+    // Rows the attack was entitled to have stored (games and statistics within its budget).
+    int64_t allowedScoreRows = 0;
+    int64_t allowedStatisticsRows = 0;
 };
 
 struct Attack {

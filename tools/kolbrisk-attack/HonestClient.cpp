@@ -10,8 +10,11 @@ namespace kolbrisk::attack {
 namespace {
 constexpr auto INTERVAL = std::chrono::milliseconds(500);
 constexpr auto GAME_TIMEOUT = std::chrono::milliseconds(5000);
-// The honest player's own address: no attack uses it.
-constexpr const char* ADDRESS = "127.0.0.1";
+// The honest players' own addresses (127.0.0.x): no attack uses them. Each sends a few of the
+// games, as players do, so that none comes near a daily budget per client.
+std::string Address(size_t game) {
+    return "127.0.0." + std::to_string(game % 250 + 1);
+}
 }  // namespace
 
 HonestClient::HonestClient(int port, std::vector<std::string> bodies)
@@ -71,20 +74,21 @@ void HonestClient::Run() {
             window = _window;
             _busy = true;
         }
+        const std::string address = Address(_next);
         const std::string& body = _bodies[_next++];
         const auto start = std::chrono::steady_clock::now();
         due = start + INTERVAL;
         const HttpAnswer answer =
-            Exchange(ADDRESS, _port, Request("PUT", "/addscore/2/1", body), GAME_TIMEOUT);
+            Exchange(address, _port, Request("PUT", "/addscore/2/1", body), GAME_TIMEOUT);
         const auto rank = answer.status == 200
                               ? protocol::GlobalRankSerializer::Deserialize(answer.body)
                               : std::nullopt;
         HonestResult result;
         result.window = window;
-        result.correct = rank && rank->CanShare();
-        result.milliseconds =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count();
+        const auto took = std::chrono::steady_clock::now() - start;
+        // Connecting counts: the game's time-out runs from the moment it starts to send.
+        result.correct = rank && rank->CanShare() && took < GAME_TIMEOUT;
+        result.milliseconds = std::chrono::duration<double, std::milli>(took).count();
         std::lock_guard<std::mutex> lock(_mutex);
         _results.push_back(result);
         _busy = false;

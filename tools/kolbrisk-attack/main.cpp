@@ -29,14 +29,17 @@ using namespace std::chrono_literals;
 constexpr const char* HELP =
     R"(usage: kolbrisk-attack --port P --data-dir DIR --games DIR --service-pid PID [--service-pid PID...]
                        --front-pid PID [--seconds S] [--memory-bound-mb M] [--only NAME]
-                       [--report-only]
+                       [--report-only] [--front-log FILE] [--fresh-games DIR --games-per-day G
+                       --statistics-kib-per-day K]
 
 Runs each attack for S seconds (default 10) against the front on 127.0.0.1:P while an honest
 player submits one never-seen game every 0.5 s (the games are kolbrisk-selfplay --moves-out
 files in --games; the longest is the attackers'). Rows are counted in DIR/kolbrisk-services.sqlite.
 Prints a table per attack: requests sent, honest answers correct / sent, honest p50 and p99,
 peak resident memory of the services and of the front, score rows the attack stored, and
-statistics rows it stored. Fails when an honest answer was wrong, a row of either kind was
+statistics rows it stored. The games in --fresh-games are one client's, sent against the
+services' daily budget of G games and K KiB of statistics per client. FILE is the standard
+error of scripts/serve-public, which names each instance's process as it starts. Fails when an honest answer was wrong, a row of either kind was
 stored by an attack, an accepted game went missing, the services' memory passed M MiB (default
 256), or an attack got an answer no front may give. --front-pid 0 attacks a service with no front; --report-only prints the
 table and judges nothing (exit 0).
@@ -52,6 +55,10 @@ struct Options {
     int64_t memoryBoundMiB = 256;
     std::string only;
     bool reportOnly = false;
+    std::filesystem::path freshGames;
+    std::string frontLog;
+    int64_t gamesPerDay = 0;
+    int64_t statisticsKiBPerDay = 0;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -79,6 +86,14 @@ bool Parse(int argc, char** argv, Options& o) {
             o.seconds = std::stoi(value);
         } else if (arg == "--memory-bound-mb") {
             o.memoryBoundMiB = std::stoll(value);
+        } else if (arg == "--front-log") {
+            o.frontLog = value;
+        } else if (arg == "--fresh-games") {
+            o.freshGames = value;
+        } else if (arg == "--games-per-day") {
+            o.gamesPerDay = std::stoll(value);
+        } else if (arg == "--statistics-kib-per-day") {
+            o.statisticsKiBPerDay = std::stoll(value);
         } else if (arg == "--only") {
             o.only = value;
         } else {
@@ -191,6 +206,19 @@ int main(int argc, char** argv) {
     cut.turns.pop_back();
     attack::AttackContext context;
     context.port = options.port;
+    context.services = options.services;
+    context.frontLog = options.frontLog;
+    context.gamesPerDay = options.gamesPerDay;
+    context.statisticsBytesPerDay = options.statisticsKiBPerDay * 1024;
+    if (!options.freshGames.empty()) {
+        uint32_t n = 0;
+        for (const Game& game : ReadGames(options.freshGames)) {
+            const auto submission = services::PlayedSubmission(game.seed, game.moves, KeyFor(500'000 + n++));
+            if (submission) {
+                context.freshGames.push_back(Text(submission->BuildBody()));
+            }
+        }
+    }
     context.legalGame = Text(played->BuildBody());
     context.legalGameMinusLastMove = Text(cut.BuildBody());
     context.legalGameUnderKey = [base = *played, checks](uint32_t n) {
@@ -262,8 +290,9 @@ int main(int argc, char** argv) {
         }
         line.p50 = Percentile(times, 0.50);
         line.p99 = Percentile(times, 0.99);
-        line.attackRows = after.scores - before.scores - line.honestCorrect;
-        line.statsRows = after.stats - before.stats;
+        line.attackRows = after.scores - before.scores - line.honestCorrect -
+                          line.outcome.allowedScoreRows;
+        line.statsRows = after.stats - before.stats - line.outcome.allowedStatisticsRows;
         lines.push_back(line);
         std::fprintf(stderr, "kolbrisk-attack: %s done (%lld requests)\n", line.name.c_str(),
                      static_cast<long long>(line.outcome.requests));
@@ -275,7 +304,9 @@ int main(int argc, char** argv) {
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     bool held = true;
     int64_t honestAccepted = 0;
+    int64_t allowedRows = 0;
     for (const Line& line : lines) {
+        allowedRows += line.outcome.allowedScoreRows;
         std::printf("| %s | %lld | %d / %d | %.0f | %.0f | %.1f | %.1f | %lld | %lld |\n",
                     line.name.c_str(), static_cast<long long>(line.outcome.requests),
                     line.honestCorrect, line.honestSent, line.p50, line.p99,
@@ -308,10 +339,11 @@ int main(int argc, char** argv) {
         held = false;
     }
     // Every accepted honest game is still there at the end, and nothing else was added.
-    if (end.scores - start.scores != honestAccepted) {
+    if (end.scores - start.scores != honestAccepted + allowedRows) {
         std::fprintf(stderr,
-                     "kolbrisk-attack: FAILED: %lld honest games accepted, %lld rows added\n",
-                     static_cast<long long>(honestAccepted),
+                     "kolbrisk-attack: FAILED: %lld honest and %lld attackers' games accepted, "
+                     "%lld rows added\n",
+                     static_cast<long long>(honestAccepted), static_cast<long long>(allowedRows),
                      static_cast<long long>(end.scores - start.scores));
         held = false;
     }

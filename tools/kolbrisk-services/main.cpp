@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "services/operations/AdminServer.h"
+#include "services/store/DeferredStore.h"
 #include "services/store/PgStore.h"
 #include "services/ServicesServer.h"
 #include "services/store/SqliteStore.h"
@@ -27,6 +28,7 @@ constexpr const char* HELP =
     R"(usage: kolbrisk-services --port P --data-dir DIR [--database postgresql://...]
                          [--admin-port A] [--location-answer Y|N|U] [--web-dir PAGE]
                          [--threads N] [--stats-retention-days D] [--daily-secret-file FILE]
+                         [--games-per-day G] [--statistics-kib-per-day K]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
 "listening on http://127.0.0.1:P" once it accepts connections:
@@ -44,8 +46,12 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
                                     of the folder PAGE, read afresh for every request
 Accepted games and statistics are kept in DIR/kolbrisk-services.sqlite, or with --database in
 that PostgreSQL database (a libpq connection URI), which any number of instances may share; the
-schema is created or upgraded on start. Submitted games are checked on N threads (default one
-per core); statistics requests older than D days (default 90) are deleted. Behind a front on
+schema is created or upgraded on start (or, should the database be down then, once it answers:
+until then every game is answered 503). Submitted games are checked on N threads (default one
+per core); statistics requests older than D days (default 90) are deleted. Each client (an
+address, or an IPv6 /64) may have G new games stored a day (default 10000) and K KiB of
+statistics queries (default 262144, 256 MiB), counted by each instance from midnight UTC; past
+them it is answered 429 with Retry-After. Behind a front on
 the same machine, the client's address is taken from the X-Real-IP header of connections from
 loopback. With --admin-port, http://127.0.0.1:A answers
   GET /healthz                      200 "ok" while the store answers, else 503
@@ -66,6 +72,8 @@ struct Options {
     int threads = 0;
     int retentionDays = 90;
     std::filesystem::path dailySecretFile;
+    int gamesPerDay = 10'000;
+    int statisticsKiBPerDay = 256 * 1024;
 };
 
 // The daily secret's bytes from `path`, made afresh there when the file does not exist; none with
@@ -130,7 +138,8 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         if ((arg == "--port" || arg == "--data-dir" || arg == "--location-answer" ||
              arg == "--web-dir" || arg == "--database" || arg == "--admin-port" ||
              arg == "--threads" || arg == "--stats-retention-days" ||
-             arg == "--daily-secret-file") &&
+             arg == "--daily-secret-file" || arg == "--games-per-day" ||
+             arg == "--statistics-kib-per-day") &&
             !hasValue) {
             error = arg + " needs a value";
             return false;
@@ -153,6 +162,16 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         } else if (arg == "--stats-retention-days") {
             if (!ParseNumber(args[++i], 1, 100000, o.retentionDays)) {
                 error = "--stats-retention-days takes a number of days from 1";
+                return false;
+            }
+        } else if (arg == "--games-per-day") {
+            if (!ParseNumber(args[++i], 1, 1'000'000'000, o.gamesPerDay)) {
+                error = "--games-per-day takes a number from 1";
+                return false;
+            }
+        } else if (arg == "--statistics-kib-per-day") {
+            if (!ParseNumber(args[++i], 1, 1'000'000'000, o.statisticsKiBPerDay)) {
+                error = "--statistics-kib-per-day takes a number of KiB from 1";
                 return false;
             }
         } else if (arg == "--data-dir") {
@@ -214,7 +233,19 @@ int main(int argc, char** argv) {
         store = kolbrisk::services::SqliteStore::Open(
             options.dataDir / "kolbrisk-services.sqlite", error);
     } else {
-        store = kolbrisk::services::PgStore::Open(options.database, error);
+        // The database may be down as the instance starts (a restart during an outage): it
+        // serves anyway, answering 503 until the database answers.
+        auto deferred = std::make_unique<kolbrisk::services::DeferredStore>(
+            [url = options.database](std::string& why) -> std::unique_ptr<kolbrisk::services::ServiceStore> {
+                return kolbrisk::services::PgStore::Open(url, why);
+            },
+            [](const std::string& why) {
+                std::cerr << "kolbrisk-services: the database cannot be opened yet (games answer "
+                             "503 until it can): "
+                          << why << "\n";
+            });
+        deferred->Open();
+        store = std::move(deferred);
     }
     if (!store) {
         std::cerr << "kolbrisk-services: cannot open the store "
@@ -248,6 +279,8 @@ int main(int argc, char** argv) {
     served.webDir = options.webDir;
     served.scores.checks.threads = static_cast<size_t>(options.threads);
     served.stats.retentionDays = options.retentionDays;
+    served.budget.gamesPerDay = options.gamesPerDay;
+    served.budget.statisticsBytesPerDay = int64_t{options.statisticsKiBPerDay} * 1024;
     served.dailySecret = *dailySecret;
     served.metrics = &metrics;
     served.scores.checks.observe = [&metrics](double waited, double checked) {

@@ -71,7 +71,8 @@ ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, Ser
       _ranks(std::vector<int32_t>(GlobalRankAnswer::SCORE_RANGES.begin(),
                                   GlobalRankAnswer::SCORE_RANGES.end())),
       _refused(options.refusedCapacity, options.refusedLifetime),
-      _daily(options.daily) {}
+      _daily(options.daily),
+      _budget(options.budget) {}
 
 bool ScoreService::IsShareId(const std::string& text) {
     return protocol::IsShareId(text);
@@ -99,6 +100,24 @@ ServiceAnswer ScoreService::Submit(std::span<const uint8_t> body, const std::str
     if (const std::optional<StoredScore> stored = _store.FindByDigest(digest)) {
         return AgainstStored(s, *stored, body, client);
     }
+    // Only a game the store does not hold yet takes from the client's budget, and one that
+    // then is not stored gives it back: a resent game never counts twice.
+    if (_budget && !_budget->TakeGame(client)) {
+        ServiceAnswer answer = Error(429, "too many games from this address today");
+        answer.retryAfter = static_cast<int>(_budget->SecondsToNextDay());
+        return answer;
+    }
+    ServiceAnswer answer = CheckAndStore(body, exact, digest, client);
+    if (_budget && answer.status != 200) {
+        _budget->ReturnGame(client);
+    }
+    return answer;
+}
+
+ServiceAnswer ScoreService::CheckAndStore(std::span<const uint8_t> body,
+                                          const std::vector<uint8_t>& exact,
+                                          const std::vector<uint8_t>& digest,
+                                          const std::string& client) {
     const std::optional<Verdict> verdict = _checks.Run(client, body);
     if (!verdict) {
         return Busy();

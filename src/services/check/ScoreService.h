@@ -7,6 +7,7 @@
 #include <string>
 
 #include "services/check/CheckPool.h"
+#include "services/http/ClientBudget.h"
 #include "services/daily/DailyTable.h"
 #include "services/ranks/RankIndex.h"
 #include "services/check/RefusedGames.h"
@@ -22,6 +23,8 @@ struct ScoreServiceOptions {
     int64_t refusedLifetime = 60 * 60;   // seconds a refused game is remembered
     // The daily games' table, which adds a daily game's position to its answer; none leaves it out.
     DailyTable* daily = nullptr;
+    // Each client's daily budget of stored games; none leaves them unbounded.
+    ClientBudget* budget = nullptr;
 };
 
 class ScoreService {
@@ -36,7 +39,8 @@ public:
     // PUT /addscore/2/1 from `client` (its address): 200 with the global rank (and, for a daily
     // game, "daily": its day, position and the day's count of games) once the game's row is
     // committed, 400 with the reason a game is refused, 503 with Retry-After when the client's
-    // share of the checks or the queue is full or the store cannot take the game. The same game
+    // share of the checks or the queue is full or the store cannot take the game, 429 with
+    // Retry-After (the next midnight UTC) once the client's games for the day are spent. The same game
     // again, under any key, gets the stored game's answer when everything it claims agrees with
     // it.
     ServiceAnswer Submit(std::span<const uint8_t> body, const std::string& client = "");
@@ -51,6 +55,9 @@ public:
     const CheckPool& Checks() const { return _checks; }
 
 private:
+    // A game the store does not hold: replayed, then stored or refused.
+    ServiceAnswer CheckAndStore(std::span<const uint8_t> body, const std::vector<uint8_t>& exact,
+                                const std::vector<uint8_t>& digest, const std::string& client);
     ServiceAnswer Store(const Verdict& verdict, std::span<const uint8_t> body,
                         const std::vector<uint8_t>& digest, const std::string& client);
     // The answer to a game whose digest is stored: its rank when the submission agrees with it.
@@ -66,6 +73,7 @@ private:
     RankIndex _ranks;
     RefusedGames _refused;
     DailyTable* _daily;
+    ClientBudget* _budget;
 };
 
 }  // namespace kolbrisk::services

@@ -74,7 +74,8 @@ std::string_view Trim(std::string_view text) {
 }
 
 // The end of the head (one past its blank line) within `text` from `from`, or npos. A bare LF
-// ends a line as well as CRLF, as the library reads them.
+// ends a line as well as CRLF, as nginx reads them; the library takes only CRLF, so every line
+// of the head is handed on ending in CRLF.
 size_t HeadEnd(std::string_view text, size_t from) {
     for (size_t i = text.find('\n', from); i != std::string_view::npos; i = text.find('\n', i + 1)) {
         if (i + 1 < text.size() && text[i + 1] == '\n') {
@@ -154,6 +155,12 @@ ConnectionStream::Head ConnectionStream::CheckHead(size_t headEnd, size_t maxBod
     std::optional<size_t> length;
     size_t lineStart = 0;
     bool first = true;
+    bool bodiless = false;
+    // Each line with its ending made CRLF (see HeadEnd).
+    const auto keep = [&kept](std::string_view line) {
+        line.remove_suffix(line.size() > 1 && line[line.size() - 2] == '\r' ? 2 : 1);
+        kept.append(line).append("\r\n");
+    };
     while (lineStart < headEnd) {
         const size_t lineEnd = head.find('\n', lineStart) + 1;
         const std::string_view line = head.substr(lineStart, lineEnd - lineStart);
@@ -167,12 +174,14 @@ ConnectionStream::Head ConnectionStream::CheckHead(size_t headEnd, size_t maxBod
             _endpoint = method == std::string_view::npos
                             ? std::string()
                             : std::string(request.substr(0, pathEnd));
+            const std::string_view verb = request.substr(0, method);
+            bodiless = verb == "GET" || verb == "HEAD";
             _realIp.clear();
-            kept.append(line);
+            keep(line);
             continue;
         }
         if (colon == std::string_view::npos) {
-            kept.append(line);
+            keep(line);
             continue;
         }
         const std::string name = Lower(Trim(line.substr(0, colon)));
@@ -195,10 +204,13 @@ ConnectionStream::Head ConnectionStream::CheckHead(size_t headEnd, size_t maxBod
         if (name == "range" || name == "if-range") {
             continue;
         }
-        kept.append(line);
+        keep(line);
     }
     if (length.value_or(0) > maxBody) {
         return Head::BodyTooLarge;
+    }
+    if (bodiless && length.value_or(0) > 0) {
+        return Head::BodyNotTaken;
     }
     _allowed = kept.size() + length.value_or(0);
     _buffer.replace(0, headEnd, kept);

@@ -24,6 +24,7 @@ public:
         Chunked,       // a Transfer-Encoding body, which no endpoint takes
         BodyTooLarge,  // a declared body over the cap
         BadLength,     // a Content-Length that is not one plain number
+        BodyNotTaken,  // a body on GET or HEAD, which the library would never read
     };
 
     explicit ConnectionStream(int sock) : _sock(sock) {}
@@ -42,6 +43,9 @@ public:
     const std::string& RealIp() const { return _realIp; }
     // Writes a short plain-text answer and asks for the connection to close.
     void Refuse(int status, const std::string& reason, const std::string& extraHeaders = "");
+    // Whether the library left bytes of the last request unread: they must never be taken for
+    // the start of the next one.
+    bool RequestLeftUnread() const { return _allowed > 0; }
 
     bool is_readable() const override;
     bool is_writable() const override;

@@ -25,6 +25,8 @@ Refusal RefusalFor(ConnectionStream::Head head) {
             return {411, "length required"};
         case ConnectionStream::Head::BodyTooLarge:
             return {413, "body too large"};
+        case ConnectionStream::Head::BodyNotTaken:
+            return {400, "no body allowed"};
         default:
             return {400, "bad content length"};
     }
@@ -62,7 +64,8 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
             stream.StartAnswer(_limits.answer);
             const bool last = served + 1 == _limits.maxRequestsPerConnection;
             bool closed = false;
-            if (!process_request(stream, last, closed, [](httplib::Request&) {}) || closed) {
+            if (!process_request(stream, last, closed, [](httplib::Request&) {}) || closed ||
+                stream.RequestLeftUnread()) {
                 break;
             }
         }

@@ -1,6 +1,8 @@
 #include "services/stats/StatsService.h"
 
+#include <cstdint>
 #include <ctime>
+#include <string_view>
 
 #include "services/site/RandomText.h"
 
@@ -11,8 +13,43 @@ namespace {
 constexpr int64_t HOUR = 60 * 60;
 constexpr int64_t DAY = 24 * HOUR;
 
+constexpr std::string_view KEY_ALPHABET = "abcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string NewKey() {
-    return RandomText("abcdefghijklmnopqrstuvwxyz0123456789", StatsService::KEY_LENGTH);
+    return RandomText(KEY_ALPHABET, StatsService::KEY_LENGTH);
+}
+
+bool IsKey(const std::string& text) {
+    return text.size() == StatsService::KEY_LENGTH &&
+           text.find_first_not_of(KEY_ALPHABET) == std::string::npos;
+}
+
+// Well-formed UTF-8 as PostgreSQL takes it: no overlong forms, no surrogates, nothing past
+// U+10FFFF. SQLite would keep any bytes; both stores must refuse the same queries.
+bool IsUtf8(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
+                              : lead >= 0xE0 && lead <= 0xEF ? 3
+                              : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) {
+            return false;
+        }
+        uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            point = (point << 6) | (next & 0x3F);
+        }
+        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (point < least[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -67,6 +104,13 @@ ServiceAnswer StatsService::Record(const std::string& action, const std::string&
                                    const std::string& query) {
     if (query.size() > _options.maxQueryLength) {
         return {414, "query too long\n"};
+    }
+    // Decided before the store, so that no store can fail on bytes it cannot hold.
+    if (!IsKey(sessionKey)) {
+        return {400, "unknown session\n"};
+    }
+    if (!IsUtf8(query)) {
+        return {400, "query not UTF-8\n"};
     }
     const int64_t now = _now();
     DeleteOldWhenDue(now);

@@ -4,7 +4,9 @@
 
 namespace kolbrisk::services {
 
-SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql) {
+SqliteStatement::SqliteStatement(sqlite3* db, const std::string& sql,
+                                 std::atomic<uint64_t>* errors)
+    : _errors(errors) {
     if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &_statement,
                            nullptr) != SQLITE_OK) {
         _statement = nullptr;
@@ -44,6 +46,9 @@ bool SqliteStatement::Run(const std::function<void(sqlite3_stmt*)>& row) {
     }
     _lastResult = rc;
     Reset();
+    if (rc != SQLITE_DONE && (rc & 0xFF) != SQLITE_CONSTRAINT && _errors != nullptr) {
+        ++*_errors;
+    }
     return rc == SQLITE_DONE;
 }
 

@@ -2,6 +2,7 @@
 // reset and unbound after every use, so one statement serves a connection's whole life.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -15,7 +16,8 @@ namespace kolbrisk::services {
 
 class SqliteStatement {
 public:
-    SqliteStatement(sqlite3* db, const std::string& sql);
+    // Every failed run but a broken constraint (a refusal, not a fault) adds one to `errors`.
+    SqliteStatement(sqlite3* db, const std::string& sql, std::atomic<uint64_t>* errors = nullptr);
     ~SqliteStatement();
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
@@ -38,6 +40,7 @@ public:
 
 private:
     sqlite3_stmt* _statement = nullptr;
+    std::atomic<uint64_t>* _errors = nullptr;
     int _lastResult = 0;
 };
 

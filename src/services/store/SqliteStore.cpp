@@ -27,6 +27,14 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         sqlite3_close(db);
         return nullptr;
     }
+    // Checked before the first read, which in WAL mode would leave journal files behind with
+    // the file's own read-only permissions, so that the store stayed unwritable after the file
+    // itself was made writable again.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        error = file.string() + " cannot be written";
+        sqlite3_close(db);
+        return nullptr;
+    }
     std::unique_ptr<SqliteStore> store(new SqliteStore(db));
     // FULL: in WAL mode NORMAL may lose the last commits on a power cut, and an accepted game
     // must survive once its answer is out.
@@ -41,6 +49,10 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     if (!SchemaMigrations::Migrate(schema, error) || !store->Prepare(error)) {
         return nullptr;
     }
+    if (!store->Reachable()) {
+        error = file.string() + " or its folder cannot be written";
+        return nullptr;
+    }
     return store;
 }
 
@@ -51,7 +63,8 @@ SqliteStore::~SqliteStore() {
     for (auto* statement : {&_addScore, &_findByDigest, &_findByShareId, &_findById, &_countScores,
                             &_scoresAfter, &_countSessionsFrom, &_addSession, &_findSession,
                             &_addStatsRequest, &_countSessionRequest, &_countStatsRequests,
-                            &_deleteRequests, &_deleteSessions, &_begin, &_commit, &_rollback}) {
+                            &_deleteRequests, &_deleteSessions, &_begin, &_commit, &_rollback,
+                            &_probe}) {
         statement->reset();
     }
     sqlite3_close(_db);
@@ -91,15 +104,22 @@ bool SqliteStore::Prepare(std::string& error) {
         {&_begin, "BEGIN IMMEDIATE"},
         {&_commit, "COMMIT"},
         {&_rollback, "ROLLBACK"},
+        // A write that commits and changes nothing: the header's application id set to itself.
+        {&_probe, "PRAGMA application_id = 0"},
     };
     for (const auto& [statement, sql] : statements) {
-        *statement = std::make_unique<SqliteStatement>(_db, sql);
+        *statement = std::make_unique<SqliteStatement>(_db, sql, &_errors);
         if (!(*statement)->Valid()) {
             error = sqlite3_errmsg(_db);
             return false;
         }
     }
     return true;
+}
+
+bool SqliteStore::Reachable() {
+    std::lock_guard lock(_mutex);
+    return _probe->Run();
 }
 
 bool SqliteStore::Begin() {

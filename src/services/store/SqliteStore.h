@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -20,8 +21,9 @@ class SqliteStatement;
 class SqliteStore : public ServiceStore {
 public:
     // Opens (creating when missing) the database file and brings its schema to this program's
-    // version; none with `error` set when the file cannot be opened, is not a database of ours,
-    // or is of a newer schema than this program knows.
+    // version; none with `error` set when the file cannot be opened or written (SQLite would
+    // silently open a file it may not write for reading only), is not a database of ours, or is
+    // of a newer schema than this program knows.
     static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error);
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
@@ -41,6 +43,9 @@ public:
                                  int64_t maxRequests) override;
     std::optional<int64_t> CountStatsRequests(const std::string& action) override;
     std::optional<int64_t> DeleteStatsBefore(int64_t before) override;
+    // Whether a write commits now: a store that can only be read is not healthy.
+    bool Reachable() override;
+    uint64_t Errors() const override { return _errors; }
 
 private:
     explicit SqliteStore(sqlite3* db);
@@ -55,7 +60,8 @@ private:
     std::unique_ptr<SqliteStatement> _addScore, _findByDigest, _findByShareId, _findById,
         _countScores, _scoresAfter, _countSessionsFrom, _addSession, _findSession, _addStatsRequest,
         _countSessionRequest, _countStatsRequests, _deleteRequests, _deleteSessions, _begin,
-        _commit, _rollback;
+        _commit, _rollback, _probe;
+    std::atomic<uint64_t> _errors{0};
 };
 
 }  // namespace kolbrisk::services
