@@ -16,6 +16,8 @@ namespace kolbrisk::game {
 
 class TopHeader : public engine::Component {
 public:
+    static constexpr double DROP_IN_SECONDS = 0.5;
+
     // Scene link: the canvas the header lives in.
     engine::Canvas* canvas = nullptr;
 
