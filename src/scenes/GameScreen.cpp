@@ -177,6 +177,7 @@ game::BoardCaption& BuildBoardCaption(rules::Grid& grid) {
     text.sortingOrder = 31;
     auto& caption = node.AddComponent<game::BoardCaption>();
     caption.card = &card;
+    caption.plate = &panel;
     caption.text = &text;
     return caption;
 }
