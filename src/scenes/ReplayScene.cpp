@@ -19,6 +19,7 @@
 #include "game/EventCaptions.h"
 #include "game/LostTileMarker.h"
 #include "game/ReplayController.h"
+#include "game/ReplayLayout.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/Grid.h"
 #include "scenes/GameScene.h"
@@ -46,12 +47,14 @@ void ExportGame(game::ReplayController& replay) {
     }
 }
 
-void BuildHeader(engine::Node& canvas, game::ReplayController& replay) {
+// The layout places the header and the controls; they are built where an upright screen has
+// them.
+engine::RectTransform& BuildHeader(engine::Node& canvas, game::ReplayController& replay) {
     using namespace look;
     using ui::Stretch;
-    engine::Node& header =
-        ui::Rect(canvas, "ReplayHeader", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {1000, 170}})
-            .node();
+    engine::RectTransform& rect =
+        ui::Rect(canvas, "ReplayHeader", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {1000, 170}});
+    engine::Node& header = rect.node();
     ui::Label(header, "Title", Stretch({0, 0.55f}, {0.35f, 1}), "REPLAY", CAPTION_SIZE, TEXT_DIM)
         .align = engine::TextAlign::Left;
     // Narrow enough for "MOVE 999 / 999" to stay clear of a six-digit score.
@@ -64,6 +67,7 @@ void BuildHeader(engine::Node& canvas, game::ReplayController& replay) {
     ui::Button(header, "ExportButton", Stretch({0.74f, 0.2f}, {1, 0.8f}), "EXPORT",
                {BUTTON, TEXT, 36})
         .onClick = [r] { ExportGame(*r); };
+    return rect;
 }
 
 // One button of the control row, `left` to `right` its share of the row's width.
@@ -101,12 +105,12 @@ engine::Slider& BuildScrubber(engine::Node& panel, std::function<void(float)> on
     return slider;
 }
 
-void BuildControls(engine::Node& canvas, game::ReplayController& replay) {
+engine::RectTransform& BuildControls(engine::Node& canvas, game::ReplayController& replay) {
     using namespace look;
-    engine::Node& panel =
+    engine::RectTransform& rect =
         ui::Rect(canvas, "ReplayControls",
-                 {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1000, BAR_HEIGHT + 110}})
-            .node();
+                 {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1000, BAR_HEIGHT + 110}});
+    engine::Node& panel = rect.node();
     game::ReplayController* r = &replay;
     replay.scrubber = &BuildScrubber(panel, [r](float value) {
         r->ShowMove(static_cast<int>(value + 0.5f));
@@ -132,6 +136,7 @@ void BuildControls(engine::Node& canvas, game::ReplayController& replay) {
     engine::Button& speed = ControlButton(row, "SpeedButton", 0.8f, 1, "1x", BUTTON, TEXT);
     speed.onClick = [r] { r->CycleSpeed(); };
     replay.speedText = &CaptionOf(speed);
+    return rect;
 }
 
 }  // namespace
@@ -160,8 +165,12 @@ void BuildReplayScene(engine::Scene& scene, const GameSettings& settings) {
     engine::Node& canvasNode = root.CreateChild("Canvas");
     auto& canvas = canvasNode.AddComponent<engine::Canvas>();
     canvas.referenceResolution = {1080, 1920};
-    BuildHeader(canvasNode, replay);
-    BuildControls(canvasNode, replay);
+    auto& layout = root.CreateChild("ReplayLayout").AddComponent<game::ReplayLayout>();
+    layout.grid = &grid;
+    layout.canvas = &canvas;
+    layout.header = &BuildHeader(canvasNode, replay);
+    layout.controls = &BuildControls(canvasNode, replay);
+    layout.overBoard = &combo.node();
 
     if (auto* gameEngine = engine::FindService<shell::GameEngine>("GameEngine")) {
         replay.onBack = [gameEngine] { gameEngine->OpenMainMenu(); };
