@@ -256,6 +256,7 @@ void LinkGameScreen(GameScene& s, const GameServices& services) {
 
     s.advanceController->advanceBackground = s.advanceBackground;
     game::EventCaptions* captions = s.eventCaptions;
+    captions->quiet = [&tutorial] { return tutorial.tutorialEnabled; };
     s.advanceController->onAdvanced = [captions](int removed, int next) {
         captions->Advanced(removed, next);
     };
