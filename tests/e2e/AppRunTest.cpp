@@ -193,7 +193,12 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
     std::vector<std::string> stages;
     Picture previous;
     for (const AppPlayer::Shot& shot : player.shots) {
-        stages.push_back(shot.stage);
+        // Which captions the first real moves bring depends on the game's seed; a caption
+        // stays on the board into the next stage, which is compared with the one before it.
+        const bool caption = shot.stage.rfind("caption-", 0) == 0;
+        if (!caption) {
+            stages.push_back(shot.stage);
+        }
         const Picture picture = ReadPng(shot.path);
         ASSERT_FALSE(picture.rgba.empty()) << shot.path;
         const bool landscape = shot.stage == "landscape";
@@ -201,10 +206,12 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
         EXPECT_EQ(picture.height, landscape ? 480 : 854) << shot.stage;
         EXPECT_GT(DistinctColours(picture), 50u) << shot.stage;
         EXPECT_NE(picture.rgba, previous.rgba) << shot.stage << " looks like the stage before";
-        previous = picture;
+        if (!caption) {
+            previous = picture;
+        }
     }
     EXPECT_EQ(stages, (std::vector<std::string>{
-                          "consent", "menu", "settings", "about", "tutorial", "caption-1", "hint",
+                          "consent", "menu", "settings", "about", "tutorial", "hint",
                           "game", "no-hints", "video", "hint-reward", "drag", "landscape",
                           "upright-again", "game-over", "rankings", "advert", "shared", "new-game",
                           "game-menu", "restart-dialog"}));
