@@ -42,9 +42,12 @@ using ui::Stretch;
 
 namespace {
 
-// The header: as wide as the board (the layout sets its edges), a fixed height.
+// The header: as wide as the board (the layout sets its edges), a fixed height. Its buttons and
+// its smallest text are sized for a finger and an eye on the smallest phone (360 x 640 CSS
+// pixels, a third of a pixel per canvas unit): 48 pixels a side, 12 pixels high.
 constexpr float HEADER_HEIGHT = 150;
-constexpr float MENU_BUTTON_SIZE = 110;
+constexpr float MENU_BUTTON_SIZE = 150;
+constexpr float HEADER_CAPTION_SIZE = 38;
 
 engine::RectTransform& BuildHeader(engine::Node& canvas, GameScene& s, engine::Text*& scoreText,
                                    engine::Text*& bestScoreText, engine::Button*& menuButton) {
@@ -52,7 +55,7 @@ engine::RectTransform& BuildHeader(engine::Node& canvas, GameScene& s, engine::T
     engine::RectTransform& header =
         ui::Rect(canvas, "TopHeader", {{0, 0}, {0, 0}, {0.5f, 0}, {0, 0}, {1000, HEADER_HEIGHT}});
     engine::Node& n = header.node();
-    ui::Label(n, "BestCaption", Stretch({0, 0.55f}, {0.3f, 1}), "BEST", CAPTION_SIZE, TEXT_DIM)
+    ui::Label(n, "BestCaption", Stretch({0, 0.55f}, {0.3f, 1}), "BEST", HEADER_CAPTION_SIZE, TEXT_DIM)
         .align = engine::TextAlign::Left;
     bestScoreText =
         &ui::Label(n, "BestValue", Stretch({0, 0.05f}, {0.3f, 0.6f}), "0", 48, TEXT, true);
@@ -65,8 +68,8 @@ engine::RectTransform& BuildHeader(engine::Node& canvas, GameScene& s, engine::T
     // Three bars: the menu's usual sign, drawn rather than taken from a font.
     for (int i = 0; i < 3; ++i) {
         ui::Panel(menuButton->node(), "Bar" + std::to_string(i + 1),
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20.0f - 20.0f * i}, {56, 9}}, TEXT,
-                  4.5f, false);
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 26.0f - 26.0f * i}, {72, 11}},
+                  TEXT, 5.5f, false);
     }
     s.topHeader = &n.AddComponent<game::TopHeader>();
     return header;
