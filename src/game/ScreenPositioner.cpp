@@ -218,7 +218,9 @@ void ScreenPositioner::PositionGrid() {
 
 void ScreenPositioner::PositionBarrierPoints() {
     if (barrierPoints) {
-        barrierPoints->node().localPosition = {0, gridRect.y - BARRIER_POINTS_GAP, 0};
+        // Under the board: beside the header the board is off the screen's centre.
+        const float x = _beside ? gridRect.x + gridRect.width / 2 : 0;
+        barrierPoints->node().localPosition = {x, gridRect.y - BARRIER_POINTS_GAP, 0};
     }
 }
 

@@ -196,6 +196,9 @@ TEST(ScreenPositionerTest, AWideScreenPutsTheHeaderAndTheGameOverPanelBesideTheB
     EXPECT_GE(board.x, 0);
     // The board and the header are centred together.
     EXPECT_NEAR(board.x, canvas.width - (header.x + header.width), 0.5f);
+    const engine::Vec3 row = f.s->barrierPoints->node().localPosition;
+    EXPECT_NEAR(row.x, p.gridRect.x + p.gridRect.width / 2, EPS) << "the combo points under it";
+    EXPECT_NEAR(row.y, p.gridRect.y - 0.25f, EPS);
 
     const Rect before = p.gridRect;
     f.s->screenPositioner->MoveGridToGameOverPosition();
