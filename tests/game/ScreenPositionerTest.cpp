@@ -68,7 +68,7 @@ TEST_P(ScreenLayoutTest, PlacesBoardRowHeaderAndPanels) {
     const LayoutCase& c = GetParam();
     GameScreenFixture f(c.setup);
     f.Show();
-    f.root.StepSeconds(2.1);  // the header and the combo row slide in after a second
+    f.root.StepSeconds(2.1);  // the header and the combo row have slid in
     const ScreenPositioner& p = *f.s->screenPositioner;
     EXPECT_NEAR(p.gridScale, c.gridScale, EPS);
     EXPECT_NEAR(p.topHeaderRatio, c.topHeaderRatio, EPS);
