@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/Random.h"
@@ -15,6 +16,7 @@ const char* const APP_HELP = R"(usage: kolbrisk [options]
                           data folder)
   --screenshot FILE       write a PNG of the window to FILE, then quit
   --after SECONDS         when to take the screenshot (default 2)
+  --window WxH            the window's size in points (default 480x854)
   --solver                let the solver play by itself
   --strategy N            the solver's strategy, 1 to 7 (default 1)
   --speedup X             animation speed factor of automatic play (default 1)
@@ -77,6 +79,20 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
             if (value(v)) {
                 o.watch = v;
             }
+        } else if (arg == "--window") {
+            if (!value(v)) {
+                break;
+            }
+            int w = 0;
+            int h = 0;
+            char tail = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 100 || h < 100 ||
+                w > 8192 || h > 8192) {
+                o.error = "--window needs WIDTHxHEIGHT, each 100 to 8192, not \"" + v + "\"";
+                break;
+            }
+            o.windowWidth = w;
+            o.windowHeight = h;
         } else if (arg == "--screenshot") {
             if (value(v)) {
                 o.screenshot = v;

@@ -17,6 +17,9 @@ struct AppOptions {
     shell::ServiceAddresses addresses = shell::ServiceAddresses::Local();
     std::optional<std::string> screenshot;
     double screenshotAfter = 2;
+    // The window's size in points, for trying the layout on other screen shapes.
+    int windowWidth = 480;
+    int windowHeight = 854;
     bool solver = false;
     int strategy = 1;
     float speedup = 1;

@@ -40,7 +40,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    engine::SdlApp sdl;
+    engine::SdlApp::Options window;
+    window.window.width = options.windowWidth;
+    window.window.height = options.windowHeight;
+    engine::SdlApp sdl(window);
     engine::Storage storage(options.dataDir.empty() ? engine::Storage::DefaultFolder()
                                                     : options.dataDir);
     engine::Prefs prefs(storage);

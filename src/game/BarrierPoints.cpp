@@ -120,7 +120,8 @@ void BarrierPoints::ShowAnimation(float delay) {
     node().SetActive(true);
     const Vec3 p = node().localPosition;
     node().localPosition = BelowScreen(p);
-    _slide = engine::DOLocalMove(node(), p, 1).SetDelay(delay).SetEase(Ease::OutCubic);
+    // As quick as the header's drop-in: both come with the board.
+    _slide = engine::DOLocalMove(node(), p, 0.5).SetDelay(delay).SetEase(Ease::OutCubic);
 }
 
 void BarrierPoints::HideAnimation() {

@@ -12,8 +12,9 @@
 #include "engine/Node.h"
 
 namespace kolbrisk::engine {
+class Sprite;
 class Text;
-}
+}  // namespace kolbrisk::engine
 
 namespace kolbrisk::game {
 
@@ -23,6 +24,8 @@ class BoardCaption : public engine::Component {
 public:
     // Scene values and links.
     engine::Node* card = nullptr;
+    // The card's panel: it grows with the lines of a long caption.
+    engine::Sprite* plate = nullptr;
     engine::Ref<engine::Text> text;
     double showSeconds = 4;  // game seconds
     // Whether the board waits for the player; none: at once.
@@ -31,7 +34,18 @@ public:
     void Start() override;
     void Update() override;
 
-    // Says `line` as soon as the board is at rest.
+    // The characters of a line that fit on the card across the board.
+    static constexpr size_t LINE_CHARS = 32;
+    // Plate heights in board cells: the smallest, and what each line adds to the margin.
+    static constexpr float PLATE_HEIGHT = 1.0f;
+    static constexpr float PLATE_MARGIN = 0.3f;
+    static constexpr float LINE_HEIGHT = 0.35f;
+
+    // `text` with every line longer than `maxChars` broken, after a space, a hyphen or a path separator
+    // where one lies in reach, else at `maxChars`: a file path has no spaces to break at.
+    static std::string Wrap(const std::string& text, size_t maxChars);
+
+    // Says `line` (broken to fit the card) as soon as the board is at rest.
     void Show(const std::string& line);
     void Hide();
     bool Showing() const { return card && card->ActiveSelf(); }

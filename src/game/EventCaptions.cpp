@@ -9,7 +9,7 @@
 namespace kolbrisk::game {
 
 void EventCaptions::Advanced(int removedNumber, int nextAdvanceAt) {
-    if (caption) {
+    if (caption && !(quiet && quiet())) {
         caption->Show("Every " + std::to_string(removedNumber) +
                       " left the board.\nNext advance at " + std::to_string(nextAdvanceAt) + ".");
     }
@@ -26,7 +26,7 @@ void EventCaptions::BarrierRaised() {
 }
 
 void EventCaptions::Explain(std::string_view key, bool& explainedThisGame, const char* line) {
-    if (!caption || explainedThisGame) {
+    if (!caption || explainedThisGame || (quiet && quiet())) {
         return;
     }
     engine::Prefs& prefs = world().prefs();

@@ -3,6 +3,7 @@
 // counted across runs so a seasoned player is not told again.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/Component.h"
@@ -20,6 +21,9 @@ public:
     static constexpr std::string_view SEEN_BARRIER = "seen.barrier";
 
     BoardCaption* caption = nullptr;  // scene link
+    // While it holds, nothing is said: the tutorial's panel explains the board then, over the
+    // rows the caption would take.
+    std::function<bool()> quiet;
 
     void Advanced(int removedNumber, int nextAdvanceAt);
     void PointFilling();

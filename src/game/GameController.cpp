@@ -390,8 +390,8 @@ engine::Routine GameController::RestartAfterGameOver() {
             screenPositioner->Position();
         }
         StartNewGame();
-        topHeader->ShowAnimation(1);
-        barrierPoints->ShowAnimation(1);
+        topHeader->ShowAnimation(0);
+        barrierPoints->ShowAnimation(0);
         co_return;
     }
     grid->ShrinkAllTiles();
@@ -403,8 +403,8 @@ engine::Routine GameController::RestartAfterGameOver() {
     }
     co_await engine::WaitForSeconds{0.5};
     StartNewGame();
-    topHeader->ShowAnimation(1);
-    barrierPoints->ShowAnimation(1);
+    topHeader->ShowAnimation(0);
+    barrierPoints->ShowAnimation(0);
 }
 
 // The move in flight stops at the confirmation; the board waits, blocked, for the dialog to go.

@@ -89,8 +89,8 @@ engine::Routine SceneController::ShowSequence() {
     }
     gameController->StartGame();
     _sceneIsReady = true;
-    topHeader->ShowAnimation(1);
-    barrierPoints->ShowAnimation(1);
+    topHeader->ShowAnimation(0);
+    barrierPoints->ShowAnimation(0);
 }
 
 engine::Routine SceneController::WaitForAd() {

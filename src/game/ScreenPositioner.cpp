@@ -30,8 +30,14 @@ constexpr float MIN_BOTTOM_RATIO = 0.05f;
 constexpr float HEADER_MARGIN = 1.2f;
 constexpr float MAX_GAME_OVER_PANEL_SHARE = 0.5f;
 // Canvas units: the best score, the score and the two buttons side by side without touching.
-constexpr float MIN_HEADER_WIDTH = 820;
+constexpr float MIN_HEADER_WIDTH = 900;
 constexpr float BARRIER_POINTS_GAP = 0.25f;
+// Beside the board: the shares of the safe height above and below it (the combo-point row
+// below), and the canvas units between the board and the header or panel.
+constexpr float BESIDE_TOP_RATIO = 0.04f;
+constexpr float BESIDE_GAP = 48;
+// A beside layout is taken only when it makes the board clearly larger.
+constexpr float BESIDE_GAIN = 1.1f;
 constexpr double GRID_MOVE_SECONDS = 0.5;
 
 float XMax(const Rect& r) {
@@ -88,10 +94,12 @@ void ScreenPositioner::Update() {
     Position();
     if (gameOver) {
         // Straight to the place, not animated: the screen has just changed under the player.
-        CalculateGridScale(true);
-        gridRect = GridRectBelowTop(0.5f * gridScale);
-        grid->node().localScale = {gridScale, gridScale, 1};
-        grid->node().localPosition = GridPosition();
+        if (!_beside) {
+            CalculateGridScale(true);
+            gridRect = GridRectBelowTop(0.5f * gridScale);
+            grid->node().localScale = {gridScale, gridScale, 1};
+            grid->node().localPosition = GridPosition();
+        }
         _gameOverPlace = true;
     }
 }
@@ -105,7 +113,13 @@ void ScreenPositioner::Position() {
     _laidOutFor = ScreenSize();
     _gameOverPlace = false;
     CalculateWorldSafeArea();
+    _beside = false;
     CalculateGridScale(false);
+    const float stacked = gridScale;
+    if (BesideScale() > BESIDE_GAIN * stacked) {
+        _beside = true;
+        CalculateGridScale(false);
+    }
     CalculateRatios();
     PositionGrid();
     PositionBarrierPoints();
@@ -135,8 +149,27 @@ Rect ScreenPositioner::WorldRectToAnchorRect(Rect r) const {
             r.height / size.y};
 }
 
+float ScreenPositioner::BesideScale() const {
+    const Vec2 c = CanvasSize();
+    if (!topHeader || c.y <= 0) {
+        return 0;
+    }
+    const Rect& s = worldSafeArea;
+    const float perCanvasUnit = WorldSize().y / c.y;
+    const float side = (MIN_HEADER_WIDTH + BESIDE_GAP) * perCanvasUnit;
+    const float byWidth = (WIDTH_SHARE * s.width - side) / GridWidth();
+    const float byHeight = (1 - BESIDE_TOP_RATIO - MIN_BOTTOM_RATIO) * s.height / GridHeight();
+    return std::max(0.0f, std::min(byWidth, byHeight));
+}
+
 void ScreenPositioner::CalculateGridScale(bool gameOver) {
     const Rect& s = worldSafeArea;
+    if (_beside) {
+        // The game-over panel stands beside the board too, so the board keeps its size.
+        gridScale = BesideScale();
+        gridRatio = gridScale * GridHeight() / s.height;
+        return;
+    }
     // At game over the panel takes the lower part, and half a cell stays free above the board.
     const float normalShare = std::min(
         NORMAL_HEIGHT_SHARE,
@@ -150,7 +183,8 @@ void ScreenPositioner::CalculateGridScale(bool gameOver) {
 
 void ScreenPositioner::CalculateRatios() {
     topHeaderRatio =
-        std::max({(1 - gridRatio) * 0.5f, MIN_TOP_HEADER_RATIO, HeaderShare()});
+        _beside ? BESIDE_TOP_RATIO
+                : std::max({(1 - gridRatio) * 0.5f, MIN_TOP_HEADER_RATIO, HeaderShare()});
     barrierPointsRatio = 1 - (topHeaderRatio + gridRatio);
 }
 
@@ -158,7 +192,13 @@ Rect ScreenPositioner::GridRectBelowTop(float topGap) const {
     const Rect& s = worldSafeArea;
     const float width = GridWidth() * gridScale;
     const float height = GridHeight() * gridScale;
-    return {s.x + s.width / 2 - width / 2, YMax(s) - topGap - height, width, height};
+    float left = s.x + s.width / 2 - width / 2;
+    if (_beside) {
+        // The board and the header beside it are centred together.
+        const float side = (MIN_HEADER_WIDTH + BESIDE_GAP) * WorldSize().y / CanvasSize().y;
+        left = s.x + s.width / 2 - (width + side) / 2;
+    }
+    return {left, YMax(s) - topGap - height, width, height};
 }
 
 // The centre of cell (0, 0) sits half a cell inside the board's lower-left corner.
@@ -178,7 +218,9 @@ void ScreenPositioner::PositionGrid() {
 
 void ScreenPositioner::PositionBarrierPoints() {
     if (barrierPoints) {
-        barrierPoints->node().localPosition = {0, gridRect.y - BARRIER_POINTS_GAP, 0};
+        // Under the board: beside the header the board is off the screen's centre.
+        const float x = _beside ? gridRect.x + gridRect.width / 2 : 0;
+        barrierPoints->node().localPosition = {x, gridRect.y - BARRIER_POINTS_GAP, 0};
     }
 }
 
@@ -188,6 +230,13 @@ void ScreenPositioner::PositionTopHeader() {
     }
     const Vec2 c = CanvasSize();
     const Rect g = WorldRectToAnchorRect(gridRect);
+    if (_beside) {
+        // Right of the board, level with its top.
+        const float left = c.x * XMax(g) + BESIDE_GAP;
+        topHeader->SetOffsetMin({left, c.y * YMax(g) - _topHeaderHeight});
+        topHeader->SetOffsetMax({left + MIN_HEADER_WIDTH, c.y * YMax(g)});
+        return;
+    }
     // As wide as the board, and on a wide screen, where the board is narrow, at least as wide
     // as its score and buttons need, centred over the board.
     const float boardWidth = c.x * g.width;
@@ -216,6 +265,19 @@ void ScreenPositioner::PositionGameOverPanel() {
     }
     const Vec2 c = CanvasSize();
     const Rect s = WorldRectToAnchorRect(worldSafeArea);
+    if (_beside) {
+        // Under the header, beside the board, with a margin above the safe area's bottom.
+        const Rect g = WorldRectToAnchorRect(gridRect);
+        const Vec2 size = gameOverPanel->Size();
+        const float left = c.x * XMax(g) + BESIDE_GAP;
+        const float room = c.y * YMax(g) - _topHeaderHeight - BESIDE_GAP - c.y * s.y - BESIDE_GAP;
+        const float scale = std::min({1.0f, MIN_HEADER_WIDTH / size.x, room / size.y});
+        gameOverPanel->anchoredPosition = {left + MIN_HEADER_WIDTH / 2 - c.x / 2,
+                                           c.y * s.y + BESIDE_GAP};
+        gameOverPanel->node().localScale = {scale, scale, 1};
+        gameOverPanelRatio = size.y * scale / (c.y * (_safeMax.y - _safeMin.y));
+        return;
+    }
     gameOverPanel->anchoredPosition = {0, c.y * s.y};
     // On a short screen (a landscape window) the panel shrinks, about its bottom edge, to half
     // the safe height, so that the board above it stays large enough to read.
@@ -228,6 +290,9 @@ void ScreenPositioner::PositionGameOverPanel() {
 
 void ScreenPositioner::MoveGridToGameOverPosition() {
     _gameOverPlace = true;
+    if (_beside) {
+        return;  // the panel comes in beside the board
+    }
     CalculateGridScale(true);
     gridRect = GridRectBelowTop(0.5f * gridScale);
     AnimateGrid();

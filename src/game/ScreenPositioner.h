@@ -1,6 +1,8 @@
 // Fits the game screen to any phone shape: from the safe area and the board's size in cells it
 // finds one scale for the board and places the board, the combo-point row, the header, the
-// tutorial panel and the game-over panel; at game over it lifts and shrinks the board.
+// tutorial panel and the game-over panel; at game over it lifts and shrinks the board. On a wide
+// screen (a phone on its side, a tablet, a desktop window) the header and the game-over panel
+// stand beside a board of nearly the full height instead, and the board stays put at game over.
 #pragma once
 
 #include <optional>
@@ -68,6 +70,7 @@ public:
     void PositionTopHeader();
     void PositionTutorialPanel();
     void PositionGameOverPanel();
+    bool Beside() const { return _beside; }
 
 private:
     // The board in cells: its columns, and its rows with the next-tile rows and their gap.
@@ -84,6 +87,8 @@ private:
     std::pair<int, int> ScreenSize() const;
     engine::Vec3 GridPosition() const;
     void AnimateGrid();
+    // The board's scale with the header beside it; 0 when the two do not fit side by side.
+    float BesideScale() const;
 
     // None in a world without the app's root (the whole screen is safe then).
     shell::ScreenSafeArea* _screenSafeArea = nullptr;
@@ -95,6 +100,8 @@ private:
     std::optional<std::pair<int, int>> _laidOutFor;
     // The board stands in its game-over place (a layout for a new size keeps it there).
     bool _gameOverPlace = false;
+    // The header and the game-over panel stand beside the board (a wide screen).
+    bool _beside = false;
     engine::Tween _gridMove;
     engine::Tween _gridScale;
 };

@@ -48,7 +48,10 @@ void TopHeader::ShowAnimation(float delay) {
     _slide.Kill();
     const engine::Vec2 rest = _rectTransform->anchoredPosition;
     _rectTransform->anchoredPosition = {rest.x, AboveScreen()};
-    _slide = engine::DOAnchorPos(*_rectTransform, rest, 1).SetDelay(delay).SetEase(Ease::OutCubic);
+    // Quick, so that the score and the buttons come with the board rather than after it.
+    _slide = engine::DOAnchorPos(*_rectTransform, rest, DROP_IN_SECONDS)
+                 .SetDelay(delay)
+                 .SetEase(Ease::OutCubic);
     _droppingIn = true;
 }
 

@@ -19,6 +19,8 @@ namespace kolbrisk::game {
 
 class TopHeader : public engine::Component {
 public:
+    static constexpr double DROP_IN_SECONDS = 0.5;
+
     // Scene link: the canvas the header lives in.
     engine::Canvas* canvas = nullptr;
     // The line naming a game that is not the normal one, and the best score's caption; either

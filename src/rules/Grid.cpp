@@ -73,7 +73,9 @@ Tile& Grid::CreateTile(int number, Vec2 position, bool nextTile, int32_t id) {
 }
 
 Vec3 Grid::CalculateLocalPosition(const Tile& tile) const {
-    const float gap = tile.nextTile ? nextTilesGap : 0;
+    // A tile that found no room stays in the next-tile rows, so it keeps their gap too.
+    const bool aboveBoard = tile.nextTile || tile.position.y >= static_cast<float>(height);
+    const float gap = aboveBoard ? nextTilesGap : 0;
     return {tile.position.x, tile.position.y + gap, 0};
 }
 

@@ -90,21 +90,21 @@ Dialog& HintDialog(engine::Node& canvas, const char* name, const char* title, co
     return dialog;
 }
 
-// In the header, left of the menu button: a bulb with the count on a badge.
+// In the header, left of the menu button and as large: a bulb with the count on a badge.
 void BuildHintButton(engine::Node& header, GameScene& s) {
-    constexpr float SIZE = 110;
+    constexpr float SIZE = 150;
     engine::Button& button = ui::Button(
         header, "HintButton", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-SIZE - 24, 0}, {SIZE, SIZE}}, "",
         {look::BUTTON, look::TEXT});
-    ui::Panel(button.node(), "Image", Centred({50, 50}, 6), look::ACCENT, 25, false);
-    ui::Panel(button.node(), "Base", Centred({26, 14}, -28), look::TEXT_DIM, 4, false);
+    ui::Panel(button.node(), "Image", Centred({66, 66}, 8), look::ACCENT, 33, false);
+    ui::Panel(button.node(), "Base", Centred({34, 18}, -37), look::TEXT_DIM, 5, false);
     engine::Image& badge =
-        ui::Panel(button.node(), "Count", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-12, -12}, {52, 52}},
-                  look::TEXT, 26, false);
+        ui::Panel(button.node(), "Count", {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-14, -14}, {64, 64}},
+                  look::TEXT, 32, false);
     auto& hint = button.node().AddComponent<hints::HintButton>();
     hint.count = &badge.node();
     hint.countText =
-        &ui::Label(badge.node(), "Text", Stretch(), "0", 32, look::TEXT_ON_ACCENT, true);
+        &ui::Label(badge.node(), "Text", Stretch(), "0", 40, look::TEXT_ON_ACCENT, true);
     hint.enabledImageColor = look::ACCENT;
     hint.disabledImageColor = {look::ACCENT.r, look::ACCENT.g, look::ACCENT.b, 0.35f};
     s.hintButton = &hint;

@@ -42,9 +42,12 @@ using ui::Stretch;
 
 namespace {
 
-// The header: as wide as the board (the layout sets its edges), a fixed height.
+// The header: as wide as the board (the layout sets its edges), a fixed height. Its buttons and
+// its smallest text are sized for a finger and an eye on the smallest phone (360 x 640 CSS
+// pixels, a third of a pixel per canvas unit): 48 pixels a side, 12 pixels high.
 constexpr float HEADER_HEIGHT = 150;
-constexpr float MENU_BUTTON_SIZE = 110;
+constexpr float MENU_BUTTON_SIZE = 150;
+constexpr float HEADER_CAPTION_SIZE = 38;
 
 engine::RectTransform& BuildHeader(engine::Node& canvas, GameScene& s, engine::Text*& scoreText,
                                    engine::Text*& bestScoreText, engine::Button*& menuButton) {
@@ -52,8 +55,8 @@ engine::RectTransform& BuildHeader(engine::Node& canvas, GameScene& s, engine::T
     engine::RectTransform& header =
         ui::Rect(canvas, "TopHeader", {{0, 0}, {0, 0}, {0.5f, 0}, {0, 0}, {1000, HEADER_HEIGHT}});
     engine::Node& n = header.node();
-    engine::Text& bestCaption =
-        ui::Label(n, "BestCaption", Stretch({0, 0.55f}, {0.3f, 1}), "BEST", CAPTION_SIZE, TEXT_DIM);
+    engine::Text& bestCaption = ui::Label(n, "BestCaption", Stretch({0, 0.55f}, {0.3f, 1}), "BEST",
+                                          HEADER_CAPTION_SIZE, TEXT_DIM);
     bestCaption.align = engine::TextAlign::Left;
     bestScoreText =
         &ui::Label(n, "BestValue", Stretch({0, 0.05f}, {0.3f, 0.6f}), "0", 48, TEXT, true);
@@ -66,8 +69,8 @@ engine::RectTransform& BuildHeader(engine::Node& canvas, GameScene& s, engine::T
     // Three bars: the menu's usual sign, drawn rather than taken from a font.
     for (int i = 0; i < 3; ++i) {
         ui::Panel(menuButton->node(), "Bar" + std::to_string(i + 1),
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20.0f - 20.0f * i}, {56, 9}}, TEXT,
-                  4.5f, false);
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 26.0f - 26.0f * i}, {72, 11}},
+                  TEXT, 5.5f, false);
     }
     // Over the score, clear of its digits: which game this is when it is not the normal one.
     engine::Text& mode = ui::Label(n, "ModeLabel", Stretch({0.25f, 0.8f}, {0.75f, 1.02f}), "",
@@ -190,6 +193,7 @@ game::BoardCaption& BuildBoardCaption(rules::Grid& grid) {
     text.sortingOrder = 31;
     auto& caption = node.AddComponent<game::BoardCaption>();
     caption.card = &card;
+    caption.plate = &panel;
     caption.text = &text;
     return caption;
 }
@@ -268,6 +272,7 @@ void LinkGameScreen(GameScene& s, const GameServices& services) {
 
     s.advanceController->advanceBackground = s.advanceBackground;
     game::EventCaptions* captions = s.eventCaptions;
+    captions->quiet = [&tutorial] { return tutorial.tutorialEnabled; };
     s.advanceController->onAdvanced = [captions](int removed, int next) {
         captions->Advanced(removed, next);
     };

@@ -13,18 +13,18 @@ engine::Color Hex(unsigned rgb) {
 
 std::vector<engine::Color> TilePalette() {
     return {
-        Hex(0x4598EC),  // 1 sky blue
-        Hex(0xF1A440),  // 2 amber
-        Hex(0x3EC69E),  // 3 jade
-        Hex(0xF76078),  // 4 rose
+        Hex(0x93C3FF),  // 1 sky blue
+        Hex(0xBF8944),  // 2 ochre
+        Hex(0x34BD8D),  // 3 jade
+        Hex(0xF690BB),  // 4 pink
         Hex(0xA07BFF),  // 5 violet
         Hex(0xFBDC87),  // 6 pale lemon
-        Hex(0x00787C),  // 7 deep teal
+        Hex(0x3D7C70),  // 7 deep teal
         Hex(0xE47259),  // 8 coral
-        Hex(0x90C919),  // 9 lime
-        Hex(0xB811AF),  // 10 magenta
+        Hex(0x90CA12),  // 9 lime
+        Hex(0xB910B1),  // 10 magenta
         Hex(0xECEEEC),  // 11 ivory
-        Hex(0x5A637A),  // 12 slate
+        Hex(0x5A637B),  // 12 slate
     };
 }
 

@@ -46,9 +46,10 @@ struct GameSettings {
     SolverSettings solver;
 };
 
-// The tile palette, colour n - 1 for number n, repeating after twelve. Picked by measurement:
-// with the number colour of higher contrast, every number reads at 5:1 or better; any two
-// numbers up to 3 apart (across the repeat too) differ by at least 22 in CIEDE2000, and by at
+// The tile palette, colour n - 1 for number n, repeating after twelve; the one palette of every
+// board the game draws. Picked by measurement: with the number colour of higher contrast, every
+// number reads at 4.8:1 or better; any two numbers that can lie on one board together (up to
+// advanceFrom - 1 apart, across the repeat too) differ by at least 22 in CIEDE2000, and by at
 // least 11 as a protanope, deuteranope or tritanope sees them. The palette's test measures it.
 std::vector<engine::Color> TilePalette();
 

@@ -89,7 +89,7 @@ shell::PlayButton& BuildPlayButton(Node& area, MainMenuController& controller) {
 
 // Above the button row, with which they come and go: the best score, and a saved game waiting.
 void BuildRecords(Node& row, const MainMenuSettings& settings) {
-    Node& records = Place(row, "Records", TOP, {0, 230}, {1000, 160}).node();
+    Node& records = Place(row, "Records", TOP, {0, 215}, {1000, 160}).node();
     auto& lines = records.AddComponent<MenuRecords>();
     lines.board = settings.savedGameBoard;
     lines.bestText =
@@ -100,11 +100,12 @@ void BuildRecords(Node& row, const MainMenuSettings& settings) {
 
 // Between the play button and the records: the day's game and what the player made of it.
 void BuildDailyEntry(Node& row, MainMenuController& controller, const MainMenuSettings& settings) {
-    Node& button = MakeButton(row, "DailyButton", "Daily", TOP, {0, 395}, {440, 110},
+    // As tall as a finger on the smallest phone (48 CSS pixels).
+    Node& button = MakeButton(row, "DailyButton", "Daily", TOP, {0, 384}, {440, 144},
                               look::CONTROL, look::TEXT, [&controller] { controller.OnDailyClick(); });
     button.GetComponent<engine::RectTransform>()->pivot = MIDDLE;
     auto& entry = button.AddComponent<shell::DailyEntry>();
-    entry.caption = &Label(Place(row, "DailyCaption", TOP, {0, 312}, {1000, 60}).node(), "", 40,
+    entry.caption = &Label(Place(row, "DailyCaption", TOP, {0, 290}, {1000, 60}).node(), "", 40,
                            look::TEXT_DIM);
     entry.savedScore = [board = settings.savedGameBoard,
                         &entry](int32_t seed) -> std::optional<int> {

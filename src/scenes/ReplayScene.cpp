@@ -19,6 +19,7 @@
 #include "game/EventCaptions.h"
 #include "game/LostTileMarker.h"
 #include "game/ReplayController.h"
+#include "game/ReplayLayout.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/Grid.h"
 #include "scenes/GameScene.h"
@@ -33,7 +34,10 @@ namespace kolbrisk::scenes {
 namespace {
 
 constexpr const char* ROOT = "Replay";
-constexpr float BAR_HEIGHT = 130;
+// A finger's size on the smallest phone (48 CSS pixels at a third of a pixel per unit): the
+// control row's height and the scrubber's touch height.
+constexpr float BAR_HEIGHT = 160;  // its buttons are inset 6 units on every side
+constexpr float SCRUBBER_TOUCH_HEIGHT = 150;
 
 // Writes the game as a file the replay tool reads into the data folder, and says where.
 void ExportGame(game::ReplayController& replay) {
@@ -46,24 +50,28 @@ void ExportGame(game::ReplayController& replay) {
     }
 }
 
-void BuildHeader(engine::Node& canvas, game::ReplayController& replay) {
+// The layout places the header and the controls; they are built where an upright screen has
+// them.
+engine::RectTransform& BuildHeader(engine::Node& canvas, game::ReplayController& replay) {
     using namespace look;
     using ui::Stretch;
-    engine::Node& header =
-        ui::Rect(canvas, "ReplayHeader", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {1000, 170}})
-            .node();
-    ui::Label(header, "Title", Stretch({0, 0.55f}, {0.35f, 1}), "REPLAY", CAPTION_SIZE, TEXT_DIM)
+    engine::RectTransform& rect =
+        ui::Rect(canvas, "ReplayHeader", {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {1000, 180}});
+    engine::Node& header = rect.node();
+    // 36 units and more: 12 CSS pixels on the smallest phone.
+    ui::Label(header, "Title", Stretch({0, 0.55f}, {0.35f, 1}), "REPLAY", 36, TEXT_DIM)
         .align = engine::TextAlign::Left;
     // Narrow enough for "MOVE 999 / 999" to stay clear of a six-digit score.
-    replay.moveText = &ui::Label(header, "MoveValue", Stretch({0, 0.05f}, {0.29f, 0.6f}), "", 34,
+    replay.moveText = &ui::Label(header, "MoveValue", Stretch({0, 0.05f}, {0.31f, 0.6f}), "", 36,
                                  TEXT, true);
     replay.moveText->align = engine::TextAlign::Left;
     replay.scoreText =
-        &ui::Label(header, "ScoreValue", Stretch({0.3f, 0}, {0.72f, 1}), "0", 88, TEXT, true);
+        &ui::Label(header, "ScoreValue", Stretch({0.32f, 0}, {0.72f, 1}), "0", 88, TEXT, true);
     game::ReplayController* r = &replay;
-    ui::Button(header, "ExportButton", Stretch({0.74f, 0.2f}, {1, 0.8f}), "EXPORT",
+    ui::Button(header, "ExportButton", Stretch({0.74f, 0.1f}, {1, 0.95f}), "EXPORT",
                {BUTTON, TEXT, 36})
         .onClick = [r] { ExportGame(*r); };
+    return rect;
 }
 
 // One button of the control row, `left` to `right` its share of the row's width.
@@ -77,14 +85,15 @@ engine::Text& CaptionOf(engine::Button& button) {
     return *button.node().FindChild("Text")->GetComponent<engine::Text>();
 }
 
-// The scrubber: the whole handle's height takes touches, the track is drawn thinner inside it.
+// The scrubber: a finger's height takes touches; the track and the handle are drawn inside it.
 engine::Slider& BuildScrubber(engine::Node& panel, std::function<void(float)> onValueChanged) {
     using namespace look;
     constexpr float TRACK = 20;
-    constexpr float HANDLE = 64;
-    engine::Image& area = ui::Panel(panel, "Scrubber",
-                                    {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -10}, {960, HANDLE}},
-                                    {0, 0, 0, 0});
+    constexpr float HANDLE = 72;
+    engine::Image& area =
+        ui::Panel(panel, "Scrubber",
+                  {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {960, SCRUBBER_TOUCH_HEIGHT}},
+                  {0, 0, 0, 0});
     engine::Node& node = area.node();
     engine::Image& track =
         ui::Panel(node, "Track", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, TRACK}}, BUTTON,
@@ -101,12 +110,13 @@ engine::Slider& BuildScrubber(engine::Node& panel, std::function<void(float)> on
     return slider;
 }
 
-void BuildControls(engine::Node& canvas, game::ReplayController& replay) {
+engine::RectTransform& BuildControls(engine::Node& canvas, game::ReplayController& replay) {
     using namespace look;
-    engine::Node& panel =
+    engine::RectTransform& rect =
         ui::Rect(canvas, "ReplayControls",
-                 {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {1000, BAR_HEIGHT + 110}})
-            .node();
+                 {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40},
+                  {1000, BAR_HEIGHT + SCRUBBER_TOUCH_HEIGHT + 10}});
+    engine::Node& panel = rect.node();
     game::ReplayController* r = &replay;
     replay.scrubber = &BuildScrubber(panel, [r](float value) {
         r->ShowMove(static_cast<int>(value + 0.5f));
@@ -132,6 +142,7 @@ void BuildControls(engine::Node& canvas, game::ReplayController& replay) {
     engine::Button& speed = ControlButton(row, "SpeedButton", 0.8f, 1, "1x", BUTTON, TEXT);
     speed.onClick = [r] { r->CycleSpeed(); };
     replay.speedText = &CaptionOf(speed);
+    return rect;
 }
 
 }  // namespace
@@ -160,8 +171,12 @@ void BuildReplayScene(engine::Scene& scene, const GameSettings& settings) {
     engine::Node& canvasNode = root.CreateChild("Canvas");
     auto& canvas = canvasNode.AddComponent<engine::Canvas>();
     canvas.referenceResolution = {1080, 1920};
-    BuildHeader(canvasNode, replay);
-    BuildControls(canvasNode, replay);
+    auto& layout = root.CreateChild("ReplayLayout").AddComponent<game::ReplayLayout>();
+    layout.grid = &grid;
+    layout.canvas = &canvas;
+    layout.header = &BuildHeader(canvasNode, replay);
+    layout.controls = &BuildControls(canvasNode, replay);
+    layout.overBoard = &combo.node();
 
     if (auto* gameEngine = engine::FindService<shell::GameEngine>("GameEngine")) {
         replay.onBack = [gameEngine] { gameEngine->OpenMainMenu(); };

@@ -13,6 +13,7 @@
 #include "engine/Platform.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "game/BoardCaption.h"
 #include "engine/World.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlScreenshot.h"
@@ -139,13 +140,17 @@ engine::Routine AppPlayer::PlayTutorial() {
         }
         // The highlights mark the tile to drag and the one to drop it on.
         co_await Drag(ScreenOf(*tutorial.tutorialTile1), ScreenOf(*tutorial.tutorialTile2));
-        co_await ShotOfCaption();
     }
     const std::function<bool()> closing = [&tutorial] {
         return tutorial.Turn() == 4 && tutorial.playButton->node().ActiveInHierarchy();
     };
     co_await Until(closing, 20, "the tutorial's play button");
     co_await engine::WaitForSeconds{0.5};
+    // The tutorial's panel explains the row and the barrier; a board caption would lie under it.
+    if (Game().boardCaption->Showing()) {
+        throw std::runtime_error("A board caption shows under the tutorial's closing text: " +
+                                 Game().boardCaption->text->text);
+    }
     co_await Tap(tutorial.playButton->node());
     const std::function<bool()> realGame = [this, &tutorial] {
         return !tutorial.tutorialEnabled && WaitingForMove();
@@ -172,6 +177,7 @@ engine::Routine AppPlayer::PlayToGameOver() {
         }
         if (movesPlayed < SCORING_MOVES) {
             co_await PlayHintedMove();
+            co_await ShotOfCaption();
             continue;
         }
         const bool showcase = movesPlayed == SCORING_MOVES;

@@ -193,7 +193,12 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
     std::vector<std::string> stages;
     Picture previous;
     for (const AppPlayer::Shot& shot : player.shots) {
-        stages.push_back(shot.stage);
+        // Which captions the first real moves bring depends on the game's seed; a caption
+        // stays on the board into the next stage, which is compared with the one before it.
+        const bool caption = shot.stage.rfind("caption-", 0) == 0;
+        if (!caption) {
+            stages.push_back(shot.stage);
+        }
         const Picture picture = ReadPng(shot.path);
         ASSERT_FALSE(picture.rgba.empty()) << shot.path;
         const bool landscape = shot.stage == "landscape";
@@ -201,10 +206,12 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
         EXPECT_EQ(picture.height, landscape ? 480 : 854) << shot.stage;
         EXPECT_GT(DistinctColours(picture), 50u) << shot.stage;
         EXPECT_NE(picture.rgba, previous.rgba) << shot.stage << " looks like the stage before";
-        previous = picture;
+        if (!caption) {
+            previous = picture;
+        }
     }
     EXPECT_EQ(stages, (std::vector<std::string>{
-                          "consent", "menu", "settings", "about", "tutorial", "caption-1", "hint",
+                          "consent", "menu", "settings", "about", "tutorial", "hint",
                           "game", "no-hints", "video", "hint-reward", "drag", "landscape",
                           "upright-again", "game-over", "rankings", "advert", "shared", "new-game",
                           "game-menu", "restart-dialog"}));
@@ -231,8 +238,8 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
                                               });
     EXPECT_GT(ink, 10) << "of " << inkLooked << ": the dragged tile's own number";
 
-    // Turned to landscape in the middle of a game, the header stays whole on the screen and on
-    // the board; turned back, it is exactly where it was.
+    // Turned to landscape in the middle of a game, the header stays whole on the screen, beside
+    // a board of nearly the window's height; turned back, it is exactly where it was.
     ASSERT_TRUE(player.resizeCheck.has_value());
     const AppPlayer::ResizeCheck& resize = *player.resizeCheck;
     const engine::Rect& h = resize.landscape;
@@ -241,8 +248,9 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
     EXPECT_GE(h.y, 0);
     EXPECT_LE(h.x + h.width, 854.5f);
     EXPECT_LE(h.y + h.height, 480.5f);
-    EXPECT_NEAR(h.y, board.y + board.height, 1.5f) << "the header rests on the board";
-    EXPECT_NEAR(h.x + h.width / 2, board.x + board.width / 2, 1.5f) << "centred over it";
+    EXPECT_NEAR(h.y + h.height, board.y + board.height, 1.5f) << "level with the board's top";
+    EXPECT_GE(h.x, board.x + board.width) << "beside the board";
+    EXPECT_GE(board.width / 6, 44) << "cells of a readable size";
     EXPECT_NEAR(resize.after.x, resize.before.x, 1);
     EXPECT_NEAR(resize.after.y, resize.before.y, 1);
     EXPECT_NEAR(resize.after.width, resize.before.width, 1);

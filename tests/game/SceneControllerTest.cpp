@@ -57,13 +57,18 @@ TEST(SceneControllerTest, ShowRevealsTheBoardThenStartsTheGameHalfASecondLater) 
     EXPECT_EQ(f.s->gameController->Turn(), 1);
     EXPECT_TRUE(Shown(f.s->barrierPoints));
 
-    // The header drops in from above the screen after a second, in one second.
+    // The header drops in from above the screen as the game starts, and rests as the board
+    // ends its fade, 1.1 s after the board showed.
     const engine::RectTransform& header = f.s->topHeader->rectTransform();
     const float above = header.anchoredPosition.y;
-    f.root.StepSeconds(0.9);
-    EXPECT_FLOAT_EQ(header.anchoredPosition.y, above);
-    f.root.StepSeconds(1.2);
-    EXPECT_LT(header.anchoredPosition.y, above);
+    f.root.StepSeconds(0.2);
+    const float underWay = header.anchoredPosition.y;
+    EXPECT_LT(underWay, above);
+    f.root.StepSeconds(0.35);
+    const float rest = header.anchoredPosition.y;
+    EXPECT_LT(rest, underWay);
+    f.root.StepSeconds(1.5);
+    EXPECT_FLOAT_EQ(header.anchoredPosition.y, rest);
     EXPECT_EQ(cell.color, f.s->grid->tileBackgroundColor);
 }
 

@@ -38,9 +38,10 @@ const LayoutCase LAYOUTS[] = {
     // 9:20: the width limits the board to 0.95 × 4.5 / 6 per cell; the room left is shared
     // evenly above and below.
     {"Tall", {1080, 2400}, 0.7125f, 0.1615625f, {-2.1375f, -3.384375f, 4.275f, 6.76875f}},
-    // 16:9: the height limits it. The header (150 of the canvas's 1080) and a fifth of it take
-    // 1/6 of the height, a twentieth stays below: the board gets 0.7833 × 10 / 9.5 per cell.
-    {"Wide", {1920, 1080}, 0.8245614f, 0.1666667f, {-2.4736842f, -4.5f, 4.9473684f, 7.8333333f}},
+    // Square: the height limits it, and the header beside the board would leave it smaller. The
+    // header (150 of the canvas's 1440) and a fifth of it take 1/8 of the height, a twentieth
+    // stays below: the board gets 0.825 × 10 / 9.5 per cell.
+    {"Square", {1200, 1200}, 0.8684211f, 0.125f, {-2.6052632f, -4.5f, 5.2105263f, 8.25f}},
     // A notch at the top and a bar at the bottom: everything moves inside (0.1 to 0.95 of the
     // height), and the header's share is the even one again.
     {"SafeArea",
@@ -67,7 +68,7 @@ TEST_P(ScreenLayoutTest, PlacesBoardRowHeaderAndPanels) {
     const LayoutCase& c = GetParam();
     GameScreenFixture f(c.setup);
     f.Show();
-    f.root.StepSeconds(2.1);  // the header and the combo row slide in after a second
+    f.root.StepSeconds(2.1);  // the header and the combo row have slid in
     const ScreenPositioner& p = *f.s->screenPositioner;
     EXPECT_NEAR(p.gridScale, c.gridScale, EPS);
     EXPECT_NEAR(p.topHeaderRatio, c.topHeaderRatio, EPS);
@@ -92,7 +93,7 @@ TEST_P(ScreenLayoutTest, PlacesBoardRowHeaderAndPanels) {
     const Rect board2d = toCanvas(c.gridRect);
     const Rect header = f.s->topHeader->rectTransform().CanvasRect();
     // As wide as the board, or where the board is narrow as wide as its contents need.
-    const float headerWidth = std::max(board2d.width, 820.0f);
+    const float headerWidth = std::max(board2d.width, 900.0f);
     ExpectRect(header,
                {board2d.x + board2d.width / 2 - headerWidth / 2, board2d.y + board2d.height,
                 headerWidth, 150},
@@ -139,15 +140,12 @@ TEST(ScreenPositionerTest, AResizedScreenIsLaidOutAgainAndTurningBackRestoresIt)
         }
         f.root.h.platform.SetScreen(1920, 1080);
         f.root.StepSeconds(0.1);
-        const LayoutCase& wide = LAYOUTS[1];
-        EXPECT_NEAR(p.gridScale, wide.gridScale, EPS);
-        ExpectRect(p.gridRect, wide.gridRect, EPS, "gridRect");
+        EXPECT_TRUE(p.Beside());
         const Rect canvas = f.s->canvas->Bounds();
         const Rect onWide = header.CanvasRect();
-        EXPECT_NEAR(onWide.y, (wide.gridRect.y + wide.gridRect.height + 5) / 10 * canvas.height,
-                    0.05f)
-            << "the header rests on the board";
-        EXPECT_LE(onWide.y + onWide.height, canvas.height + 0.05f);
+        const float boardTop = (p.gridRect.y + p.gridRect.height + 5) / 10 * canvas.height;
+        EXPECT_NEAR(onWide.y + onWide.height, boardTop, 0.05f) << "the header is level with the board";
+        EXPECT_LE(onWide.x + onWide.width, canvas.width + 0.05f);
 
         f.root.h.platform.SetScreen(1080, 2400);
         f.root.StepSeconds(1.5);
@@ -169,6 +167,52 @@ TEST(ScreenPositionerTest, AResizedScreenIsLaidOutAgainAndTurningBackRestoresIt)
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenLayoutTest, ::testing::ValuesIn(LAYOUTS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On a wide screen (16:9) the header stands right of the board, level with its top, and the board
+// takes nearly the whole safe height: 0.91 × 10 / 9.5 per cell, 16 % more than under the header.
+// At game over the board stays where it is and the panel comes in under the header, clear of the
+// board and of the screen's bottom edge.
+TEST(ScreenPositionerTest, AWideScreenPutsTheHeaderAndTheGameOverPanelBesideTheBoard) {
+    GameScreenFixture f({1920, 1080});
+    f.Show();
+    f.root.StepSeconds(2.1);
+    const ScreenPositioner& p = *f.s->screenPositioner;
+    ASSERT_TRUE(p.Beside());
+    EXPECT_NEAR(p.gridScale, 0.91f * 10 / 9.5f, EPS);
+    EXPECT_NEAR(p.gridRect.y + p.gridRect.height, 5 - 0.04f * 10, EPS) << "near the top";
+    const Rect canvas = f.s->canvas->Bounds();
+    const float worldWidth = 10.0f * 1920 / 1080;
+    const auto toCanvas = [&](Rect w) {
+        return Rect{(w.x + worldWidth / 2) / worldWidth * canvas.width,
+                    (w.y + 5) / 10 * canvas.height, w.width / worldWidth * canvas.width,
+                    w.height / 10 * canvas.height};
+    };
+    const Rect board = toCanvas(p.gridRect);
+    const Rect header = f.s->topHeader->rectTransform().CanvasRect();
+    EXPECT_GE(header.x, board.x + board.width + 1) << "right of the board";
+    EXPECT_NEAR(header.y + header.height, board.y + board.height, 0.05f) << "level with its top";
+    EXPECT_GE(header.width, 900 - 0.05f) << "room for the score and the buttons";
+    EXPECT_LE(header.x + header.width, canvas.width);
+    EXPECT_GE(board.x, 0);
+    // The board and the header are centred together.
+    EXPECT_NEAR(board.x, canvas.width - (header.x + header.width), 0.5f);
+    const engine::Vec3 row = f.s->barrierPoints->node().localPosition;
+    EXPECT_NEAR(row.x, p.gridRect.x + p.gridRect.width / 2, EPS) << "the combo points under it";
+    EXPECT_NEAR(row.y, p.gridRect.y - 0.25f, EPS);
+
+    const Rect before = p.gridRect;
+    f.s->screenPositioner->MoveGridToGameOverPosition();
+    f.root.StepSeconds(0.6);
+    ExpectRect(p.gridRect, before, EPS, "the board stays at game over");
+    EXPECT_NEAR(f.s->grid->node().localScale.x, p.gridScale, EPS);
+    const Rect panel =
+        f.s->gameOverPanel->node().GetComponent<engine::RectTransform>()->DrawnRect();
+    EXPECT_GE(panel.x, board.x + board.width + 1) << "beside the board";
+    EXPECT_LE(panel.x + panel.width, canvas.width);
+    EXPECT_LE(panel.y + panel.height, header.y + 0.05f) << "under the header";
+    EXPECT_GE(panel.y, 24) << "PLAY clear of the bottom edge";
+    EXPECT_GE(panel.height, 0.6f * canvas.height) << "large enough to read";
+}
 
 // At game over the board shrinks into the room above the panel, half a cell under the safe top,
 // over 0.5 s easing in and out; the next game brings it back the same way.

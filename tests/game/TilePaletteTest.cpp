@@ -1,7 +1,7 @@
 // The tile palette measured as players see it: every number against its own tile, and every
-// pair of numbers that can meet on the board (up to 3 apart, across the palette's repeat) in
-// normal vision and as each kind of dichromat sees them. A palette change that breaks any of it
-// fails here with the pair and the figure.
+// pair of numbers that can lie on one board together (across the palette's repeat) in normal
+// vision and as each kind of dichromat sees them. A palette or settings change that breaks any
+// of it fails here with the pair and the figure.
 #include "scenes/GameSettings.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +23,14 @@ using engine::Dichromacy;
 constexpr double MIN_CONTRAST = 4.5;
 constexpr double MIN_NORMAL_DIFFERENCE = 20;
 constexpr double MIN_DICHROMAT_DIFFERENCE = 10;
-// Numbers this close meet often: a swap puts a tile next to its neighbours of 1 to 3 apart.
-constexpr int NEIGHBOURHOOD = 3;
+
+// How far apart two numbers on one board can be. The start block and the new tiles span the
+// start range; once the highest number reaches advanceFrom, each new highest number takes the
+// lowest off the board, so at the moment of an advance advanceFrom numbers in a row lie there.
+int LargestSpreadOnOneBoard(const GameSettings& settings) {
+    return std::max(settings.maxValueAtStart - settings.minValueAtStart,
+                    settings.advanceFrom - 1);
+}
 
 TEST(TilePaletteTest, EveryNumberReadsAgainstItsTile) {
     rules::TileLook look;
@@ -39,10 +45,11 @@ TEST(TilePaletteTest, EveryNumberReadsAgainstItsTile) {
     std::printf("lowest number contrast %.2f:1\n", worst);
 }
 
-TEST(TilePaletteTest, NumbersUpToThreeApartStayApartForEveryEye) {
+TEST(TilePaletteTest, NumbersOnOneBoardStayApartForEveryEye) {
     const std::vector<Color> palette = TilePalette();
     const int count = static_cast<int>(palette.size());
-    ASSERT_GT(count, 2 * NEIGHBOURHOOD) << "a number would meet its own colour";
+    const int spread = LargestSpreadOnOneBoard(GameSettings{});
+    ASSERT_GT(count, spread) << "a number would meet its own colour";
 
     struct Eye {
         const char* name;
@@ -59,7 +66,7 @@ TEST(TilePaletteTest, NumbersUpToThreeApartStayApartForEveryEye) {
             return eye.kind ? engine::SimulateDichromacy(c, *eye.kind) : c;
         };
         for (int i = 0; i < count; ++i) {
-            for (int apart = 1; apart <= NEIGHBOURHOOD; ++apart) {
+            for (int apart = 1; apart <= spread; ++apart) {
                 // Number n has colour (n - 1) mod count, so 11 and 13 meet colours 10 and 0.
                 const int j = (i + apart) % count;
                 const double difference =

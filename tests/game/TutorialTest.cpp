@@ -12,6 +12,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 #include "engine/Text.h"
+#include "game/BoardCaption.h"
 #include "game/GameController.h"
 #include "game/GameSaveFileManager.h"
 #include "game/MenuDialog.h"
@@ -97,6 +98,9 @@ TEST_F(TutorialTest, ThreeScriptedTurnsThenTheRealGame) {
     ASSERT_FALSE(f.s->gameController->ShowingTurn());
     EXPECT_EQ(tutorial->text->text, TutorialController::CLOSING_TEXT);
     EXPECT_TRUE(tutorial->panel->ActiveSelf());
+    // The panel explains the row and the barrier: no board caption says it again under it.
+    f.root.StepSeconds(1);
+    EXPECT_FALSE(f.s->boardCaption->Showing()) << f.s->boardCaption->text->text;
     EXPECT_TRUE(tutorial->playButton->node().ActiveSelf());
     EXPECT_TRUE(f.s->moveController->blocked) << "the board waits for the play button";
     const auto& textRect = *tutorial->text->node().GetComponent<engine::RectTransform>();

@@ -69,6 +69,9 @@ struct NextCase {
     int columnHeight;
     std::vector<int> landingRows;
     std::vector<bool> lost;
+    // Where each tile's picture comes to rest: a tile that found no room stays in its next-tile
+    // slot, half a cell above the board's top row.
+    std::vector<float> restingY;
 };
 
 class NextTileDrops : public DropTest, public ::testing::WithParamInterface<NextCase> {};
@@ -97,14 +100,14 @@ TEST_P(NextTileDrops, LandOnTheirCellsAndTheLostAreMarked) {
         EXPECT_EQ(waiting[i]->Y(), c.landingRows[i]);
         EXPECT_EQ(waiting[i]->lost, c.lost[i]);
         EXPECT_FALSE(waiting[i]->nextTile);
-        EXPECT_FLOAT_EQ(waiting[i]->node().localPosition.y, c.landingRows[i]);
+        EXPECT_FLOAT_EQ(waiting[i]->node().localPosition.y, c.restingY[i]);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Columns, NextTileDrops,
-                         ::testing::Values(NextCase{5, {5, 6}, {false, false}},
-                                           NextCase{6, {6, 7}, {false, true}},
-                                           NextCase{7, {7}, {true}}));
+                         ::testing::Values(NextCase{5, {5, 6}, {false, false}, {5, 6}},
+                                           NextCase{6, {6, 7}, {false, true}, {6, 7.5f}},
+                                           NextCase{7, {7}, {true}, {7.5f}}));
 
 TEST_F(DropTest, BlockedDropLeavesTheTilesWaitingAndUsesABarrier) {
     kolbrisk::rules::Tile& waiting = Add(9, 0, 7, 1);

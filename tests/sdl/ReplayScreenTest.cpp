@@ -29,7 +29,8 @@ namespace {
 using engine::SdlScreenshot;
 using Moves = std::vector<std::pair<int, int>>;
 
-// Near the combo banner card's corner, clear of its text: the card, not a tile.
+// Near the combo banner card's corner, clear of its text, from the banner's centre: the card,
+// not a tile.
 constexpr engine::Vec2 BANNER_CARD{-2.0f, -1.2f};
 
 // The replay screen drawn offscreen.
@@ -50,6 +51,17 @@ struct ReplayWindow {
             shot = o.Frame();
         }
         return shot;
+    }
+    // A point of the board's own space (cells) in the world, as the layout has scaled it.
+    engine::Vec2 BoardPoint(engine::Vec3 local) const {
+        const engine::Node& board = replay->grid->node();
+        const engine::Vec3 at = board.WorldPosition();
+        const float s = board.localScale.x;
+        return {at.x + s * local.x, at.y + s * local.y};
+    }
+    engine::Vec2 BannerCard() const {
+        const engine::Vec3 centre = replay->comboIndicator->node().WorldPosition();
+        return {centre.x + BANNER_CARD.x, centre.y + BANNER_CARD.y};
     }
     // The colour drawn at a world point.
     SdlScreenshot::Rgba At(const SdlScreenshot& shot, engine::Vec2 world) const {
@@ -131,16 +143,14 @@ TEST(ReplayScreenTest, EveryCellOfTheCoresBoardIsDrawnInItsNumbersColour) {
             if (!cells[i]) {
                 continue;
             }
-            const bool waiting = cells[i].waiting;
+            // Waiting tiles, and a tile that found no room, stand in the next-tile rows.
+            const bool above = cells[i].waiting || cells.Y(i) >= grid.height;
             // Off the number's label, inside the tile's rounded corner.
-            const engine::Vec3 at = grid.node().WorldPosition() +
-                                    engine::Vec3{cells.X(i) + 0.3f,
-                                                 cells.Y(i) + (waiting ? grid.nextTilesGap : 0) +
-                                                     0.3f,
-                                                 0};
+            const engine::Vec2 at = w.BoardPoint(
+                {cells.X(i) + 0.3f, cells.Y(i) + (above ? grid.nextTilesGap : 0) + 0.3f, 0});
             int x = 0;
             int y = 0;
-            OffscreenWorld::Pixel(o.world, {at.x, at.y}, x, y);
+            OffscreenWorld::Pixel(o.world, at, x, y);
             const size_t n = palette.size();
             const engine::Color want =
                 palette[static_cast<size_t>((cells[i].number - 1) % static_cast<int>(n))];
@@ -189,8 +199,8 @@ TEST(ReplayScreenTest, AStepIntoAComboShowsTheComboBannerOverTheBoard) {
     if (const char* shots = std::getenv("KOLBRISK_REPLAY_SHOTS")) {
         shot.WritePng(std::string(shots) + "/replay-combo.png");
     }
-    EXPECT_TRUE(Near(w.At(shot, BANNER_CARD), scenes::look::PANEL_OVER_BOARD, 14))
-        << Describe(w.At(shot, BANNER_CARD));
+    EXPECT_TRUE(Near(w.At(shot, w.BannerCard()), scenes::look::PANEL_OVER_BOARD, 14))
+        << Describe(w.At(shot, w.BannerCard()));
 }
 
 TEST(ReplayScreenTest, AMoveThatSettlesTwoCombosShowsTheBannerTwice) {
@@ -207,15 +217,15 @@ TEST(ReplayScreenTest, AMoveThatSettlesTwoCombosShowsTheBannerTwice) {
         const SdlScreenshot shot = w.After(40);  // past the banner's bounce in
         ASSERT_TRUE(banner.visible) << name;
         w.Keep(shot, name);
-        EXPECT_TRUE(Near(w.At(shot, BANNER_CARD), scenes::look::PANEL_OVER_BOARD, 14))
-            << name << ": " << Describe(w.At(shot, BANNER_CARD));
+        EXPECT_TRUE(Near(w.At(shot, w.BannerCard()), scenes::look::PANEL_OVER_BOARD, 14))
+            << name << ": " << Describe(w.At(shot, w.BannerCard()));
         SdlScreenshot between;
         for (int frame = 0; frame < 120 && banner.visible; ++frame) {
             between = w.o.Frame();
         }
         ASSERT_FALSE(banner.visible);
         between = w.o.Frame();
-        EXPECT_FALSE(Near(w.At(between, BANNER_CARD), scenes::look::PANEL_OVER_BOARD, 14))
+        EXPECT_FALSE(Near(w.At(between, w.BannerCard()), scenes::look::PANEL_OVER_BOARD, 14))
             << name << ": the banner is still drawn once it has gone";
     }
 }
@@ -236,13 +246,13 @@ TEST(ReplayScreenTest, TheTileLostAtTheEndIsDrawnInItsRedFrame) {
         std::find_if(tiles.begin(), tiles.end(), [](const rules::Tile* t) { return t->lost; });
     ASSERT_NE(lost, tiles.end());
     // In the gap to the right of the lost tile, inside the frame.
-    const engine::Vec3 beside = grid.node().WorldPosition() + grid.CalculateLocalPosition(**lost) +
-                                engine::Vec3{0.5f, 0, 0};
+    const engine::Vec2 beside =
+        w.BoardPoint(grid.CalculateLocalPosition(**lost) + engine::Vec3{0.5f, 0, 0});
     for (const int k : {move, move - 1, move}) {
         w.replay->ShowMove(k);
         const SdlScreenshot shot = w.After(2);
         w.Keep(shot, "replay-lost-tile-move-" + std::to_string(k));
-        const SdlScreenshot::Rgba drawn = w.At(shot, {beside.x, beside.y});
+        const SdlScreenshot::Rgba drawn = w.At(shot, beside);
         EXPECT_EQ(Near(drawn, scenes::look::LOST_TILE, 6), k == move)
             << "move " << k << ": " << Describe(drawn);
     }

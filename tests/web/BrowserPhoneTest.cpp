@@ -79,10 +79,11 @@ protected:
     }
 };
 
-// Nothing of the page under a notch: the title and the canvas, and so the board inside it, keep
-// to the safe area; with a finger the Play button, the tutorial's first drag and its report to
-// the services work on each device. On the first phone also a tap that is no drag, and a second
-// finger landing mid-drag, which must neither move tiles nor spoil the drag.
+// The canvas is the whole safe area, and nothing of the page lies under a notch: the canvas, and
+// so the board inside it, keep to it; the page can neither zoom nor scroll; with
+// a finger the Play button, the tutorial's first drag and its report to the services work on
+// each device. On the first phone also a tap that is no drag, and a second finger landing
+// mid-drag, which must neither move tiles nor spoil the drag.
 TEST_F(BrowserPhoneTest, AFingerPlaysTheTutorialsFirstMoveOnEachDevice) {
     int64_t swaps = 0;
     for (const Phone& phone : PHONES) {
@@ -111,20 +112,51 @@ TEST_F(BrowserPhoneTest, AFingerPlaysTheTutorialsFirstMoveOnEachDevice) {
         const auto [lowerLeft, upperRight] = twin.Board();
         const auto [boardLeft, boardBottom] = canvas.OnPage(lowerLeft);
         const auto [boardRight, boardTop] = canvas.OnPage(upperRight);
-        const std::optional<std::array<double, 4>> title = Box("title");
-        ASSERT_TRUE(title);
         const std::array<double, 4> canvasBox = {
             canvas.left, canvas.top, canvas.left + canvas.cssWidth, canvas.top + canvas.cssHeight};
         const std::array<double, 4> boardBox = {boardLeft, boardTop, boardRight, boardBottom};
-        for (const auto& [what, box] : {std::pair{"title", *title}, std::pair{"canvas", canvasBox},
-                                        std::pair{"board", boardBox}}) {
+        for (const auto& [what, box] :
+             {std::pair{"canvas", canvasBox}, std::pair{"board", boardBox}}) {
             SCOPED_TRACE(what);
             EXPECT_GE(box[0], left - 0.5);
             EXPECT_GE(box[1], top - 0.5);
             EXPECT_LE(box[2], right + 0.5);
             EXPECT_LE(box[3], bottom + 0.5);
         }
-        EXPECT_GT(canvas.height, canvas.width) << "the canvas is not phone-shaped (portrait)";
+        const std::array<double, 4> safeArea = {left, top, right, bottom};
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_NEAR(canvasBox[i], safeArea[i], 1.0) << "the canvas leaves part of the safe "
+                                                           "area empty, edge "
+                                                        << i;
+        }
+        EXPECT_TRUE(browser->Evaluate("document.querySelector('h1') === null").get<bool>())
+            << "a title above the game repeats its logo";
+        EXPECT_TRUE(
+            browser->Evaluate("getComputedStyle(document.getElementById('turn')).display === "
+                              "'none'")
+                .get<bool>())
+            << "asks to turn a device that is upright or large";
+        EXPECT_EQ(canvas.height > canvas.width, phone.device.height > phone.device.width)
+            << "the canvas does not take the device's shape";
+        // Nothing of the page zooms or scrolls. Headless Chromium zooms no page on a pinch,
+        // not even one that allows it, so what is checked is what forbids it: the viewport's
+        // scale is fixed, no touch outside the canvas makes a gesture, and nothing overflows.
+        const std::string viewport =
+            browser->Evaluate("document.querySelector('meta[name=viewport]').content");
+        EXPECT_NE(viewport.find("user-scalable=no"), std::string::npos) << viewport;
+        EXPECT_NE(viewport.find("maximum-scale=1"), std::string::npos) << viewport;
+        for (const char* element : {"documentElement", "body"}) {
+            EXPECT_EQ(browser->Evaluate(std::string("getComputedStyle(document.") + element +
+                                        ").touchAction")
+                          .get<std::string>(),
+                      "none")
+                << element;
+        }
+        EXPECT_TRUE(browser
+                        ->Evaluate("document.documentElement.scrollHeight <= innerHeight && "
+                                   "document.documentElement.scrollWidth <= innerWidth")
+                        .get<bool>())
+            << "the page is larger than the screen";
         // Pixels of the screen, not CSS pixels blown up.
         EXPECT_NEAR(canvas.width, canvas.cssWidth * phone.device.scale, 1.0);
 
@@ -159,9 +191,40 @@ TEST_F(BrowserPhoneTest, AFingerPlaysTheTutorialsFirstMoveOnEachDevice) {
     }
 }
 
+// A phone held on its side would leave the board a strip of tiny cells: the page asks for it to
+// be turned, over the whole screen, and the game comes back when it is upright again.
+TEST_F(BrowserPhoneTest, APhoneOnItsSideIsAskedToTurn) {
+    const Phone sideways{{"phone-780x360", 780, 360, 3}, {0, 44, 21, 44}};
+    NewBrowser(sideways.device.name);
+    Emulate(sideways);
+    LoadUntilFirstFrame(false);
+    Shot("phone-on-its-side");
+    const std::optional<std::array<double, 4>> turn = Box("turn");
+    ASSERT_TRUE(turn);
+    EXPECT_NEAR((*turn)[0], 0, 0.5);
+    EXPECT_NEAR((*turn)[1], 0, 0.5);
+    EXPECT_NEAR((*turn)[2], sideways.device.width, 0.5);
+    EXPECT_NEAR((*turn)[3], sideways.device.height, 0.5);
+    EXPECT_NE(browser->Evaluate("document.getElementById('turn').textContent")
+                  .get<std::string>()
+                  .find("Turn your phone"),
+              std::string::npos);
+    // The message is on top of the canvas where a finger lands.
+    EXPECT_EQ(browser->Evaluate("document.elementFromPoint(390, 180).id").get<std::string>(),
+              "turn");
+
+    Emulate(PHONES[0]);
+    browser->Idle(Seconds(0.5));
+    EXPECT_EQ(browser->Evaluate("getComputedStyle(document.getElementById('turn')).display")
+                  .get<std::string>(),
+              "none");
+    EXPECT_EQ(browser->Evaluate("document.elementFromPoint(180, 400).id").get<std::string>(),
+              "canvas");
+}
+
 // A saved game's next move, flicked with a finger on a phone (its first movement in the press's
-// frame), gives the same save as the game played headless. Before it, the browser's back gesture reaches the game as its back key, which
-// opens the game's menu, and a second one closes it again.
+// frame), gives the same save as the game played headless. Before it, the browser's back gesture
+// reaches the game as its back key, which opens the game's menu, and a second one closes it again.
 TEST_F(BrowserPhoneTest, AFingerPlaysASavedGamesNextMoveAndBackOpensTheMenu) {
     const SavedGame saved = MakeSavedGame();
     ASSERT_TRUE(saved.after[0]);
