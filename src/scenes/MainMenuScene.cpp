@@ -1,5 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
+#include <string_view>
+
 #include "engine/Button.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
@@ -147,6 +149,9 @@ shell::AboutPanel& BuildAboutPanel(Node& area, MainMenuController& controller,
                  {"email", "Write to us"}};
     float y = 0;
     for (const auto& link : links) {
+        if (std::string_view(link.id) == "games" && settings.storeSearchUrl.empty()) {
+            continue;
+        }
         engine::RectTransform& line = Place(text.node(), link.id, TOP, {0, y}, {900, 130});
         Label(line.node(), link.text, 58, look::LINK);
         about.AddLink(link.id, line);

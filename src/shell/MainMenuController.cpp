@@ -76,7 +76,7 @@ void MainMenuController::HandleRateAsking() {
         return;
     }
     AskForRateManager& manager = *_gameEngine->askForRateManager;
-    if (manager.CanAskForRate() && askForRateDialog) {
+    if (manager.CanAskForRate() && askForRateDialog && !askForRateDialog->storePageUrl.empty()) {
         askForRateDialog->Show();
     }
     _handledRateAsking = true;

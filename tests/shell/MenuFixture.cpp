@@ -23,6 +23,9 @@ MenuFixture::MenuFixture(int timesRunBefore, std::filesystem::path dataFolder, A
           }
           h.prefs.SetInt("ads_status", static_cast<int>(adsStatus));
       }) {
+    // A store build's addresses; the tests of a build without a store clear them.
+    settings.storeSearchUrl = "https://store.example.com/search?q=pub:";
+    settings.storePageUrl = "https://store.example.com/apps/kolbrisk";
     f.h.world.RegisterScene("MainMenu", [this](engine::Scene& scene) {
         scenes::BuildMainMenuScene(scene, settings);
         controller = scene.Find("MainMenuController")->GetComponent<MainMenuController>();
