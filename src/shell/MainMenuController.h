@@ -49,6 +49,7 @@ public:
     void ShowScene(SceneName prevScene) override;
     void HideScene(SceneName nextScene, std::shared_ptr<HideSceneContext> context) override;
 
+    // Starts a game, only from a button fully shown.
     void OnPlayButtonClick();
     // Plays today's daily game once its seed is known; otherwise asks for it again.
     void OnDailyClick();
@@ -61,6 +62,8 @@ public:
 private:
     engine::Routine ShowRoutine(SceneName prevScene);
     engine::Routine HideRoutine(std::shared_ptr<HideSceneContext> context);
+    void CutArrival();
+    bool TapEndedArrival() const;
     void HandleRateAsking();
     void OpenChallenge();
 
@@ -70,6 +73,10 @@ private:
     stats::StatsSender* _statsSender = nullptr;
     TimedLocks* _timedLocks = nullptr;
     bool _handledRateAsking = false;
+    // From the menu's arrival until Play is fully shown; a tap in that time cuts it short.
+    bool _arriving = false;
+    bool _arrivalCut = false;
+    bool _tapEndedArrival = false;
 };
 
 }  // namespace kolbrisk::shell
