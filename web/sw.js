@@ -47,10 +47,12 @@ self.addEventListener("activate", event => event.waitUntil((async () => {
   await self.clients.claim();
 })()));
 
+// The page's own address carries the links' queries ("/?challenge=…", "/?watch=…"): it is the
+// same page, whose script reads them. Any other file with a query is not one of ours.
 self.addEventListener("fetch", event => {
   const url = new URL(event.request.url);
   if (event.request.method !== "GET" || url.origin !== self.location.origin ||
-      !FILES.includes(url.pathname) || url.search !== "") {
+      !FILES.includes(url.pathname) || (url.search !== "" && url.pathname !== "/")) {
     return;
   }
   event.respondWith((async () => {

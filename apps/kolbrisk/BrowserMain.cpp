@@ -49,13 +49,20 @@ EM_JS(void, kolbrisk_page_watch, (char* out, int size), {
     stringToUTF8(new URLSearchParams(location.search).get("watch") || "", out, size);
 });
 
-// Asks the site for the shared game's seed and moves and hands the answer's text (empty when
-// there is none) to kolbrisk_watch_fetched.
+// Asks the site for the shared game's seed and moves and hands the answer's text to
+// kolbrisk_watch_fetched: empty when the site has no such game, null when it could not be asked
+// (offline, or the site's services down behind its front).
 EM_JS(void, kolbrisk_fetch_shared_game, (const char* id), {
     fetch("s/" + encodeURIComponent(UTF8ToString(id)) + "/game")
-        .then(function(answer) { return answer.ok ? answer.text() : ""; })
-        .catch(function() { return ""; })
+        .then(function(answer) {
+            return answer.ok ? answer.text() : answer.status >= 500 ? null : "";
+        })
+        .catch(function() { return null; })
         .then(function(text) {
+            if (text === null) {
+                _kolbrisk_watch_fetched(0);
+                return;
+            }
             var size = lengthBytesUTF8(text) + 1;
             var copy = _malloc(size);
             stringToUTF8(text, copy, size);
@@ -116,7 +123,7 @@ struct BrowserGame {
     engine::World world{sdl.platform(), storage, prefs};
     bool firstFrameShown = false;
 
-    explicit BrowserGame(std::optional<scenes::ReplayInput> watch) {
+    BrowserGame(std::optional<scenes::ReplayInput> watch, std::string watchNotice) {
         storage.SetOnChanged(&engine::BrowserStorage::Save);
         world.http = &http;
         scenes::AppSettings settings;
@@ -128,6 +135,7 @@ struct BrowserGame {
             settings.root.challengeShareId = challenge;
         }
         settings.watch = std::move(watch);
+        settings.menu.replayNotice = std::move(watchNotice);
         scenes::StartApp(world, settings);
         sdl.Begin(world);
     }
@@ -201,9 +209,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolbrisk_shown_board() {
 
 namespace {
 
-// Starts the game, in the replay screen when a game to watch is given.
-void StartGame(std::optional<scenes::ReplayInput> watch) {
-    theGame = new BrowserGame(std::move(watch));
+// Starts the game, in the replay screen when a game to watch is given; otherwise the menu shows
+// `watchNotice`, why a replay link did not open its game.
+void StartGame(std::optional<scenes::ReplayInput> watch, std::string watchNotice = {}) {
+    theGame = new BrowserGame(std::move(watch), std::move(watchNotice));
     emscripten_set_main_loop_arg([](void* user) { static_cast<BrowserGame*>(user)->Frame(); },
                                  theGame, 0, false);
     kolbrisk_watch_visibility();
@@ -211,12 +220,19 @@ void StartGame(std::optional<scenes::ReplayInput> watch) {
 
 }  // namespace
 
-// The shared game to watch has arrived (or not: then the game starts as usual).
+// The shared game to watch has arrived (or not: then the game starts as usual and says why);
+// null when the site could not be asked.
 extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_watch_fetched(const char* text) {
+    if (!text) {
+        StartGame(std::nullopt, "The replay needs a connection");
+        return;
+    }
     std::string error;
     std::optional<scenes::ReplayInput> watch = scenes::ParseReplayInput(text, error);
     if (!watch) {
         engine::Log("The shared game cannot be watched: " + error);
+        StartGame(std::nullopt, "The replay was not found");
+        return;
     }
     StartGame(std::move(watch));
 }

@@ -29,6 +29,8 @@ struct MainMenuSettings {
     std::string contactAddress = "hello@example.com";
     // The advertising partner's page on how it uses data from partner sites.
     std::string adPartnerPolicyUrl = "https://policies.example.com/technologies/partner-sites";
+    // Why a replay link opened the menu instead of the replay; empty when it did not.
+    std::string replayNotice;
     // The game's board: the menu tells of a saved game only when the game would resume it.
     game::GameSaveFileManager::BoardSettings savedGameBoard = SaveFileBoard(GameSettings{});
 };

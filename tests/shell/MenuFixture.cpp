@@ -16,8 +16,10 @@
 
 namespace kolbrisk::shell {
 
-MenuFixture::MenuFixture(int timesRunBefore, std::filesystem::path dataFolder, AdsStatus adsStatus)
-    : f(std::move(dataFolder), {}, [timesRunBefore, adsStatus](engine::Harness& h) {
+MenuFixture::MenuFixture(int timesRunBefore, std::filesystem::path dataFolder, AdsStatus adsStatus,
+                         const scenes::RootSettings& root, engine::Http* http)
+    : f(std::move(dataFolder), root, [timesRunBefore, adsStatus, http](engine::Harness& h) {
+          h.world.http = http;
           if (timesRunBefore > 0) {
               h.prefs.SetInt("times_run", timesRunBefore);
           }
