@@ -69,10 +69,11 @@ void MainMenuController::CutArrival() {
     _arriving = false;
 }
 
-// A tap that ended the arrival was aimed at a Play button the player could not see yet, or
-// could see only half: it shows the button and starts nothing.
-bool MainMenuController::TapEndedArrival() const {
-    return _tapEndedArrival && !world().input().PointerPressed();
+// A tap whose press came while Play was hidden or still faint was not aimed at it: it shows
+// the button and starts nothing. A press and release in one frame reach the button before this
+// frame's Update has looked.
+bool MainMenuController::PressSawPlay() const {
+    return world().input().PointerPressed() ? playButton->Seen() : _pressSawPlay;
 }
 
 engine::Routine MainMenuController::HideRoutine(std::shared_ptr<HideSceneContext> context) {
@@ -87,8 +88,8 @@ engine::Routine MainMenuController::HideRoutine(std::shared_ptr<HideSceneContext
 
 void MainMenuController::Update() {
     if (world().input().PointerPressed()) {
-        _tapEndedArrival = _arriving && !playButton->Hiding();
-        if (_tapEndedArrival) {
+        _pressSawPlay = playButton->Seen();
+        if (_arriving && !playButton->Hiding()) {
             CutArrival();
         }
     }
@@ -121,7 +122,7 @@ void MainMenuController::HandleRateAsking() {
 }
 
 void MainMenuController::OnPlayButtonClick() {
-    if (!playButton->Ready() || TapEndedArrival() || !_timedLocks->CanLock("button_click", 0.5f)) {
+    if (!PressSawPlay() || playButton->Hiding() || !_timedLocks->CanLock("button_click", 0.5f)) {
         return;
     }
     _audioController->PlayClickUi();

@@ -49,7 +49,7 @@ public:
     void ShowScene(SceneName prevScene) override;
     void HideScene(SceneName nextScene, std::shared_ptr<HideSceneContext> context) override;
 
-    // Starts a game, only from a button fully shown.
+    // Starts a game, only from a button the player could see when the tap began.
     void OnPlayButtonClick();
     // Plays today's daily game once its seed is known; otherwise asks for it again.
     void OnDailyClick();
@@ -63,7 +63,7 @@ private:
     engine::Routine ShowRoutine(SceneName prevScene);
     engine::Routine HideRoutine(std::shared_ptr<HideSceneContext> context);
     void CutArrival();
-    bool TapEndedArrival() const;
+    bool PressSawPlay() const;
     void HandleRateAsking();
     void OpenChallenge();
 
@@ -76,7 +76,7 @@ private:
     // From the menu's arrival until Play is fully shown; a tap in that time cuts it short.
     bool _arriving = false;
     bool _arrivalCut = false;
-    bool _tapEndedArrival = false;
+    bool _pressSawPlay = false;
 };
 
 }  // namespace kolbrisk::shell

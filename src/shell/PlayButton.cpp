@@ -27,6 +27,10 @@ void PlayButton::Show() {
     StartRoutine(ShowRoutine());
 }
 
+bool PlayButton::Seen() const {
+    return Ready() || (Appearing() && _image->color.a >= 0.5f * _color.a);
+}
+
 bool PlayButton::Appearing() const {
     return !_ready && !_hiding && !_showTweens.empty();
 }

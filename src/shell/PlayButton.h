@@ -31,6 +31,8 @@ public:
     bool Hiding() const { return _hiding; }
     // Whether the button is fully shown, so that a tap on it is a tap on something seen.
     bool Ready() const { return _ready && !_hiding; }
+    // Whether the player can see the button: shown, or at least half faded in.
+    bool Seen() const;
     // Whether the button is on its way in.
     bool Appearing() const;
     // The appearance's tweens and then the pulse, while they run.

@@ -159,6 +159,17 @@ TEST(MainMenuArrivalTest, ATapShowsPlayReadyAndStartsNothing) {
     }
 }
 
+// Late in its fade Play is plainly there: a tap on it plays.
+TEST(MainMenuArrivalTest, ATapOnAPlayMostlyFadedInStartsTheGame) {
+    MenuFixture run;
+    run.f.StepUntil([&] { return run.controller && !run.f.scenesManager.Blocked(); });
+    run.f.StepSeconds(3.3);
+    ASSERT_FALSE(run.Find("PlayButton").GetComponent<PlayButton>()->Ready());
+    run.Tap("PlayButton");
+    run.f.StepUntil([&] { return !run.f.scenesManager.Blocked(); });
+    EXPECT_EQ(run.f.Calls(), (std::vector<std::string>{"Game.ShowScene(MainMenu)"}));
+}
+
 TEST_F(MainMenuTest, PlayButtonStartsTheGameOnceAndLocksTheOtherButtonsForHalfASecond) {
     menu.OpenMenu();
     menu.f.StepSeconds(2);  // Play fully shown
