@@ -1,5 +1,6 @@
 #include "shell/LinkNotice.h"
 
+#include "engine/Node.h"
 #include "engine/Text.h"
 
 namespace kolbrisk::shell {
@@ -18,9 +19,19 @@ std::string LinkNotice::Caption(ChallengeGame::State state) {
     return {};
 }
 
+void LinkNotice::Awake() {
+    _title = node().Parent() ? node().Parent()->GetComponent<engine::Text>() : nullptr;
+}
+
 void LinkNotice::Update() {
     if (!caption) {
         return;
+    }
+    if (_alpha < 0) {
+        _alpha = caption->color.a;  // the scene's own, before any fade
+    }
+    if (_title) {
+        caption->color.a = _alpha * _title->color.a;
     }
     const ChallengeGame* challenge = ChallengeGame::Find();
     std::string text = challenge ? Caption(challenge->GetState()) : std::string();

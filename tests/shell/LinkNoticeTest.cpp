@@ -8,6 +8,7 @@
 #include "engine/Http.h"
 #include "engine/Scene.h"
 #include "engine/Text.h"
+#include "scenes/Interface.h"
 #include "shell/ScenesManager.h"
 #include "support/NetworkFrames.h"
 #include "support/TestHttpServer.h"
@@ -54,8 +55,14 @@ TEST(LinkNoticeTest, AChallengeThatCouldNotBeFetchedSaysWhy) {
 TEST(LinkNoticeTest, AReplayLinkThatFailedSaysWhyAndTheMenuPlays) {
     MenuFixture menu;
     menu.settings.replayNotice = "The replay needs a connection";
+    menu.f.StepUntil([&] { return menu.controller != nullptr; });
+    menu.f.StepSeconds(0.3);
+    const engine::Text& line = *menu.Find("LinkNotice").GetComponent<engine::Text>();
+    // It comes in with the title, not before it.
+    EXPECT_LT(line.color.a, 0.2f);
     menu.OpenMenu();
     EXPECT_EQ(Shown(menu), "The replay needs a connection");
+    EXPECT_EQ(line.color.a, scenes::look::TEXT_DIM.a);
     EXPECT_TRUE(menu.Find("LinkNotice").ActiveInHierarchy());
     menu.f.StepSeconds(2.5);
     menu.Tap("PlayButton");
