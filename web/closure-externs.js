@@ -14,6 +14,7 @@ kolbriskPage.kolbriskFrames;
 kolbriskPage.kolbriskGameSeconds;
 kolbriskPage.kolbriskRealSeconds;
 kolbriskPage.kolbriskFrameWorkMs;
+kolbriskPage.kolbriskDrawnFrames;
 kolbriskPage.kolbriskSyncs;
 // SDL's sound device (SDL sets Module['SDL2']), which the page suspends while hidden and the
 // tests look at.

@@ -9,7 +9,9 @@
 
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Prefs.h"
+#include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/World.h"
@@ -72,7 +74,7 @@ EM_JS(void, kolbrisk_fetch_shared_game, (const char* id), {
 });
 
 // Lets the page (and its test) tell when the game has shown itself, and whether frames run.
-EM_JS(void, kolbrisk_mark_frame, (int first, double gameSeconds, double realSeconds,
+EM_JS(void, kolbrisk_mark_frame, (int first, int drew, double gameSeconds, double realSeconds,
                                   double workMs), {
     if (first) {
         Module.kolbriskFirstFrameMs = performance.now();
@@ -81,6 +83,7 @@ EM_JS(void, kolbrisk_mark_frame, (int first, double gameSeconds, double realSeco
         }
     }
     Module.kolbriskFrames = (Module.kolbriskFrames || 0) + 1;
+    Module.kolbriskDrawnFrames = (Module.kolbriskDrawnFrames || 0) + drew;
     Module.kolbriskGameSeconds = gameSeconds;
     Module.kolbriskRealSeconds = realSeconds;
     // The frame's own work, for comparing builds: the wasm's share of the display frame.
@@ -143,7 +146,7 @@ struct BrowserGame {
     void Frame() {
         const double start = emscripten_get_now();
         sdl.Frame(world);
-        kolbrisk_mark_frame(firstFrameShown ? 0 : 1, world.time().time,
+        kolbrisk_mark_frame(firstFrameShown ? 0 : 1, sdl.Drew() ? 1 : 0, world.time().time,
                             world.time().realtimeSinceStartup, emscripten_get_now() - start);
         firstFrameShown = true;
     }
@@ -166,8 +169,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_page_hidden(int hidden) {
 }
 
 // For the browser tests, which cannot look inside the wasm: the board on screen as JSON, with
-// the score it shows and, on the replay screen, the move shown (-1 elsewhere). Nothing of the
-// page calls it.
+// the score it shows and, on the replay screen, the move shown (-1 elsewhere); on the menu, the
+// line about the link the page was opened with. Nothing of the page calls it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kolbrisk_shown_board() {
     static std::string json;
     // One number and what follows it; one call site keeps the wasm small.
@@ -202,6 +205,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolbrisk_shown_board() {
             json.pop_back();
         }
         json += "]";
+    }
+    engine::Scene* menu = world ? world->GetScene("MainMenu") : nullptr;
+    engine::Node* notice = menu ? menu->Find("LinkNotice") : nullptr;
+    if (notice && notice->GetComponent<engine::Text>()) {
+        // The menu's own texts, nothing in them to escape.
+        json += json.size() > 1 ? ",\"notice\":\"" : "\"notice\":\"";
+        json += notice->GetComponent<engine::Text>()->text;
+        json += "\"";
     }
     json += "}";
     return json.c_str();

@@ -1,7 +1,7 @@
 // The frame: events, one world step (which draws unless the frame looks like the last), an
 // optional screenshot, present, then a wait for the rest of the frame's time when vsync has not
 // already spent it; a still screen waits for an event, at most a tenth of a second. The desktop
-// loops over it; the browser calls it once per display frame.
+// loops over it; the browser calls it once per display frame and does its own pacing.
 #include "engine/sdl/SdlApp.h"
 
 #include <SDL.h>
@@ -84,12 +84,9 @@ int SdlApp::WatchEvent(void* app, SDL_Event* event) {
 void SdlApp::Begin(World& world) {
     _audio = std::make_unique<SdlAudioDevice>(world.audio());
     _input = std::make_unique<SdlInput>(_platform.Window(), world.input(), _platform);
-#ifdef __EMSCRIPTEN__
-    _skipStillFrames = false;  // the browser paces the frames itself
-#else
-    // A scripted run draws every frame: it reads the pixels of frames it chooses.
+    // A scripted run draws every frame: it reads the pixels of frames it chooses. The browser
+    // skips too: a canvas not drawn to keeps showing its last frame.
     _skipStillFrames = !_steppedFrameSeconds;
-#endif
     world.renderer = _skipStillFrames ? static_cast<Renderer*>(&_idleRenderer) : &_renderer;
     if (_skipStillFrames) {
         SDL_AddEventWatch(&SdlApp::WatchEvent, this);
