@@ -24,12 +24,14 @@ add_custom_command(
   COMMENT "Cutting the DejaVu faces to the game's characters")
 add_custom_command(
   OUTPUT ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-512.png
   COMMAND ${DEBIAN_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/web-icons ${KOLBRISK_WEB_PAGE_OUT}
   DEPENDS ${PROJECT_SOURCE_DIR}/scripts/web-icons
   COMMENT "Drawing the page's icons")
 add_custom_target(kolbrisk_page_assets DEPENDS
   ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
-  ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png)
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-512.png)
 add_dependencies(kolbrisk kolbrisk_page_assets)
 # The icons too: the link's last step stamps the service worker with every file's hash, so a
 # redrawn icon must link again or the worker would refuse the build it no longer matches. And
@@ -37,6 +39,7 @@ add_dependencies(kolbrisk kolbrisk_page_assets)
 set_property(TARGET kolbrisk APPEND PROPERTY LINK_DEPENDS
   ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
   ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-512.png
   ${PROJECT_SOURCE_DIR}/web/closure-externs.js)
 
 # CMake would mangle the dollar signs on a command line; emcc reads the list from a file.

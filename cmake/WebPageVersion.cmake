@@ -3,7 +3,7 @@
 # worker recomputes from what it downloads before it trusts a set.
 # -DPAGE=folder -DTEMPLATE=web/sw.js
 set(files index.html kolbrisk.js kolbrisk.wasm kolbrisk.data manifest.webmanifest
-  icon-192.png icon-512.png)
+  icon-192.png icon-512.png icon-maskable-192.png icon-maskable-512.png)
 set(hashes "")
 foreach(file ${files})
   file(SHA256 "${PAGE}/${file}" hash)

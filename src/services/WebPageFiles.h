@@ -40,6 +40,8 @@ public:
          Coding::Ours},
         {"/icon-192.png", "icon-192.png", "image/png", Coding::None},
         {"/icon-512.png", "icon-512.png", "image/png", Coding::None},
+        {"/icon-maskable-192.png", "icon-maskable-192.png", "image/png", Coding::None},
+        {"/icon-maskable-512.png", "icon-maskable-512.png", "image/png", Coding::None},
     };
 
     explicit WebPageFiles(std::filesystem::path folder) : _folder(std::move(folder)) {}

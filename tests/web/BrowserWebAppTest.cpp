@@ -191,5 +191,20 @@ TEST_F(BrowserWebAppTest, UnchangedFramesAreNotDrawn) {
     Shot("after-move");
 }
 
+// A screen reader names the game's canvas rather than announcing an unnamed element.
+TEST_F(BrowserWebAppTest, TheCanvasHasAnAccessibleName) {
+    LoadUntilFirstFrame(false);
+    browser->Call("Accessibility.enable");
+    const nlohmann::json tree = browser->Call("Accessibility.getFullAXTree");
+    std::string name;
+    for (const nlohmann::json& node : tree["nodes"]) {
+        if (node.contains("role") && node["role"].value("value", "") == "application" &&
+            node.contains("name")) {
+            name = node["name"].value("value", "");
+        }
+    }
+    EXPECT_NE(name.find("Kolbrisk"), std::string::npos) << "no named application on the page";
+}
+
 }  // namespace
 }  // namespace kolbrisk::test

@@ -15,7 +15,8 @@ using Seconds = DevToolsClient::Seconds;
 
 const char* const PAGE_FILES[] = {"index.html",           "kolbrisk.js", "kolbrisk.wasm",
                                   "kolbrisk.data",        "sw.js",       "icon-192.png",
-                                  "manifest.webmanifest", "icon-512.png"};
+                                  "manifest.webmanifest", "icon-512.png",
+                                  "icon-maskable-192.png", "icon-maskable-512.png"};
 // The wasm start under the software WebGL renderer takes seconds; a minute or more is a fault.
 constexpr Seconds START_LIMIT{120};
 // How long the page may take, beyond the twin's game time, to be ready for a move: a slow
