@@ -40,7 +40,8 @@ set_property(TARGET kolbrisk APPEND PROPERTY LINK_DEPENDS
   ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
   ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
   ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-512.png
-  ${PROJECT_SOURCE_DIR}/web/closure-externs.js)
+  ${PROJECT_SOURCE_DIR}/web/closure-externs.js ${PROJECT_SOURCE_DIR}/web/page.js
+  ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/sw.js)
 
 # CMake would mangle the dollar signs on a command line; emcc reads the list from a file.
 set(library_funcs "${CMAKE_CURRENT_BINARY_DIR}/library-funcs.json")
@@ -79,9 +80,10 @@ target_link_options(kolbrisk PRIVATE
   "SHELL:--preload-file ${font_subset}/DejaVuSans.ttf@${font_folder}/DejaVuSans.ttf"
   "SHELL:--preload-file ${font_subset}/DejaVuSans-Bold.ttf@${font_folder}/DejaVuSans-Bold.ttf")
 add_custom_command(TARGET kolbrisk POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html
-    ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${KOLBRISK_WEB_PAGE_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+    ${KOLBRISK_WEB_PAGE_OUT}/
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${KOLBRISK_WEB_PAGE_OUT} -DSOURCE=${PROJECT_SOURCE_DIR}/web
+    -DPYTHON=${DEBIAN_PYTHON3} -DPRECOMPRESS=${PROJECT_SOURCE_DIR}/scripts/web-precompress
+    -P ${PROJECT_SOURCE_DIR}/cmake/WebPageNames.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE=${KOLBRISK_WEB_PAGE_OUT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js
-    -P ${PROJECT_SOURCE_DIR}/cmake/WebPageVersion.cmake
-  COMMAND ${DEBIAN_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/web-precompress
-    ${KOLBRISK_WEB_PAGE_OUT}/kolbrisk.wasm ${KOLBRISK_WEB_PAGE_OUT}/kolbrisk.data)
+    -P ${PROJECT_SOURCE_DIR}/cmake/WebPageVersion.cmake)

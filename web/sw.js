@@ -4,10 +4,9 @@
 "use strict";
 const VERSION = "@PAGE_VERSION@";
 const CACHE = "kolbrisk-" + VERSION;
-// In the order the build hashes them for VERSION.
-const FILES = ["/", "/kolbrisk.js", "/kolbrisk.wasm", "/kolbrisk.data", "/manifest.webmanifest",
-               "/icon-192.png", "/icon-512.png", "/icon-maskable-192.png",
-               "/icon-maskable-512.png"];
+// In the order the build hashes them for VERSION; the scripts, the wasm and the data under the
+// names this build gave them.
+const FILES = [@PAGE_FILES@];
 
 async function hex(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));

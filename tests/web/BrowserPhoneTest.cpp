@@ -273,10 +273,13 @@ TEST_F(BrowserPhoneTest, OfflineThePagePlaysSavesAndResumes) {
     PlantFile(SAVE_FILE, saved.planted);
     const std::vector<std::set<std::string>> cached = CachedPaths();
     ASSERT_EQ(cached.size(), 1u);
-    EXPECT_EQ(cached[0],
-              (std::set<std::string>{"/", "/kolbrisk.js", "/kolbrisk.wasm", "/kolbrisk.data",
-                                     "/manifest.webmanifest", "/icon-192.png", "/icon-512.png",
-                                     "/icon-maskable-192.png", "/icon-maskable-512.png"}));
+    std::set<std::string> files{"/", "/manifest.webmanifest", "/icon-192.png", "/icon-512.png",
+                                "/icon-maskable-192.png", "/icon-maskable-512.png"};
+    for (const std::string& name : HashedPageFiles()) {
+        files.insert("/" + name);
+    }
+    EXPECT_EQ(files.size(), 6u + 4u) << "the build's script, page script, wasm and data";
+    EXPECT_EQ(cached[0], files);
 
     services->Stop();
     SetOffline(true);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <iostream>
+#include <regex>
 
 #include "game/GameSaveFileSerializer.h"
 #include "scenes/HeadlessGame.h"
@@ -34,6 +35,18 @@ std::string MissingPageFiles() {
 }
 
 }  // namespace
+
+std::vector<std::string> HashedPageFiles() {
+    std::vector<std::string> names;
+    const std::regex hashed(R"((kolbrisk|page)\.[0-9a-f]{16}\.(js|wasm|data))");
+    for (const auto& entry : std::filesystem::directory_iterator(PAGE)) {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, hashed)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 std::optional<game::GameSave> WithoutTime(const std::optional<std::string>& text) {
     if (!text) {
