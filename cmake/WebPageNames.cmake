@@ -6,6 +6,7 @@
 # -DPAGE=folder -DSOURCE=web -DPYTHON=python3 -DPRECOMPRESS=scripts/web-precompress
 cmake_minimum_required(VERSION 3.25)
 set(kept "")
+set(PAGE_BYTES 0)
 foreach(entry "SCRIPT;${PAGE}/kolbrisk.js" "WASM;${PAGE}/kolbrisk.wasm"
               "DATA;${PAGE}/kolbrisk.data" "PAGE_SCRIPT;${SOURCE}/page.js")
   list(GET entry 0 key)
@@ -19,6 +20,10 @@ foreach(entry "SCRIPT;${PAGE}/kolbrisk.js" "WASM;${PAGE}/kolbrisk.wasm"
     file(COPY_FILE "${file}" "${PAGE}/${name}")
   endif()
   set(${key} "${name}")
+  if(key STREQUAL "WASM" OR key STREQUAL "DATA")
+    file(SIZE "${file}" size)
+    math(EXPR PAGE_BYTES "${PAGE_BYTES} + ${size}")
+  endif()
   list(APPEND kept "${name}")
   if(key STREQUAL "WASM" OR key STREQUAL "DATA")
     if(NOT EXISTS "${PAGE}/${name}.br")

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "PageFixture.h"
@@ -189,6 +190,68 @@ TEST_F(BrowserWebAppTest, UnchangedFramesAreNotDrawn) {
     browser->Idle(Seconds(1));
     EXPECT_GT(counts().second - drawnBefore, 20) << "the move's animation was not drawn";
     Shot("after-move");
+}
+
+// On a slow phone's network (562 ms round trip, 1.47 Mbit/s down, 675 kbit/s up, a 4 times
+// slower processor, as the common audit tools model a slow 4G phone) the page shows its loading
+// screen from its first paint, with a bar that moves as the files come and fills before the
+// game's first frame replaces it; the wasm and the data, asked for by the page's preloads, come
+// over the wire once each. The first paint, the first game frame and the bytes are printed for
+// the record.
+TEST_F(BrowserWebAppTest, OnASlowNetworkTheLoadingScreenShowsAtOnceAndEachFileComesOnce) {
+    browser->Call("Network.enable");
+    browser->Call("Network.emulateNetworkConditions", {{"offline", false},
+                                                       {"latency", 562.5},
+                                                       {"downloadThroughput", 1474560 / 8},
+                                                       {"uploadThroughput", 675840 / 8}});
+    browser->Call("Emulation.setCPUThrottlingRate", {{"rate", 4}});
+    browser->Navigate(services->BaseUrl() + "/");
+    std::vector<int> progress;
+    bool shotTaken = false;
+    browser->WaitUntil(
+        [&] {
+            const nlohmann::json now = browser->Evaluate(
+                "(() => { const l = document.getElementById('loading');"
+                " return l ? Number(l.getAttribute('aria-valuenow')) : -1; })()");
+            if (now.is_number() && now.get<int>() >= 0) {
+                progress.push_back(now.get<int>());
+                if (progress.back() > 0 && progress.back() < 100 && !shotTaken) {
+                    Shot("loading");
+                    shotTaken = true;
+                }
+            }
+            return browser->Evaluate("typeof Module === 'object' && Module.kolbriskFirstFrameMs > 0")
+                .get<bool>();
+        },
+        Seconds(60), "the game's first frame on a slow network");
+    const nlohmann::json timing = browser->Evaluate(
+        "({paint: (performance.getEntriesByName('first-contentful-paint')[0] || {}).startTime,"
+        " frame: Module.kolbriskFirstFrameMs,"
+        " bytes: performance.getEntriesByType('navigation').concat("
+        "   performance.getEntriesByType('resource')).reduce((n, e) => n + e.transferSize, 0),"
+        " loading: !!document.getElementById('loading'),"
+        " asked: performance.getEntriesByType('resource').map(e => new URL(e.name).pathname)})");
+    std::cout << "slow 4G, 4x slower processor: first paint " << timing["paint"]
+              << " ms, first game frame " << timing["frame"] << " ms, " << timing["bytes"]
+              << " bytes\n";
+    RecordProperty("slow4g_first_paint_ms", timing["paint"].dump());
+    RecordProperty("slow4g_first_frame_ms", timing["frame"].dump());
+    RecordProperty("slow4g_bytes", timing["bytes"].dump());
+    EXPECT_FALSE(timing["loading"].get<bool>()) << "the loading screen outlived the first frame";
+    ASSERT_FALSE(progress.empty()) << "no loading screen before the first frame";
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](int p) { return p > 0 && p < 100; }))
+        << "the bar never stood between empty and full";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "the bar went back";
+    // Every file once: a preload the loader does not take up is a second download.
+    std::map<std::string, int> asked;
+    for (const nlohmann::json& path : timing["asked"]) {
+        ++asked[path.get<std::string>()];
+    }
+    for (const std::string& name : HashedPageFiles()) {
+        if (name.rfind("kolbrisk.", 0) == 0) {
+            EXPECT_EQ(asked["/" + name], 1) << name;
+        }
+    }
 }
 
 // A screen reader names the game's canvas rather than announcing an unnamed element.
