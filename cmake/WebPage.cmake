@@ -40,7 +40,7 @@ set_property(TARGET kolbrisk APPEND PROPERTY LINK_DEPENDS
   ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
   ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
   ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-512.png
-  ${PROJECT_SOURCE_DIR}/web/closure-externs.js ${PROJECT_SOURCE_DIR}/web/page.js
+  ${PROJECT_SOURCE_DIR}/web/closure-externs.js ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/sound.js
   ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/sw.js)
 
 # CMake would mangle the dollar signs on a command line; emcc reads the list from a file.

@@ -8,7 +8,8 @@ cmake_minimum_required(VERSION 3.25)
 set(kept "")
 set(PAGE_BYTES 0)
 foreach(entry "SCRIPT;${PAGE}/kolbrisk.js" "WASM;${PAGE}/kolbrisk.wasm"
-              "DATA;${PAGE}/kolbrisk.data" "PAGE_SCRIPT;${SOURCE}/page.js")
+              "DATA;${PAGE}/kolbrisk.data" "PAGE_SCRIPT;${SOURCE}/page.js"
+              "SOUND;${SOURCE}/sound.js")
   list(GET entry 0 key)
   list(GET entry 1 file)
   file(SHA256 "${file}" hash)
@@ -36,7 +37,7 @@ endforeach()
 
 file(GLOB hashed RELATIVE "${PAGE}" "${PAGE}/*.*.*")
 foreach(name ${hashed})
-  if(name MATCHES "^(kolbrisk|page)\\.[0-9a-f]+\\." AND NOT name IN_LIST kept)
+  if(name MATCHES "^(kolbrisk|page|sound)\\.[0-9a-f]+\\." AND NOT name IN_LIST kept)
     file(REMOVE "${PAGE}/${name}")
   endif()
 endforeach()

@@ -5,7 +5,7 @@
 # -DPAGE=folder -DTEMPLATE=web/sw.js
 cmake_minimum_required(VERSION 3.25)
 file(GLOB hashed RELATIVE "${PAGE}" "${PAGE}/*.*.js" "${PAGE}/*.*.wasm" "${PAGE}/*.*.data")
-list(FILTER hashed INCLUDE REGEX "^(kolbrisk|page)\\.[0-9a-f]+\\.[a-z]+$")
+list(FILTER hashed INCLUDE REGEX "^(kolbrisk|page|sound)\\.[0-9a-f]+\\.[a-z]+$")
 list(SORT hashed)
 set(files index.html ${hashed} manifest.webmanifest icon-192.png icon-512.png
   icon-maskable-192.png icon-maskable-512.png)

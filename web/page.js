@@ -58,6 +58,8 @@
       if (path === "kolbrisk.data") return names.data;
       return path;
     },
+    // The game's sound where the browser has audio worklets.
+    kolbriskSoundWorklet: "/" + names.sound,
     getPreloadedPackage: function () {
       var package_ = data;
       data = null;
@@ -89,6 +91,17 @@
       script.src = "/" + names.script;
       document.body.appendChild(script);
     });
+
+  // The game's sound may start only from a gesture the browser counts as one: a touch counts when
+  // it ends, not when it begins, which is all SDL's own device listens for.
+  ["pointerdown", "touchend", "keydown"].forEach(function (type) {
+    document.addEventListener(type, function () {
+      var context = window.Module.SDL2 && window.Module.SDL2.audioContext;
+      if (context && context.state === "suspended" && document.visibilityState === "visible") {
+        context.resume();
+      }
+    }, {capture: true});
+  });
 
   // The browser's back gesture is the game's back key: a history entry of our own catches it,
   // and is put back at once so the next gesture is caught too.

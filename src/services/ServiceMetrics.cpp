@@ -44,7 +44,8 @@ std::string ServiceMetrics::EndpointOf(const std::string& path) {
         }
     }
     // The page's files under their hashed names.
-    if (path.rfind("/kolbrisk.", 0) == 0 || path.rfind("/page.", 0) == 0) {
+    if (path.rfind("/kolbrisk.", 0) == 0 || path.rfind("/page.", 0) == 0 ||
+        path.rfind("/sound.", 0) == 0) {
         return "page";
     }
     return path.rfind("/s/", 0) == 0 ? "score_page" : "other";

@@ -44,6 +44,8 @@ public:
         {"/kolbrisk.data", "kolbrisk.data", "application/octet-stream", Coding::Ours,
          R"(/kolbrisk\.[0-9a-f]{16}\.data)"},
         {"/page.js", "page.js", "text/javascript", Coding::Library, R"(/page\.[0-9a-f]{16}\.js)"},
+        {"/sound.js", "sound.js", "text/javascript", Coding::Library,
+         R"(/sound\.[0-9a-f]{16}\.js)"},
         {"/sw.js", "sw.js", "text/javascript", Coding::Library, nullptr},
         {"/manifest.webmanifest", "manifest.webmanifest", "application/manifest+json",
          Coding::Ours, nullptr},

@@ -278,7 +278,8 @@ TEST_F(BrowserPhoneTest, OfflineThePagePlaysSavesAndResumes) {
     for (const std::string& name : HashedPageFiles()) {
         files.insert("/" + name);
     }
-    EXPECT_EQ(files.size(), 6u + 4u) << "the build's script, page script, wasm and data";
+    EXPECT_EQ(files.size(), 6u + 5u)
+        << "the build's script, page script, sound worklet, wasm and data";
     EXPECT_EQ(cached[0], files);
 
     services->Stop();

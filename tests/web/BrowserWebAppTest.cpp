@@ -254,6 +254,48 @@ TEST_F(BrowserWebAppTest, OnASlowNetworkTheLoadingScreenShowsAtOnceAndEachFileCo
     }
 }
 
+// The game's sound goes through the page's audio worklet, which plays what the game posts (a tap
+// on Play clicks); a browser without audio worklets gets SDL's own device instead, and plays.
+TEST_F(BrowserWebAppTest, TheSoundPlaysThroughAWorkletOrWithoutOneThroughSdl) {
+    const struct {
+        const char* name;
+        const char* before;  // run before the page's scripts
+    } browsers[] = {
+        {"worklet", ""},
+        {"no-worklet", "delete BaseAudioContext.prototype.audioWorklet;"},
+    };
+    for (const auto& b : browsers) {
+        SCOPED_TRACE(b.name);
+        NewBrowser(b.name);
+        browser->Emulate(PHONE);
+        browser->Call("Page.enable");
+        browser->Call("Page.addScriptToEvaluateOnNewDocument", {{"source", b.before}});
+        LoadUntilFirstFrame(false);
+        TempFolder twinData;
+        MirrorPlayerFiles(twinData);
+        HeadlessTwin twin(canvas.width, canvas.height, twinServices.BaseUrl(), twinData.Path());
+        TapAt(twin.PlayButton());
+        browser->Idle(Seconds(1.5));
+        const nlohmann::json sound = browser->Evaluate(
+            "({worklet: !!Module.kolbriskSound,"
+            " state: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state"
+            "   : 'none'})");
+        EXPECT_EQ(sound["state"], "running");
+        if (std::string(b.name) == "worklet") {
+            ASSERT_TRUE(sound["worklet"].get<bool>());
+            const double loudest =
+                browser
+                    ->Evaluate("new Promise(done => { const port = Module.kolbriskSound.node.port;"
+                               " port.onmessage = e => done(e.data.loudest);"
+                               " port.postMessage('report'); })")
+                    .get<double>();
+            EXPECT_GT(loudest, 0.01) << "the worklet played only silence";
+        } else {
+            EXPECT_FALSE(sound["worklet"].get<bool>());
+        }
+    }
+}
+
 // A screen reader names the game's canvas rather than announcing an unnamed element.
 TEST_F(BrowserWebAppTest, TheCanvasHasAnAccessibleName) {
     LoadUntilFirstFrame(false);

@@ -38,7 +38,7 @@ std::string MissingPageFiles() {
 
 std::vector<std::string> HashedPageFiles() {
     std::vector<std::string> names;
-    const std::regex hashed(R"((kolbrisk|page)\.[0-9a-f]{16}\.(js|wasm|data))");
+    const std::regex hashed(R"((kolbrisk|page|sound)\.[0-9a-f]{16}\.(js|wasm|data))");
     for (const auto& entry : std::filesystem::directory_iterator(PAGE)) {
         const std::string name = entry.path().filename().string();
         if (std::regex_match(name, hashed)) {

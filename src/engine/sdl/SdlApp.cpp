@@ -15,6 +15,9 @@
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlScreenshot.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebAudioDevice.h"
+#endif
 
 namespace kolbrisk::engine {
 
@@ -82,7 +85,15 @@ int SdlApp::WatchEvent(void* app, SDL_Event* event) {
 }
 
 void SdlApp::Begin(World& world) {
+#ifdef __EMSCRIPTEN__
+    if (WebAudioDevice::Available()) {
+        _webAudio = std::make_unique<WebAudioDevice>(world.audio());
+    } else {
+        _audio = std::make_unique<SdlAudioDevice>(world.audio());
+    }
+#else
     _audio = std::make_unique<SdlAudioDevice>(world.audio());
+#endif
     _input = std::make_unique<SdlInput>(_platform.Window(), world.input(), _platform);
     // A scripted run draws every frame: it reads the pixels of frames it chooses. The browser
     // skips too: a canvas not drawn to keeps showing its last frame.
@@ -132,6 +143,11 @@ bool SdlApp::Frame(World& world) {
         // huge game step.
         world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
     }
+#ifdef __EMSCRIPTEN__
+    if (_webAudio) {
+        _webAudio->Feed();
+    }
+#endif
     if (!_skipStillFrames || _idleRenderer.Drew()) {
         Show(world);
     }
@@ -163,6 +179,9 @@ int SdlApp::End(World& world) {
     world.renderer = nullptr;
     _input.reset();
     _audio.reset();
+#ifdef __EMSCRIPTEN__
+    _webAudio.reset();
+#endif
     return _exitCode;
 }
 

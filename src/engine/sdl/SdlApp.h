@@ -20,6 +20,7 @@
 namespace kolbrisk::engine {
 
 class SdlAudioDevice;
+class WebAudioDevice;
 class SdlInput;
 
 class SdlApp {
@@ -94,6 +95,10 @@ private:
     };
     std::optional<ScreenshotRequest> _screenshot;
     std::unique_ptr<SdlAudioDevice> _audio;
+#ifdef __EMSCRIPTEN__
+    // In place of SDL's device where the browser has audio worklets.
+    std::unique_ptr<WebAudioDevice> _webAudio;
+#endif
     std::unique_ptr<SdlInput> _input;
     Uint64 _last = 0;
     int _exitCode = 0;
