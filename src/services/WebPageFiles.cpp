@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <regex>
 
 #include "services/Brotli.h"
 #include "services/Gzip.h"
@@ -24,6 +23,26 @@ std::string HashOf(const std::string& content) {
     return text;
 }
 
+// Whether `path` is "/" and `file` ("kolbrisk.wasm") with 16 lower-case hex digits before its
+// extension: "/kolbrisk.0123456789abcdef.wasm".
+bool IsHashedName(std::string_view path, std::string_view file) {
+    const size_t dot = file.rfind('.');
+    const std::string_view stem = file.substr(0, dot);
+    const std::string_view extension = file.substr(dot);
+    constexpr size_t HEX = 16;
+    if (path.size() != 1 + stem.size() + 1 + HEX + extension.size() || path[0] != '/' ||
+        path.substr(1, stem.size()) != stem || path[1 + stem.size()] != '.' ||
+        path.substr(path.size() - extension.size()) != extension) {
+        return false;
+    }
+    for (const char c : path.substr(2 + stem.size(), HEX)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether an If-None-Match header lists `etag` (or is "*").
 bool Lists(std::string_view ifNoneMatch, const std::string& etag) {
     if (ifNoneMatch.find('*') != std::string_view::npos) {
@@ -40,7 +59,7 @@ std::optional<std::pair<const WebPageFiles::Route*, std::string>> WebPageFiles::
         if (path == route.path) {
             return std::make_pair(&route, std::string(route.file));
         }
-        if (!route.hashed || !std::regex_match(path.begin(), path.end(), std::regex(route.hashed))) {
+        if (!route.hashed || !IsHashedName(path, route.file)) {
             continue;
         }
         // Found among the folder's names, never made from the request's.

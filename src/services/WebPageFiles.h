@@ -27,7 +27,8 @@ public:
         None,     // compressed already
     };
     // The request paths served, and the file each one reads; with `hashed`, also the file's
-    // hashed names, which `hashed` matches as a regular expression.
+    // hashed names ("/kolbrisk.<16 hex>.wasm"), which `hashed` matches as a regular expression
+    // for the HTTP library's routing.
     struct Route {
         const char* path;
         const char* file;
