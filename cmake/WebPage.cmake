@@ -24,12 +24,14 @@ add_custom_command(
   COMMENT "Cutting the DejaVu faces to the game's characters")
 add_custom_command(
   OUTPUT ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-512.png
   COMMAND ${DEBIAN_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/web-icons ${KOLBRISK_WEB_PAGE_OUT}
   DEPENDS ${PROJECT_SOURCE_DIR}/scripts/web-icons
   COMMENT "Drawing the page's icons")
 add_custom_target(kolbrisk_page_assets DEPENDS
   ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
-  ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png)
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-512.png)
 add_dependencies(kolbrisk kolbrisk_page_assets)
 # The icons too: the link's last step stamps the service worker with every file's hash, so a
 # redrawn icon must link again or the worker would refuse the build it no longer matches. And
@@ -37,7 +39,9 @@ add_dependencies(kolbrisk kolbrisk_page_assets)
 set_property(TARGET kolbrisk APPEND PROPERTY LINK_DEPENDS
   ${font_subset}/DejaVuSans.ttf ${font_subset}/DejaVuSans-Bold.ttf
   ${KOLBRISK_WEB_PAGE_OUT}/icon-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-512.png
-  ${PROJECT_SOURCE_DIR}/web/closure-externs.js)
+  ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-192.png ${KOLBRISK_WEB_PAGE_OUT}/icon-maskable-512.png
+  ${PROJECT_SOURCE_DIR}/web/closure-externs.js ${PROJECT_SOURCE_DIR}/web/page.js ${PROJECT_SOURCE_DIR}/web/sound.js
+  ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/sw.js)
 
 # CMake would mangle the dollar signs on a command line; emcc reads the list from a file.
 set(library_funcs "${CMAKE_CURRENT_BINARY_DIR}/library-funcs.json")
@@ -76,9 +80,10 @@ target_link_options(kolbrisk PRIVATE
   "SHELL:--preload-file ${font_subset}/DejaVuSans.ttf@${font_folder}/DejaVuSans.ttf"
   "SHELL:--preload-file ${font_subset}/DejaVuSans-Bold.ttf@${font_folder}/DejaVuSans-Bold.ttf")
 add_custom_command(TARGET kolbrisk POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/index.html
-    ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest ${KOLBRISK_WEB_PAGE_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/manifest.webmanifest
+    ${KOLBRISK_WEB_PAGE_OUT}/
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${KOLBRISK_WEB_PAGE_OUT} -DSOURCE=${PROJECT_SOURCE_DIR}/web
+    -DPYTHON=${DEBIAN_PYTHON3} -DPRECOMPRESS=${PROJECT_SOURCE_DIR}/scripts/web-precompress
+    -P ${PROJECT_SOURCE_DIR}/cmake/WebPageNames.cmake
   COMMAND ${CMAKE_COMMAND} -DPAGE=${KOLBRISK_WEB_PAGE_OUT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js
-    -P ${PROJECT_SOURCE_DIR}/cmake/WebPageVersion.cmake
-  COMMAND ${DEBIAN_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/web-precompress
-    ${KOLBRISK_WEB_PAGE_OUT}/kolbrisk.wasm ${KOLBRISK_WEB_PAGE_OUT}/kolbrisk.data)
+    -P ${PROJECT_SOURCE_DIR}/cmake/WebPageVersion.cmake)

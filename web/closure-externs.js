@@ -16,8 +16,12 @@ kolbriskPage.kolbriskFrames;
 kolbriskPage.kolbriskGameSeconds;
 kolbriskPage.kolbriskRealSeconds;
 kolbriskPage.kolbriskFrameWorkMs;
+kolbriskPage.kolbriskDrawnFrames;
 kolbriskPage.kolbriskSyncs;
 kolbriskPage.kolbriskSyncsStarted;
+// page.js names the sound's worklet; the game's sound is where the tests look.
+kolbriskPage.kolbriskSoundWorklet;
+kolbriskPage.kolbriskSound;
 // SDL's sound device (SDL sets Module['SDL2']), which the page suspends while hidden and the
 // tests look at.
 kolbriskPage.SDL2;

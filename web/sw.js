@@ -4,9 +4,9 @@
 "use strict";
 const VERSION = "@PAGE_VERSION@";
 const CACHE = "kolbrisk-" + VERSION;
-// In the order the build hashes them for VERSION.
-const FILES = ["/", "/kolbrisk.js", "/kolbrisk.wasm", "/kolbrisk.data", "/manifest.webmanifest",
-               "/icon-192.png", "/icon-512.png"];
+// In the order the build hashes them for VERSION; the scripts, the wasm and the data under the
+// names this build gave them.
+const FILES = [@PAGE_FILES@];
 
 async function hex(bytes) {
   const digest = new Uint8Array(await crypto.subtle.digest("SHA-256", bytes));
@@ -47,10 +47,12 @@ self.addEventListener("activate", event => event.waitUntil((async () => {
   await self.clients.claim();
 })()));
 
+// The page's own address carries the links' queries ("/?challenge=…", "/?watch=…"): it is the
+// same page, whose script reads them. Any other file with a query is not one of ours.
 self.addEventListener("fetch", event => {
   const url = new URL(event.request.url);
   if (event.request.method !== "GET" || url.origin !== self.location.origin ||
-      !FILES.includes(url.pathname) || url.search !== "") {
+      !FILES.includes(url.pathname) || (url.search !== "" && url.pathname !== "/")) {
     return;
   }
   event.respondWith((async () => {

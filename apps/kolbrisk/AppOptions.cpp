@@ -25,6 +25,11 @@ const char* const APP_HELP = R"(usage: kolbrisk [options]
   --watch FILE            watch the game in FILE (seed and moves, as kolbrisk-replay reads)
                           move by move
   --ad-load OUTCOME       how advert loads turn out: succeed (default), fail or delay
+  --store-page-url URL    the game's page in the store this build is sold through (https);
+                          with it the menu asks for a rating now and then
+  --store-search-url URL  the store's search (https), the publisher's name appended: the
+                          about panel's "More games" link
+                          Without them the game has no store link and asks for no rating.
   --help                  print this text
 
 Service addresses (each defaults to the local services at http://127.0.0.1:8080):
@@ -135,6 +140,16 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
             } else {
                 o.error = "--ad-load needs succeed, fail or delay, not \"" + v + "\"";
             }
+        } else if (arg == "--store-page-url" || arg == "--store-search-url") {
+            if (!value(v)) {
+                break;
+            }
+            // Opened in the player's browser: never a plain-text or local address.
+            if (v.rfind("https://", 0) != 0 || v.size() == 8) {
+                o.error = arg + " needs an https:// address, not \"" + v + "\"";
+                break;
+            }
+            (arg == "--store-page-url" ? o.storePageUrl : o.storeSearchUrl) = v;
         } else if (arg == "--solver") {
             o.solver = true;
         } else {

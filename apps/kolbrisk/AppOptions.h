@@ -28,6 +28,10 @@ struct AppOptions {
     std::string challenge;
     // A game file ({"seed": S, "moves": [...]}) to watch in the replay screen.
     std::optional<std::filesystem::path> watch;
+    // The store this build is sold through: its search and the game's page. Empty: no store
+    // link and no rating prompt.
+    std::string storeSearchUrl;
+    std::string storePageUrl;
     // How the stand-in advertising SDK's loads turn out.
     ads::AdLoadOutcome adLoad = ads::AdLoadOutcome::Succeed;
     bool help = false;

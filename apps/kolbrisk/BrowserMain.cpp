@@ -9,7 +9,9 @@
 
 #include "engine/Http.h"
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/Prefs.h"
+#include "engine/Scene.h"
 #include "engine/Storage.h"
 #include "engine/Text.h"
 #include "engine/World.h"
@@ -49,13 +51,20 @@ EM_JS(void, kolbrisk_page_watch, (char* out, int size), {
     stringToUTF8(new URLSearchParams(location.search).get("watch") || "", out, size);
 });
 
-// Asks the site for the shared game's seed and moves and hands the answer's text (empty when
-// there is none) to kolbrisk_watch_fetched.
+// Asks the site for the shared game's seed and moves and hands the answer's text to
+// kolbrisk_watch_fetched: empty when the site has no such game, null when it could not be asked
+// (offline, or the site's services down behind its front).
 EM_JS(void, kolbrisk_fetch_shared_game, (const char* id), {
     fetch("s/" + encodeURIComponent(UTF8ToString(id)) + "/game")
-        .then(function(answer) { return answer.ok ? answer.text() : ""; })
-        .catch(function() { return ""; })
+        .then(function(answer) {
+            return answer.ok ? answer.text() : answer.status >= 500 ? null : "";
+        })
+        .catch(function() { return null; })
         .then(function(text) {
+            if (text === null) {
+                _kolbrisk_watch_fetched(0);
+                return;
+            }
             var size = lengthBytesUTF8(text) + 1;
             var copy = _malloc(size);
             stringToUTF8(text, copy, size);
@@ -65,7 +74,7 @@ EM_JS(void, kolbrisk_fetch_shared_game, (const char* id), {
 });
 
 // Lets the page (and its test) tell when the game has shown itself, and whether frames run.
-EM_JS(void, kolbrisk_mark_frame, (int first, double gameSeconds, double realSeconds,
+EM_JS(void, kolbrisk_mark_frame, (int first, int drew, double gameSeconds, double realSeconds,
                                   double workMs), {
     if (first) {
         Module.kolbriskFirstFrameMs = performance.now();
@@ -74,6 +83,7 @@ EM_JS(void, kolbrisk_mark_frame, (int first, double gameSeconds, double realSeco
         }
     }
     Module.kolbriskFrames = (Module.kolbriskFrames || 0) + 1;
+    Module.kolbriskDrawnFrames = (Module.kolbriskDrawnFrames || 0) + drew;
     Module.kolbriskGameSeconds = gameSeconds;
     Module.kolbriskRealSeconds = realSeconds;
     // The frame's own work, for comparing builds: the wasm's share of the display frame.
@@ -118,7 +128,7 @@ struct BrowserGame {
     engine::World world{sdl.platform(), storage, prefs};
     bool firstFrameShown = false;
 
-    explicit BrowserGame(std::optional<scenes::ReplayInput> watch) {
+    BrowserGame(std::optional<scenes::ReplayInput> watch, std::string watchNotice) {
         storage.SetOnChanged(&engine::BrowserStorage::Save);
         world.http = &http;
         scenes::AppSettings settings;
@@ -130,6 +140,7 @@ struct BrowserGame {
             settings.root.challengeShareId = challenge;
         }
         settings.watch = std::move(watch);
+        settings.menu.replayNotice = std::move(watchNotice);
         scenes::StartApp(world, settings);
         sdl.Begin(world);
     }
@@ -137,7 +148,7 @@ struct BrowserGame {
     void Frame() {
         const double start = emscripten_get_now();
         sdl.Frame(world);
-        kolbrisk_mark_frame(firstFrameShown ? 0 : 1, world.time().time,
+        kolbrisk_mark_frame(firstFrameShown ? 0 : 1, sdl.Drew() ? 1 : 0, world.time().time,
                             world.time().realtimeSinceStartup, emscripten_get_now() - start);
         firstFrameShown = true;
     }
@@ -167,8 +178,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_page_hidden(int hidden) {
 }
 
 // For the browser tests, which cannot look inside the wasm: the board on screen as JSON, with
-// the score it shows and, on the replay screen, the move shown (-1 elsewhere). Nothing of the
-// page calls it.
+// the score it shows and, on the replay screen, the move shown (-1 elsewhere); on the menu, the
+// line about the link the page was opened with. Nothing of the page calls it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kolbrisk_shown_board() {
     static std::string json;
     // One number and what follows it; one call site keeps the wasm small.
@@ -204,15 +215,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kolbrisk_shown_board() {
         }
         json += "]";
     }
+    engine::Scene* menu = world ? world->GetScene("MainMenu") : nullptr;
+    engine::Node* notice = menu ? menu->Find("LinkNotice") : nullptr;
+    if (notice && notice->GetComponent<engine::Text>()) {
+        // The menu's own texts, nothing in them to escape.
+        json += json.size() > 1 ? ",\"notice\":\"" : "\"notice\":\"";
+        json += notice->GetComponent<engine::Text>()->text;
+        json += "\"";
+    }
     json += "}";
     return json.c_str();
 }
 
 namespace {
 
-// Starts the game, in the replay screen when a game to watch is given.
-void StartGame(std::optional<scenes::ReplayInput> watch) {
-    theGame = new BrowserGame(std::move(watch));
+// Starts the game, in the replay screen when a game to watch is given; otherwise the menu shows
+// `watchNotice`, why a replay link did not open its game.
+void StartGame(std::optional<scenes::ReplayInput> watch, std::string watchNotice = {}) {
+    theGame = new BrowserGame(std::move(watch), std::move(watchNotice));
     emscripten_set_main_loop_arg([](void* user) { static_cast<BrowserGame*>(user)->Frame(); },
                                  theGame, 0, false);
     kolbrisk_watch_visibility();
@@ -220,12 +240,19 @@ void StartGame(std::optional<scenes::ReplayInput> watch) {
 
 }  // namespace
 
-// The shared game to watch has arrived (or not: then the game starts as usual).
+// The shared game to watch has arrived (or not: then the game starts as usual and says why);
+// null when the site could not be asked.
 extern "C" EMSCRIPTEN_KEEPALIVE void kolbrisk_watch_fetched(const char* text) {
+    if (!text) {
+        StartGame(std::nullopt, "The replay needs a connection");
+        return;
+    }
     std::string error;
     std::optional<scenes::ReplayInput> watch = scenes::ParseReplayInput(text, error);
     if (!watch) {
         engine::Log("The shared game cannot be watched: " + error);
+        StartGame(std::nullopt, "The replay was not found");
+        return;
     }
     StartGame(std::move(watch));
 }

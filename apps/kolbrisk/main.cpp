@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     // The root scene holds the app's services; its first frame brings up the main menu.
     scenes::AppSettings settings;
     settings.addresses = options.addresses;
+    settings.menu.storePageUrl = options.storePageUrl;
+    settings.menu.storeSearchUrl = options.storeSearchUrl;
     settings.root.ads.loadOutcome = options.adLoad;
     settings.root.challengeShareId = options.challenge;
     settings.game.solver = {options.solver, options.strategy, options.speedup, options.seed};

@@ -1,6 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
 #include <optional>
+#include <string_view>
 
 #include "engine/Button.h"
 #include "engine/Node.h"
@@ -19,6 +20,7 @@
 #include "shell/Buttons.h"
 #include "shell/DailyEntry.h"
 #include "shell/DialogBackdrop.h"
+#include "shell/LinkNotice.h"
 #include "shell/Logo.h"
 #include "shell/MainMenuController.h"
 #include "shell/PlayButton.h"
@@ -68,9 +70,19 @@ void BuildBackground(Node& canvas) {
     }
 }
 
-shell::Logo& BuildLogo(Node& area) {
+// Under the title, with which it comes and goes: why the link the game was opened with did not
+// open its challenge or replay.
+void BuildLinkNotice(Node& logo, const MainMenuSettings& settings) {
+    engine::RectTransform& rect = Place(logo, "LinkNotice", BOTTOM, {0, -70}, {1000, 60});
+    auto& notice = rect.node().AddComponent<shell::LinkNotice>();
+    notice.caption = &Label(rect.node(), "", 40, look::TEXT_DIM);
+    notice.replayNotice = settings.replayNotice;
+}
+
+shell::Logo& BuildLogo(Node& area, const MainMenuSettings& settings) {
     engine::RectTransform& rect = Place(area, "Logo", TOP, {0, -250}, {1000, 240});
     Label(rect.node(), "KOLBRISK", 150, look::TEXT, true);
+    BuildLinkNotice(rect.node(), settings);
     auto& logo = rect.node().AddComponent<shell::Logo>();
     logo.slideYBy = 0.5f;
     rect.node().SetActive(false);
@@ -166,6 +178,9 @@ shell::AboutPanel& BuildAboutPanel(Node& area, MainMenuController& controller,
                  {"email", "Write to us"}};
     float y = 0;
     for (const auto& link : links) {
+        if (std::string_view(link.id) == "games" && settings.storeSearchUrl.empty()) {
+            continue;
+        }
         engine::RectTransform& line = Place(text.node(), link.id, TOP, {0, y}, {900, 130});
         Label(line.node(), link.text, 58, look::LINK);
         about.AddLink(link.id, line);
@@ -290,7 +305,7 @@ void BuildMainMenuScene(engine::Scene& scene, const MainMenuSettings& settings) 
     Node& area = Stretch(safeArea, "Layout").node();
     area.AddComponent<shell::ScaleToFit>().designSize = {1000, 1920};
 
-    controller.logo = &BuildLogo(area);
+    controller.logo = &BuildLogo(area, settings);
     controller.playButton = &BuildPlayButton(area, controller);
     controller.buttons = &BuildButtons(area, controller, settings);
     // Under the title: a challenge link that led nowhere says so rather than leaving the player

@@ -146,32 +146,39 @@ void ServicesServer::Route() {
         WriteAnswer(res, {200, _options.locationAnswer});
     });
     if (_page) {
+        const auto answerFile = [this](const httplib::Request& req, httplib::Response& res) {
+            const std::optional<WebPageFiles::FileAnswer> file =
+                _page->Answer(req.path, req.get_header_value("Accept-Encoding"),
+                              req.get_header_value("If-None-Match"));
+            // A hashed name's bytes never change: kept for good. Everything else is always
+            // asked again, so a rebuilt page shows on the next load; an unchanged file costs a
+            // 304 and its headers.
+            res.set_header("Cache-Control", file && file->immutable
+                                                ? "public, max-age=31536000, immutable"
+                                                : "no-cache");
+            if (!file) {
+                WriteAnswer(res, {404, "not found\n"});
+                return;
+            }
+            if (!file->etag.empty()) {
+                res.set_header("ETag", file->etag);
+                res.set_header("Vary", "Accept-Encoding");
+            }
+            if (file->answer.status == 304) {
+                res.status = 304;
+                return;
+            }
+            if (!file->encoding.empty()) {
+                res.set_header("Content-Encoding", file->encoding);
+            }
+            WriteAnswer(res, file->answer);
+        };
+        // Patterns are regular expressions: the page's files answer only their exact path.
         for (const WebPageFiles::Route& route : WebPageFiles::ROUTES) {
-            // Patterns are regular expressions: the page's files answer only their exact path.
-            s.Get(route.path, [this](const httplib::Request& req, httplib::Response& res) {
-                // Always asked again, so a rebuilt page shows on the next load; an unchanged
-                // file costs a 304 and its headers.
-                res.set_header("Cache-Control", "no-cache");
-                const std::optional<WebPageFiles::FileAnswer> file =
-                    _page->Answer(req.path, req.get_header_value("Accept-Encoding"),
-                                  req.get_header_value("If-None-Match"));
-                if (!file) {
-                    WriteAnswer(res, {404, "not found\n"});
-                    return;
-                }
-                if (!file->etag.empty()) {
-                    res.set_header("ETag", file->etag);
-                    res.set_header("Vary", "Accept-Encoding");
-                }
-                if (file->answer.status == 304) {
-                    res.status = 304;
-                    return;
-                }
-                if (!file->encoding.empty()) {
-                    res.set_header("Content-Encoding", file->encoding);
-                }
-                WriteAnswer(res, file->answer);
-            });
+            s.Get(route.path, answerFile);
+            if (route.hashed) {
+                s.Get(route.hashed, answerFile);
+            }
         }
     }
 }

@@ -21,7 +21,15 @@ void Buttons::Awake() {
 void Buttons::Show() {
     node().SetActive(true);
     MoveAnchorsBy(*_rect, {0, -slideYBy});
-    DOAnchorsBy(*_rect, {0, slideYBy}, 0.5, Ease::OutCubic);
+    _showTweens = {DOAnchorMinBy(*_rect, {0, slideYBy}, 0.5).SetEase(Ease::OutCubic),
+                   DOAnchorMaxBy(*_rect, {0, slideYBy}, 0.5).SetEase(Ease::OutCubic)};
+}
+
+void Buttons::FinishShow() {
+    for (engine::Tween& tween : _showTweens) {
+        tween.Complete();
+    }
+    _showTweens.clear();
 }
 
 void Buttons::Hide() {

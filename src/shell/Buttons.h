@@ -2,7 +2,10 @@
 // menu, leaves downwards with it, and steps aside for the about panel.
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
+#include "engine/Tween.h"
 #include "shell/HorizontalSlide.h"
 
 namespace kolbrisk::engine {
@@ -18,6 +21,8 @@ public:
 
     void Awake() override;
     void Show();
+    // Puts the row where its arrival ends, at once.
+    void FinishShow();
     void Hide();
     // Slides the row sideways to `offset` parent widths from its place.
     void SlideTo(float offset);
@@ -25,6 +30,7 @@ public:
 private:
     engine::RectTransform* _rect = nullptr;
     HorizontalSlide _slide;
+    std::vector<engine::Tween> _showTweens;
 };
 
 }  // namespace kolbrisk::shell

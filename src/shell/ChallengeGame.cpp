@@ -60,7 +60,11 @@ engine::Routine ChallengeGame::Fetch() {
     engine::WaitUntil done{[request] { return request->IsDone(); }};
     co_await done;
     _game = request->Succeeded() ? FromAnswer(request->Text()) : std::nullopt;
-    _state = _game ? State::Ready : State::Failed;
+    // A site behind a front that cannot reach its services answers 5xx: offline too, for the
+    // player.
+    const bool unanswered =
+        request->Failure() != engine::HttpFailure::None || request->Status() / 100 == 5;
+    _state = _game ? State::Ready : unanswered ? State::NeedsConnection : State::Failed;
 }
 
 std::optional<std::pair<int32_t, int>> ChallengeGame::Take() {

@@ -19,7 +19,13 @@ public:
     static constexpr const char* NODE_NAME = "ChallengeGame";
     static constexpr double FETCH_TIMEOUT_SECONDS = 5;
 
-    enum class State { None, Fetching, Ready, Failed };
+    enum class State {
+        None,
+        Fetching,
+        Ready,
+        NeedsConnection,  // the site could not be reached, or could not answer then
+        Failed,           // the site has no such game, or no share id of its form was given
+    };
 
     // `siteUrl` is the web site's base address, without a trailing "/"; an empty `shareId` is no
     // challenge.

@@ -30,14 +30,23 @@ void Logo::ShowStartup() {
     const float height = _rect->CanvasRect().height;
     _rect->anchoredPosition.y = -(parentHeight / 2 - height / 2);
     _text->color = _colorTransparent;
-    engine::DOColor(*_text, _colorOpaque, 1).SetEase(Ease::InCubic);
-    engine::DOAnchorPos(*_rect, _anchoredPositionInitial, 1).SetEase(Ease::OutCubic).SetDelay(0.8);
+    _showTweens = {
+        engine::DOColor(*_text, _colorOpaque, 1).SetEase(Ease::InCubic),
+        engine::DOAnchorPos(*_rect, _anchoredPositionInitial, 1).SetEase(Ease::OutCubic).SetDelay(0.8)};
 }
 
 void Logo::ShowFromTop() {
     node().SetActive(true);
     MoveAnchorsBy(*_rect, {0, slideYBy});
-    DOAnchorsBy(*_rect, {0, -slideYBy}, 0.5, Ease::OutCubic);
+    _showTweens = {DOAnchorMinBy(*_rect, {0, -slideYBy}, 0.5).SetEase(Ease::OutCubic),
+                   DOAnchorMaxBy(*_rect, {0, -slideYBy}, 0.5).SetEase(Ease::OutCubic)};
+}
+
+void Logo::FinishShow() {
+    for (engine::Tween& tween : _showTweens) {
+        tween.Complete();
+    }
+    _showTweens.clear();
 }
 
 void Logo::Hide() {

@@ -3,8 +3,11 @@
 // up and away when the menu leaves.
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Tween.h"
 
 namespace kolbrisk::engine {
 class RectTransform;
@@ -22,6 +25,8 @@ public:
     // The start-up presentation: appears in the middle, then rises to its place.
     void ShowStartup();
     void ShowFromTop();
+    // Puts the logo where its appearance ends, at once.
+    void FinishShow();
     void Hide();
 
 private:
@@ -30,6 +35,7 @@ private:
     engine::Color _colorOpaque;
     engine::Color _colorTransparent;
     engine::Vec2 _anchoredPositionInitial;
+    std::vector<engine::Tween> _showTweens;
 };
 
 }  // namespace kolbrisk::shell

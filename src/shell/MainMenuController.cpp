@@ -38,14 +38,43 @@ void MainMenuController::HideScene(SceneName, std::shared_ptr<HideSceneContext> 
 }
 
 engine::Routine MainMenuController::ShowRoutine(SceneName prevScene) {
+    _arriving = true;
     if (prevScene == SceneName::None) {
         logo->ShowStartup();
-        co_await engine::WaitForSeconds{STARTUP_PRESENTATION_SECONDS};
+        const double until = world().time().time + STARTUP_PRESENTATION_SECONDS;
+        co_await engine::WaitUntil{
+            [this, until] { return _arrivalCut || world().time().time >= until; }};
     } else {
         logo->ShowFromTop();
     }
     buttons->Show();
     playButton->Show();
+    if (_arrivalCut) {
+        // Cut before the row came: it comes already in place.
+        buttons->FinishShow();
+        CutArrival();
+    }
+}
+
+// The player has seen the presentation before and wants to play: a tap ends it. While the
+// routine still waits on the logo, it wakes this very frame and comes back here. A row already
+// on its way keeps sliding: the tap may be aimed at one of its buttons, which must not jump
+// from under the finger.
+void MainMenuController::CutArrival() {
+    _arrivalCut = true;
+    if (!playButton->Appearing()) {
+        return;
+    }
+    logo->FinishShow();
+    playButton->FinishShow();
+    _arriving = false;
+}
+
+// A tap whose press came while Play was hidden or still faint was not aimed at it: it shows
+// the button and starts nothing. A press and release in one frame reach the button before this
+// frame's Update has looked.
+bool MainMenuController::PressSawPlay() const {
+    return world().input().PointerPressed() ? playButton->Seen() : _pressSawPlay;
 }
 
 engine::Routine MainMenuController::HideRoutine(std::shared_ptr<HideSceneContext> context) {
@@ -59,6 +88,15 @@ engine::Routine MainMenuController::HideRoutine(std::shared_ptr<HideSceneContext
 }
 
 void MainMenuController::Update() {
+    if (world().input().PointerPressed()) {
+        _pressSawPlay = playButton->Seen();
+        if (_arriving && !playButton->Hiding()) {
+            CutArrival();
+        }
+    }
+    if (_arriving && playButton->Ready()) {
+        _arriving = false;
+    }
     if (_gdpr->ConsentDialogMustBeDisplayed && adConsentDialog && !adConsentDialog->visible) {
         _statsSender->Event("ad_consent");
         adConsentDialog->Show();
@@ -83,7 +121,7 @@ void MainMenuController::HandleRateAsking() {
         return;
     }
     AskForRateManager& manager = *_gameEngine->askForRateManager;
-    if (manager.CanAskForRate() && askForRateDialog) {
+    if (manager.CanAskForRate() && askForRateDialog && !askForRateDialog->storePageUrl.empty()) {
         askForRateDialog->Show();
     }
     _handledRateAsking = true;
@@ -91,7 +129,7 @@ void MainMenuController::HandleRateAsking() {
 }
 
 void MainMenuController::OnPlayButtonClick() {
-    if (!_timedLocks->CanLock("button_click", 0.5f)) {
+    if (!PressSawPlay() || playButton->Hiding() || !_timedLocks->CanLock("button_click", 0.5f)) {
         return;
     }
     _audioController->PlayClickUi();

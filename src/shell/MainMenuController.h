@@ -58,6 +58,7 @@ public:
     void ShowScene(SceneName prevScene) override;
     void HideScene(SceneName nextScene, std::shared_ptr<HideSceneContext> context) override;
 
+    // Starts a game, only from a button the player could see when the tap began.
     void OnPlayButtonClick();
     // Plays today's daily game once its seed is known; otherwise asks for it again.
     void OnDailyClick();
@@ -70,6 +71,8 @@ public:
 private:
     engine::Routine ShowRoutine(SceneName prevScene);
     engine::Routine HideRoutine(std::shared_ptr<HideSceneContext> context);
+    void CutArrival();
+    bool PressSawPlay() const;
     void HandleRateAsking();
     void OpenChallenge();
     engine::Routine ShowChallengeFailed();
@@ -80,6 +83,10 @@ private:
     stats::StatsSender* _statsSender = nullptr;
     TimedLocks* _timedLocks = nullptr;
     bool _handledRateAsking = false;
+    // From the menu's arrival until Play is fully shown; a tap in that time cuts it short.
+    bool _arriving = false;
+    bool _arrivalCut = false;
+    bool _pressSawPlay = false;
 };
 
 }  // namespace kolbrisk::shell

@@ -27,17 +27,39 @@ void PlayButton::Show() {
     StartRoutine(ShowRoutine());
 }
 
+bool PlayButton::Seen() const {
+    return Ready() || (Appearing() && _image->color.a >= 0.5f * _color.a);
+}
+
+bool PlayButton::Appearing() const {
+    return !_ready && !_hiding && !_showTweens.empty();
+}
+
+void PlayButton::FinishShow() {
+    if (!Appearing()) {
+        return;
+    }
+    for (engine::Tween& tween : _showTweens) {
+        tween.Complete();
+    }
+    _ready = true;
+}
+
 engine::Routine PlayButton::ShowRoutine() {
     engine::Node& button = node();
     button.SetActive(true);
+    _ready = false;
     _image->color = _colorTransparent;
     button.localScale = {0, 0, 1};
     _showTweens.push_back(engine::DOColor(*_image, _color, 2).SetEase(Ease::InCubic));
-    _showTweens.push_back(engine::DOScale(button, {1, 1, 1}, 2).SetEase(Ease::OutCubic));
-    co_await engine::WaitForSeconds{2};
+    engine::Tween scale = engine::DOScale(button, {1, 1, 1}, 2).SetEase(Ease::OutCubic);
+    _showTweens.push_back(scale);
+    // Until the scale is done, in its time or finished early by FinishShow.
+    co_await scale;
     if (_hiding) {
         co_return;
     }
+    _ready = true;
     engine::Sequence pulse = engine::NewSequence();
     pulse.AppendInterval(0.5)
         .Append(engine::DOScale(button, {1.1f, 1.1f, 1}, 2).SetEase(Ease::Linear))

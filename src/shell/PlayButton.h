@@ -23,10 +23,18 @@ public:
     void Awake() override;
     // Starts the appearance; the pulse follows it unless the button is hiding by then.
     void Show();
+    // Ends the appearance at once: the button at its full size and colour, pulsing, ready.
+    void FinishShow();
     void Hide();
     void SlideTo(float offset);
 
     bool Hiding() const { return _hiding; }
+    // Whether the button is fully shown, so that a tap on it is a tap on something seen.
+    bool Ready() const { return _ready && !_hiding; }
+    // Whether the player can see the button: shown, or at least half faded in.
+    bool Seen() const;
+    // Whether the button is on its way in.
+    bool Appearing() const;
     // The appearance's tweens and then the pulse, while they run.
     const std::vector<engine::Tween>& ShowTweens() const { return _showTweens; }
 
@@ -38,6 +46,7 @@ private:
     engine::Color _colorTransparent;
     std::vector<engine::Tween> _showTweens;
     bool _hiding = false;
+    bool _ready = false;
     HorizontalSlide _slide;
 };
 

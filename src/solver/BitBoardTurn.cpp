@@ -17,7 +17,6 @@ namespace kolbrisk::solver {
 
 namespace {
 
-constexpr int MAX_CELLS = BitBoardTurn::MAX_CELLS;
 // The most characters one number can take in a dump: "-2147483648".
 constexpr size_t MAX_DIGITS = 11;
 // Numbers are kept one mask each from the lowest up; far beyond any game's spread.

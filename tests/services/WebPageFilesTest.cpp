@@ -68,6 +68,40 @@ TEST(WebPageFilesTest, EachFileComesWithItsTypeAndIsAlwaysRevalidated) {
     }
 }
 
+// A hashed name is one content for good: the browser keeps it without asking again. Only names
+// the folder holds answer; a hash it does not hold, or a hashed name of a file that is not one
+// of the page's, is not found.
+TEST(WebPageFilesTest, HashedNamesAreKeptForGood) {
+    Page page;
+    page.files.Put("kolbrisk.0123456789abcdef.wasm", std::string("\0asm\2\0\0\0", 8));
+    page.files.Put("page.fedcba9876543210.js", "window.Module = {};");
+    page.files.Put("secret.0123456789abcdef.txt", "not for the browser");
+    const struct {
+        const char* path;
+        const char* type;
+    } served[] = {{"/kolbrisk.0123456789abcdef.wasm", "application/wasm"},
+                  {"/page.fedcba9876543210.js", "text/javascript"}};
+    for (const auto& c : served) {
+        SCOPED_TRACE(c.path);
+        const httplib::Result answer = page.Get(c.path);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->body, page.files.Contents(std::string(c.path).substr(1)));
+        EXPECT_EQ(answer->get_header_value("Content-Type"), c.type);
+        EXPECT_EQ(answer->get_header_value("Cache-Control"),
+                  "public, max-age=31536000, immutable");
+    }
+    for (const char* path : {"/kolbrisk.1123456789abcdef.wasm", "/kolbrisk.0123456789abcdef.js",
+                             "/secret.0123456789abcdef.txt", "/kolbrisk.0123456789ABCDEF.wasm",
+                             "/kolbrisk.0123456789abcdef.wasm/"}) {
+        SCOPED_TRACE(path);
+        const httplib::Result answer = page.Get(path);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 404);
+        EXPECT_NE(answer->get_header_value("Cache-Control"), "public, max-age=31536000, immutable");
+    }
+}
+
 TEST(WebPageFilesTest, ARebuiltFileShowsOnTheNextRequest) {
     Page page;
     ASSERT_EQ(page.Get("/kolbrisk.js")->body, "var Module = {};");

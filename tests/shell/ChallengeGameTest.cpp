@@ -39,15 +39,18 @@ struct ChallengeRun {
     engine::Harness h;
     ChallengeGame* challenge = nullptr;
 
-    // The site answers `reply` for share id "Zz9"; the game was started for `shareId`.
-    ChallengeRun(const std::string& shareId, std::optional<test::TestReply> reply) {
+    // The site answers `reply` for share id "Zz9"; the game was started for `shareId`, with the
+    // site at `siteUrl` when one is given.
+    ChallengeRun(const std::string& shareId, std::optional<test::TestReply> reply,
+                 std::string siteUrl = {}) {
         h.world.http = &http;
         if (reply) {
             server.Answer("/s/Zz9/game", *reply);
         }
         engine::Scene& root = h.world.CreateScene("Root");
         challenge = &root.CreateRoot(ChallengeGame::NODE_NAME)
-                         .AddComponent<ChallengeGame>(server.BaseUrl(), shareId);
+                         .AddComponent<ChallengeGame>(
+                             siteUrl.empty() ? server.BaseUrl() : siteUrl, shareId);
         EXPECT_TRUE(test::StepWithNetworkUntil(h, http, [&] {
             return challenge->GetState() != ChallengeGame::State::Fetching && http.Pending() == 0;
         }));
@@ -78,6 +81,18 @@ TEST(ChallengeGameTest, AnUnknownOrMalformedShareIdIsNoChallenge) {
     ChallengeRun none("", std::nullopt);
     EXPECT_EQ(none.challenge->GetState(), ChallengeGame::State::None);
     EXPECT_TRUE(none.server.Requests().empty());
+}
+
+// Offline, the menu says the challenge needs a connection rather than that it does not exist.
+TEST(ChallengeGameTest, NoAnswerOrABusySiteNeedsAConnection) {
+    {
+        // Port 1 on loopback: refused at once.
+        ChallengeRun unreachable("Zz9", std::nullopt, "http://127.0.0.1:1");
+        EXPECT_EQ(unreachable.challenge->GetState(), ChallengeGame::State::NeedsConnection);
+    }
+    ChallengeRun busy("Zz9", test::TestReply{.status = 502, .body = "bad gateway\n"});
+    EXPECT_EQ(busy.challenge->GetState(), ChallengeGame::State::NeedsConnection);
+    EXPECT_EQ(busy.challenge->Take(), std::nullopt);
 }
 
 }  // namespace

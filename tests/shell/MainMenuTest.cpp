@@ -131,8 +131,50 @@ TEST_F(MainMenuTest, HidingSendsEverythingAwayAndAllowsTheNextSceneAfterAQuarter
     EXPECT_EQ(menu.Find("PlayButton").GetComponent<engine::Image>()->color.a, 0);
 }
 
+// A returning player need not sit through the presentation: the first tap shows Play at once,
+// ready, and starts nothing, whether Play was still hidden or half faded in where it landed.
+TEST(MainMenuArrivalTest, ATapShowsPlayReadyAndStartsNothing) {
+    for (const double tapAt : {0.5, 1.6}) {
+        SCOPED_TRACE(tapAt);
+        MenuFixture run;
+        run.f.StepUntil([&] { return run.controller && !run.f.scenesManager.Blocked(); });
+        run.f.StepSeconds(tapAt);
+        PlayButton& play = *run.Find("PlayButton").GetComponent<PlayButton>();
+        ASSERT_FALSE(play.Ready());
+        run.Tap("PlayButton");
+        EXPECT_TRUE(play.Ready());
+        EXPECT_EQ(run.Find("PlayButton").GetComponent<engine::Image>()->color.a, 1);
+        EXPECT_GE(run.Find("PlayButton").localScale.x, 1);
+        EXPECT_EQ(run.Find("Logo").GetComponent<engine::Text>()->color.a, 1);
+        EXPECT_EQ(run.Find("Logo").GetComponent<engine::RectTransform>()->anchoredPosition,
+                  (Vec2{0, -250}));
+        if (tapAt < MainMenuController::STARTUP_PRESENTATION_SECONDS) {
+            // The row had not come yet: it comes in place.
+            EXPECT_FLOAT_EQ(
+                run.Find("Buttons").GetComponent<engine::RectTransform>()->anchorMin.y, 0.06f);
+        }
+        run.f.StepSeconds(0.6);
+        EXPECT_TRUE(run.f.Calls().empty()) << "the tap that showed Play started a game";
+        run.Tap("PlayButton");
+        run.f.StepUntil([&] { return !run.f.scenesManager.Blocked(); });
+        EXPECT_EQ(run.f.Calls(), (std::vector<std::string>{"Game.ShowScene(MainMenu)"}));
+    }
+}
+
+// Late in its fade Play is plainly there: a tap on it plays.
+TEST(MainMenuArrivalTest, ATapOnAPlayMostlyFadedInStartsTheGame) {
+    MenuFixture run;
+    run.f.StepUntil([&] { return run.controller && !run.f.scenesManager.Blocked(); });
+    run.f.StepSeconds(3.3);
+    ASSERT_FALSE(run.Find("PlayButton").GetComponent<PlayButton>()->Ready());
+    run.Tap("PlayButton");
+    run.f.StepUntil([&] { return !run.f.scenesManager.Blocked(); });
+    EXPECT_EQ(run.f.Calls(), (std::vector<std::string>{"Game.ShowScene(MainMenu)"}));
+}
+
 TEST_F(MainMenuTest, PlayButtonStartsTheGameOnceAndLocksTheOtherButtonsForHalfASecond) {
     menu.OpenMenu();
+    menu.f.StepSeconds(2);  // Play fully shown
     menu.Tap("PlayButton");
     menu.Tap("PlayButton");
     menu.Tap("SettingsButton");

@@ -9,6 +9,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Prefs.h"
 #include "engine/RectTransform.h"
+#include "engine/Scene.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "scenes/Interface.h"
@@ -284,6 +285,26 @@ TEST(RatingPromptTest, AnswersDecideTheNextRuns) {
         next.OpenMenu();
         EXPECT_EQ(next.rateDialog->visible, c.askedOnTheNextStart);
     }
+}
+
+// The browser and a desktop with no store set: nothing may send the player to a store.
+TEST(RatingPromptTest, ABuildWithoutAStoreNeverAsksAndHasNoStoreLink) {
+    MenuFixture menu(10);
+    menu.settings.storePageUrl.clear();
+    menu.settings.storeSearchUrl.clear();
+    menu.OpenMenu();
+    menu.f.StepSeconds(3);
+    EXPECT_FALSE(menu.rateDialog->visible);
+    menu.Tap("AboutButton");
+    menu.f.StepSeconds(0.6);
+    EXPECT_EQ(menu.f.h.world.GetScene("MainMenu")->Find("games"), nullptr);
+    // The remaining links close up to the top, where the first one was.
+    EXPECT_EQ(menu.Find("policy").GetComponent<engine::RectTransform>()->anchoredPosition.y, 0);
+    menu.Tap("policy");
+    menu.Tap("email");
+    EXPECT_EQ(menu.f.h.platform.openedUrls,
+              (Urls{"https://www.example.com/mobile_privacy_policy/kolbrisk",
+                    "mailto:hello%40example.com?subject=Kolbrisk"}));
 }
 
 TEST(RatingPromptTest, WaitsUntilTheConsentQuestionIsSettledAndAsksForConsentOnce) {

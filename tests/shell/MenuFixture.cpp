@@ -17,13 +17,17 @@
 namespace kolbrisk::shell {
 
 MenuFixture::MenuFixture(int timesRunBefore, std::filesystem::path dataFolder, AdsStatus adsStatus,
-                         const scenes::RootSettings& rootSettings)
-    : f(std::move(dataFolder), rootSettings, [timesRunBefore, adsStatus](engine::Harness& h) {
+                         const scenes::RootSettings& root, engine::Http* http)
+    : f(std::move(dataFolder), root, [timesRunBefore, adsStatus, http](engine::Harness& h) {
+          h.world.http = http;
           if (timesRunBefore > 0) {
               h.prefs.SetInt("times_run", timesRunBefore);
           }
           h.prefs.SetInt("ads_status", static_cast<int>(adsStatus));
       }) {
+    // A store build's addresses; the tests of a build without a store clear them.
+    settings.storeSearchUrl = "https://store.example.com/search?q=pub:";
+    settings.storePageUrl = "https://store.example.com/apps/kolbrisk";
     f.h.world.RegisterScene("MainMenu", [this](engine::Scene& scene) {
         scenes::BuildMainMenuScene(scene, settings);
         controller = scene.Find("MainMenuController")->GetComponent<MainMenuController>();

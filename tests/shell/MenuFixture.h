@@ -10,6 +10,10 @@
 #include "shell/AdsStatus.h"
 #include "support/RootFixture.h"
 
+namespace kolbrisk::engine {
+class Http;
+}
+
 namespace kolbrisk::shell {
 
 class AboutPanel;
@@ -20,10 +24,10 @@ class SettingsDialog;
 class MenuFixture {
 public:
     // `timesRunBefore` app starts are stored before this one, and the consent status (settled
-    // unless a test says otherwise); `rootSettings` for the app's start (a challenge link).
+    // unless a test says otherwise); the root's settings (a challenge link), and `http` for its services to talk.
     explicit MenuFixture(int timesRunBefore = 0, std::filesystem::path dataFolder = {},
                          AdsStatus adsStatus = AdsStatus::GDPR_PERSONALIZED,
-                         const scenes::RootSettings& rootSettings = {});
+                         const scenes::RootSettings& root = {}, engine::Http* http = nullptr);
 
     // Steps until the menu has been loaded and its start-up presentation has ended.
     void OpenMenu();

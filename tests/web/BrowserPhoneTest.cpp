@@ -306,20 +306,25 @@ TEST_F(BrowserPhoneTest, AFirstVisitIsLightAndAReturnVisitAlmostFree) {
         " const icons = [];"
         " for (const icon of m.icons) { const b = await createImageBitmap("
         "   await (await fetch(icon.src)).blob());"
-        "   icons.push({sizes: icon.sizes, real: b.width + 'x' + b.height}); }"
-        " return {name: m.name, orientation: m.orientation, display: m.display,"
+        "   icons.push({sizes: icon.sizes, real: b.width + 'x' + b.height,"
+        "     purpose: icon.purpose}); }"
+        " return {id: m.id, name: m.name, orientation: m.orientation, display: m.display,"
         "   theme: m.theme_color, icons: icons,"
         "   linked: !!document.querySelector('link[rel=manifest]')}; })()");
+    EXPECT_EQ(manifest["id"], "/");
     EXPECT_EQ(manifest["name"], "Kolbrisk");
     EXPECT_EQ(manifest["orientation"], "portrait");
     EXPECT_EQ(manifest["display"], "standalone");
     EXPECT_TRUE(manifest["linked"].get<bool>());
-    std::set<std::string> sizes;
+    // Each size once as it is and once for a launcher's mask: a maskable icon shown unmasked
+    // looks cramped, a plain one masked loses its corners.
+    std::set<std::string> icons;
     for (const nlohmann::json& icon : manifest["icons"]) {
         EXPECT_EQ(icon["sizes"], icon["real"]);
-        sizes.insert(icon["real"].get<std::string>());
+        icons.insert(icon["real"].get<std::string>() + " " + icon["purpose"].get<std::string>());
     }
-    EXPECT_EQ(sizes, (std::set<std::string>{"192x192", "512x512"}));
+    EXPECT_EQ(icons, (std::set<std::string>{"192x192 any", "512x512 any", "192x192 maskable",
+                                            "512x512 maskable"}));
 }
 
 // Offline with the services stopped, the page starts from its service worker, plays a move,
@@ -334,9 +339,14 @@ TEST_F(BrowserPhoneTest, OfflineThePagePlaysSavesAndResumes) {
     PlantFile(SAVE_FILE, saved.planted);
     const std::vector<std::set<std::string>> cached = CachedPaths();
     ASSERT_EQ(cached.size(), 1u);
-    EXPECT_EQ(cached[0],
-              (std::set<std::string>{"/", "/kolbrisk.js", "/kolbrisk.wasm", "/kolbrisk.data",
-                                     "/manifest.webmanifest", "/icon-192.png", "/icon-512.png"}));
+    std::set<std::string> files{"/", "/manifest.webmanifest", "/icon-192.png", "/icon-512.png",
+                                "/icon-maskable-192.png", "/icon-maskable-512.png"};
+    for (const std::string& name : HashedPageFiles()) {
+        files.insert("/" + name);
+    }
+    EXPECT_EQ(files.size(), 6u + 5u)
+        << "the build's script, page script, sound worklet, wasm and data";
+    EXPECT_EQ(cached[0], files);
 
     services->Stop();
     SetOffline(true);

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -328,6 +331,50 @@ void DevToolsClient::Emulate(const Device& device) {
                                                 {"deviceScaleFactor", device.scale},
                                                 {"mobile", true}});
     Call("Emulation.setTouchEmulationEnabled", {{"enabled", true}, {"maxTouchPoints", 5}});
+}
+
+double DevToolsClient::CpuSeconds() const {
+    // Each process's parent and its time, then the sum over the browser's descendants.
+    std::map<pid_t, std::pair<pid_t, long long>> processes;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream in(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // The command name is in parentheses and may hold spaces: the fields start after it.
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) {
+            continue;
+        }
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        pid_t parent = 0;
+        long long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i) {
+            if (i == 4) {
+                parent = std::stoi(field);
+            } else if (i == 14) {
+                utime = std::stoll(field);
+            } else if (i == 15) {
+                stime = std::stoll(field);
+            }
+        }
+        processes[std::stoi(name)] = {parent, utime + stime};
+    }
+    long long ticks = 0;
+    for (const auto& [pid, process] : processes) {
+        for (pid_t up = pid; up > 1;) {
+            if (up == _pid) {
+                ticks += process.second;
+                break;
+            }
+            const auto parent = processes.find(up);
+            up = parent == processes.end() ? 0 : parent->second.first;
+        }
+    }
+    return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 void DevToolsClient::NextFrames(int frames) {

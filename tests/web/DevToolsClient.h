@@ -80,6 +80,10 @@ public:
     // Waits for `frames` animation frames of the page.
     void NextFrames(int frames = 1);
 
+    // Processor seconds the browser and every process it started have used so far (user and
+    // system time, from /proc): the page's cost with its GPU and compositor work included.
+    double CpuSeconds() const;
+
     // Everything the page has written to its console and every uncaught exception, in order.
     std::string ConsoleLog() const;
     [[noreturn]] void Fail(const std::string& why) const;

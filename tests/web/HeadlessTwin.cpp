@@ -100,6 +100,16 @@ engine::Vec2 HeadlessTwin::PlayButton() {
     return ScreenCentre(MenuNode(_h.world, "PlayButton"));
 }
 
+engine::Vec2 HeadlessTwin::MenuPoint(const char* name) {
+    return ScreenCentre(MenuNode(_h.world, name));
+}
+
+void HeadlessTwin::TapMenu(const char* name, double settle) {
+    Tap(_h, MenuNode(_h.world, name));
+    const double until = _h.world.time().time + settle;
+    StepUntil([&] { return _h.world.time().time >= until; }, settle + 1, name);
+}
+
 double HeadlessTwin::PressPlay() {
     const double pressed = _h.world.time().time;
     Tap(_h, MenuNode(_h.world, "PlayButton"));

@@ -29,6 +29,10 @@ public:
 
     // The Play button's centre (screen pixels, origin lower left) once the menu has settled.
     engine::Vec2 PlayButton();
+    // The centre of the menu node `name` as it is now, and a tap on it followed by `settle`
+    // seconds of the menu's animations (call PlayButton first: the menu has settled then).
+    engine::Vec2 MenuPoint(const char* name);
+    void TapMenu(const char* name, double settle);
     // Presses Play and waits until the game waits for the first move (the tutorial's for a
     // fresh player); the game time that took, in seconds.
     double PressPlay();

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <iostream>
+#include <regex>
 
 #include "game/GameSaveFileSerializer.h"
 #include "scenes/HeadlessGame.h"
@@ -15,7 +16,8 @@ using Seconds = DevToolsClient::Seconds;
 
 const char* const PAGE_FILES[] = {"index.html",           "kolbrisk.js", "kolbrisk.wasm",
                                   "kolbrisk.data",        "sw.js",       "icon-192.png",
-                                  "manifest.webmanifest", "icon-512.png"};
+                                  "manifest.webmanifest", "icon-512.png",
+                                  "icon-maskable-192.png", "icon-maskable-512.png"};
 // The wasm start under the software WebGL renderer takes seconds; a minute or more is a fault.
 constexpr Seconds START_LIMIT{120};
 // How long the page may take, beyond the twin's game time, to be ready for a move: a slow
@@ -33,6 +35,18 @@ std::string MissingPageFiles() {
 }
 
 }  // namespace
+
+std::vector<std::string> HashedPageFiles() {
+    std::vector<std::string> names;
+    const std::regex hashed(R"((kolbrisk|page|sound)\.[0-9a-f]{16}\.(js|wasm|data))");
+    for (const auto& entry : std::filesystem::directory_iterator(PAGE)) {
+        const std::string name = entry.path().filename().string();
+        if (std::regex_match(name, hashed)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 std::optional<core::GameSave> WithoutTime(const std::optional<std::string>& text) {
     if (!text) {

@@ -25,6 +25,9 @@ namespace kolbrisk::test {
 inline const std::filesystem::path PAGE = KOLBRISK_WEB_PAGE;
 inline constexpr const char* SAVE_FILE = "/kolbrisk/gamesave.json";
 
+// The page's files under their hashed names ("kolbrisk.<hash>.wasm"), as the build left them.
+std::vector<std::string> HashedPageFiles();
+
 // A saved game with its time zeroed: play time is the one thing a real-time run and the fast
 // headless one book differently.
 std::optional<core::GameSave> WithoutTime(const std::optional<std::string>& text);

@@ -1,7 +1,7 @@
 // The frame: events, one world step (which draws unless the frame looks like the last), an
 // optional screenshot, present, then a wait for the rest of the frame's time when vsync has not
 // already spent it; a still screen waits for an event, at most a tenth of a second. The desktop
-// loops over it; the browser calls it once per display frame.
+// loops over it; the browser calls it once per display frame and does its own pacing.
 #include "engine/sdl/SdlApp.h"
 
 #include <SDL.h>
@@ -15,6 +15,9 @@
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlScreenshot.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/WebAudioDevice.h"
+#endif
 
 namespace kolbrisk::engine {
 
@@ -82,14 +85,19 @@ int SdlApp::WatchEvent(void* app, SDL_Event* event) {
 }
 
 void SdlApp::Begin(World& world) {
-    _audio = std::make_unique<SdlAudioDevice>(world.audio());
-    _input = std::make_unique<SdlInput>(_platform.Window(), world.input(), _platform);
 #ifdef __EMSCRIPTEN__
-    _skipStillFrames = false;  // the browser paces the frames itself
+    if (WebAudioDevice::Available()) {
+        _webAudio = std::make_unique<WebAudioDevice>(world.audio());
+    } else {
+        _audio = std::make_unique<SdlAudioDevice>(world.audio());
+    }
 #else
-    // A scripted run draws every frame: it reads the pixels of frames it chooses.
-    _skipStillFrames = !_steppedFrameSeconds;
+    _audio = std::make_unique<SdlAudioDevice>(world.audio());
 #endif
+    _input = std::make_unique<SdlInput>(_platform.Window(), world.input(), _platform);
+    // A scripted run draws every frame: it reads the pixels of frames it chooses. The browser
+    // skips too: a canvas not drawn to keeps showing its last frame.
+    _skipStillFrames = !_steppedFrameSeconds;
     world.renderer = _skipStillFrames ? static_cast<Renderer*>(&_idleRenderer) : &_renderer;
     if (_skipStillFrames) {
         SDL_AddEventWatch(&SdlApp::WatchEvent, this);
@@ -135,6 +143,11 @@ bool SdlApp::Frame(World& world) {
         // huge game step.
         world.Step(std::min(realDt, Time::MAXIMUM_DELTA_TIME), realDt);
     }
+#ifdef __EMSCRIPTEN__
+    if (_webAudio) {
+        _webAudio->Feed();
+    }
+#endif
     if (!_skipStillFrames || _idleRenderer.Drew()) {
         Show(world);
     }
@@ -166,6 +179,9 @@ int SdlApp::End(World& world) {
     world.renderer = nullptr;
     _input.reset();
     _audio.reset();
+#ifdef __EMSCRIPTEN__
+    _webAudio.reset();
+#endif
     return _exitCode;
 }
 

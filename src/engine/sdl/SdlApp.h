@@ -20,6 +20,7 @@
 namespace kolbrisk::engine {
 
 class SdlAudioDevice;
+class WebAudioDevice;
 class SdlInput;
 
 class SdlApp {
@@ -55,7 +56,12 @@ public:
     int End(World& world);
     // After the loop was stopped for a while (a hidden browser page): the next frame measures
     // its time from now, so the pause is no time of the game or of its real-time clock.
-    void Resume() { _last = SDL_GetPerformanceCounter(); }
+    void Resume() {
+        _last = SDL_GetPerformanceCounter();
+        _idleRenderer.ForceRedraw();
+    }
+    // Whether the latest frame was drawn and shown, rather than skipped as unchanged.
+    bool Drew() const { return !_skipStillFrames || _idleRenderer.Drew(); }
     // After `afterSeconds` of real time, the frame's pixels go to a PNG at `path` and the app
     // quits.
     void RequestScreenshot(std::string path, double afterSeconds);
@@ -89,6 +95,10 @@ private:
     };
     std::optional<ScreenshotRequest> _screenshot;
     std::unique_ptr<SdlAudioDevice> _audio;
+#ifdef __EMSCRIPTEN__
+    // In place of SDL's device where the browser has audio worklets.
+    std::unique_ptr<WebAudioDevice> _webAudio;
+#endif
     std::unique_ptr<SdlInput> _input;
     Uint64 _last = 0;
     int _exitCode = 0;

@@ -43,6 +43,11 @@ std::string ServiceMetrics::EndpointOf(const std::string& path) {
             return name;
         }
     }
+    // The page's files under their hashed names.
+    if (path.rfind("/kolbrisk.", 0) == 0 || path.rfind("/page.", 0) == 0 ||
+        path.rfind("/sound.", 0) == 0) {
+        return "page";
+    }
     return path.rfind("/s/", 0) == 0 ? "score_page" : "other";
 }
 
