@@ -172,7 +172,8 @@ TEST_F(BrowserPlayTest, AMoveAndItsRecordsAreKeptThroughAReloadSoonAfterIt) {
             play = twin->PlayButton();
         }
         const auto [x, y] = canvas.OnPage(play);
-        browser->Idle(Seconds(2));
+        // Past the menu's arrival (Play fully shown at 3.7 s): a tap during it only finishes it.
+        browser->Idle(Seconds(4));
         Shot("menu-" + round);
         browser->Tap(x, y);
         if (opening == 0) {
