@@ -8,6 +8,7 @@
 #include "services/ranks/GlobalRankAnswer.h"
 #include "services/site/RandomText.h"
 #include "services/check/ScoreDigest.h"
+#include "services/site/SharePictures.h"
 #include "services/site/WebPages.h"
 
 namespace kolbrisk::services {
@@ -71,7 +72,8 @@ ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, Ser
       _ranks(std::vector<int32_t>(GlobalRankAnswer::SCORE_RANGES.begin(),
                                   GlobalRankAnswer::SCORE_RANGES.end())),
       _refused(options.refusedCapacity, options.refusedLifetime),
-      _daily(options.daily) {}
+      _daily(options.daily),
+      _publicOrigin(std::move(options.publicOrigin)) {}
 
 bool ScoreService::IsShareId(const std::string& text) {
     return protocol::IsShareId(text);
@@ -240,7 +242,11 @@ ServiceAnswer ScoreService::SharePage(const std::string& shareId) {
             .counts;
     ScorePageData data{stored->score,      stored->maxNumber,
                        stored->createdAt,  GlobalRankAnswer::HigherThanPercent(counts),
-                       counts.total,       stored->shareId};
+                       counts.total,       stored->shareId,
+                       stored->moves,      {}};
+    if (!_publicOrigin.empty()) {
+        data.imageUrl = _publicOrigin + SharePictures::PathOf(stored->shareId);
+    }
     return {200, WebPages::ScorePage(data), "text/html; charset=utf-8"};
 }
 

@@ -22,6 +22,10 @@ struct ScoreServiceOptions {
     int64_t refusedLifetime = 60 * 60;   // seconds a refused game is remembered
     // The daily games' table, which adds a daily game's position to its answer; none leaves it out.
     DailyTable* daily = nullptr;
+    // Where the public reaches the site, "https://kolbrisk.example", for the absolute addresses
+    // a link preview needs; never taken from a request, whose Host anyone writes. Empty: the
+    // score page names no picture for previews.
+    std::string publicOrigin;
 };
 
 class ScoreService {
@@ -66,6 +70,7 @@ private:
     RankIndex _ranks;
     RefusedGames _refused;
     DailyTable* _daily;
+    std::string _publicOrigin;
 };
 
 }  // namespace kolbrisk::services

@@ -23,15 +23,19 @@ a.play, a.watch { display: inline-block; padding: 10px 22px; border-radius: 12px
                   font-weight: bold; text-decoration: none; }
 a.play { background: #ffc640; color: #12182a; }
 a.watch { background: rgba(255, 255, 255, 0.14); color: #f4f1ea; }
+img.board { display: block; width: 100%; height: auto; border-radius: 12px; margin: 8px 0 4px; }
+@media (max-width: 480px) { main { padding: 20px 16px; margin: 12px; } .score { font-size: 44px; } }
 )";
 
-std::string Page(std::string_view title, std::string_view content) {
+std::string Page(std::string_view title, std::string_view content, std::string_view head = {}) {
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>";
     html += WebPages::HtmlEscape(title);
-    html += "</title>\n<style>";
+    html += "</title>\n";
+    html += head;
+    html += "<style>";
     html += STYLE;
     html += "</style>\n</head>\n<body>\n<main>\n";
     html += content;
@@ -40,6 +44,31 @@ std::string Page(std::string_view title, std::string_view content) {
 }
 
 }  // namespace
+
+std::string WebPages::PreviewTags(const ScorePageData& d) {
+    using protocol::NumberFormat;
+    const std::string title = "Kolbrisk: " + NumberFormat::formatNumber(d.score) + " points";
+    const std::string description = "Highest number " + NumberFormat::formatNumber(d.maxNumber) +
+                                    " in " + NumberFormat::formatNumber(d.moves) +
+                                    (d.moves == 1 ? " move." : " moves.");
+    const auto tag = [](const char* attribute, const char* name, const std::string& value) {
+        return std::string("<meta ") + attribute + "=\"" + name + "\" content=\"" +
+               HtmlEscape(value) + "\">\n";
+    };
+    std::string tags =
+        tag("property", "og:type", "website") + tag("property", "og:site_name", "Kolbrisk") +
+        tag("property", "og:title", title) + tag("property", "og:description", description) +
+        tag("name", "twitter:title", title) + tag("name", "twitter:description", description);
+    if (d.imageUrl.empty()) {
+        return tags + tag("name", "twitter:card", "summary");
+    }
+    return tags + tag("property", "og:image", d.imageUrl) +
+           tag("property", "og:image:type", "image/png") +
+           tag("property", "og:image:width", "1200") + tag("property", "og:image:height", "630") +
+           tag("property", "og:image:alt", "The final board") +
+           tag("name", "twitter:card", "summary_large_image") +
+           tag("name", "twitter:image", d.imageUrl);
+}
 
 std::string WebPages::HtmlEscape(std::string_view text) {
     std::string out;
@@ -81,8 +110,14 @@ std::string WebPages::ScorePage(const ScorePageData& d) {
     using protocol::NumberFormat;
     const std::string score = NumberFormat::formatNumber(d.score);
     const std::string percent = NumberFormat::formatPercent(d.higherThanPercent24h, true);
-    std::string content = "<h1>Kolbrisk</h1>\n<div class=\"score\" id=\"score\">" +
-                          HtmlEscape(score) + "</div>\n<dl class=\"facts\">\n";
+    std::string content = "<h1>Kolbrisk</h1>\n";
+    if (!d.shareId.empty()) {
+        // Same origin as the page, so relative; the previews' copy in the tags is absolute.
+        content += "<img class=\"board\" id=\"board\" src=\"/s/" + HtmlEscape(d.shareId) +
+                   "/board.png\" width=\"1200\" height=\"630\" alt=\"The final board\">\n";
+    }
+    content +=
+        "<div class=\"score\" id=\"score\">" + HtmlEscape(score) + "</div>\n<dl class=\"facts\">\n";
     const std::pair<const char*, std::string> facts[] = {
         {"Highest number", NumberFormat::formatNumber(d.maxNumber)},
         {"Played", FormatDate(d.createdAt)},
@@ -103,7 +138,7 @@ std::string WebPages::ScorePage(const ScorePageData& d) {
                    "\">Watch this game</a></p>\n";
     }
     content += "<p>Merge lines of equal numbers and climb as high as you can.</p>\n";
-    return Page("Kolbrisk score " + score, content);
+    return Page("Kolbrisk score " + score, content, PreviewTags(d));
 }
 
 std::string WebPages::PrivacyPolicyPage() {
