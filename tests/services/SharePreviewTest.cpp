@@ -74,8 +74,7 @@ TEST(SharePreviewTest, TagsNameScoreHighestNumberMovesAndThePictureOnlyWithAnAdd
             EXPECT_LT(at, headEnd) << tag;
         }
         // The page's own picture is relative, on whatever origin shows the page.
-        EXPECT_NE(page.find(R"(<img class="board" id="board" src="/s/Ab3xYz/board.png")"),
-                  std::string::npos);
+        EXPECT_NE(page.find(R"(<img id="board" src="/s/Ab3xYz/board.png")"), std::string::npos);
         EXPECT_LT(page.find("id=\"board\""), page.find("id=\"score\""))
             << "the board stands above the score";
         if (imageUrl.empty()) {

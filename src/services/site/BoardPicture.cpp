@@ -187,8 +187,16 @@ std::array<uint8_t, 3> BoardPicture::Rgb(engine::Color color) {
     return {channel(color.r), channel(color.g), channel(color.b)};
 }
 
+int BoardPicture::CellSize(int rows) {
+    return (HEIGHT - 2 * MARGIN) / rows;
+}
+
+int BoardPicture::BoardWidth(int columns, int rows) {
+    return 2 * MARGIN + columns * CellSize(rows);
+}
+
 BoardPicture::Square BoardPicture::CellSquare(const core::Board& board, int x, int y) {
-    const int cell = (HEIGHT - 2 * MARGIN) / board.height;
+    const int cell = CellSize(board.height);
     const int boardTop = (HEIGHT - cell * board.height) / 2;
     const int tile = static_cast<int>(std::lround(cell * TILE_SCALE));
     const int inset = (cell - tile) / 2;

@@ -41,6 +41,10 @@ public:
         int size = 0;
     };
     static Square CellSquare(const core::Board& board, int x, int y);
+    // The side of a cell on a board of `rows` playing rows, and the width of the picture's left
+    // part that holds the board of `columns` × `rows` with its margins.
+    static int CellSize(int rows);
+    static int BoardWidth(int columns, int rows);
     // A colour as the picture's 8-bit channels hold it.
     static std::array<uint8_t, 3> Rgb(engine::Color color);
 

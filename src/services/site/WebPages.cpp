@@ -1,8 +1,11 @@
 #include "services/site/WebPages.h"
 
+#include <cstdio>
 #include <ctime>
 
+#include "core/CoreRules.h"
 #include "protocol/NumberFormat.h"
+#include "services/site/BoardPicture.h"
 
 namespace kolbrisk::services {
 
@@ -23,7 +26,8 @@ a.play, a.watch { display: inline-block; padding: 10px 22px; border-radius: 12px
                   font-weight: bold; text-decoration: none; }
 a.play { background: #ffc640; color: #12182a; }
 a.watch { background: rgba(255, 255, 255, 0.14); color: #f4f1ea; }
-img.board { display: block; width: 100%; height: auto; border-radius: 12px; margin: 8px 0 4px; }
+.board-frame { overflow: hidden; border-radius: 12px; margin: 8px 0 4px; }
+.board-frame img { display: block; height: auto; max-width: none; }
 @media (max-width: 480px) { main { padding: 20px 16px; margin: 12px; } .score { font-size: 44px; } }
 )";
 
@@ -112,9 +116,22 @@ std::string WebPages::ScorePage(const ScorePageData& d) {
     const std::string percent = NumberFormat::formatPercent(d.higherThanPercent24h, true);
     std::string content = "<h1>Kolbrisk</h1>\n";
     if (!d.shareId.empty()) {
-        // Same origin as the page, so relative; the previews' copy in the tags is absolute.
-        content += "<img class=\"board\" id=\"board\" src=\"/s/" + HtmlEscape(d.shareId) +
-                   "/board.png\" width=\"1200\" height=\"630\" alt=\"The final board\">\n";
+        // Same origin as the page, so relative; the previews' copy in the tags is absolute. Only
+        // the picture's board shows, as wide as the card: on a phone the whole picture would
+        // leave its numbers too small to read, and the score follows below anyway.
+        const core::CoreRules rules;
+        const int shown = BoardPicture::BoardWidth(rules.width, rules.height);
+        const double scale = 100.0 * BoardPicture::WIDTH / shown;
+        char frame[160];
+        std::snprintf(frame, sizeof frame,
+                      "<div class=\"board-frame\" id=\"board-frame\" style=\"aspect-ratio: %d / "
+                      "%d\">",
+                      shown, BoardPicture::HEIGHT);
+        char width[40];
+        std::snprintf(width, sizeof width, "style=\"width: %.3f%%\"", scale);
+        content += std::string(frame) + "<img id=\"board\" src=\"/s/" + HtmlEscape(d.shareId) +
+                   "/board.png\" width=\"1200\" height=\"630\" " + width +
+                   " alt=\"The final board\"></div>\n";
     }
     content +=
         "<div class=\"score\" id=\"score\">" + HtmlEscape(score) + "</div>\n<dl class=\"facts\">\n";
