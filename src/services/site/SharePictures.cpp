@@ -1,13 +1,19 @@
 #include "services/site/SharePictures.h"
 
 #include "core/GameCore.h"
+#include "engine/Log.h"
 #include "protocol/ScoreSubmission.h"
 #include "services/check/ScoreService.h"
 
 namespace kolbrisk::services {
 
 SharePictures::SharePictures(ServiceStore& store, SharePicturesOptions options, ServiceClock now)
-    : _store(store), _options(std::move(options)), _now(now), _picture(_options.fontFolder) {}
+    : _store(store), _options(std::move(options)), _now(now), _picture(_options.fontFolder) {
+    if (!_picture.HasFont()) {
+        engine::Log("DejaVu Sans not found in " + _options.fontFolder.string() +
+                    ": share pictures are drawn without their numbers");
+    }
+}
 
 std::optional<std::string> SharePictures::PublicOrigin(std::string_view text) {
     if (text.ends_with('/')) {
