@@ -152,25 +152,39 @@ void DrawText(Canvas& canvas, FT_Face face, std::string_view text, int pixels, f
     }
 }
 
+void AppendToFile(png_structp png, png_bytep data, size_t size) {
+    auto* file = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    try {
+        file->insert(file->end(), data, data + size);
+    } catch (const std::bad_alloc&) {
+        png_error(png, "out of memory");  // no C++ exception may cross libpng's frames
+    }
+}
+
+// Through libpng's own writer rather than its simplified one, which allows no choice of filter:
+// trying every filter on every row was two thirds of a drawing, and a picture of flat squares
+// compresses as well with the row above as the only guess.
 std::vector<uint8_t> EncodePng(const Canvas& canvas) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = BoardPicture::WIDTH;
-    image.height = BoardPicture::HEIGHT;
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, canvas.pixels.data(), 0, nullptr) ==
-        0) {
-        png_image_free(&image);
+    std::vector<uint8_t> file;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) {
         return {};
     }
-    std::vector<uint8_t> file(size);
-    if (png_image_write_to_memory(&image, file.data(), &size, 0, canvas.pixels.data(), 0,
-                                  nullptr) == 0) {
-        png_image_free(&image);
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
         return {};
     }
-    file.resize(size);
+    png_set_write_fn(png, &file, &AppendToFile, nullptr);
+    png_set_IHDR(png, info, BoardPicture::WIDTH, BoardPicture::HEIGHT, 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_write_info(png, info);
+    for (int y = 0; y < BoardPicture::HEIGHT; ++y) {
+        png_write_row(png, &canvas.pixels[static_cast<size_t>(y) * BoardPicture::WIDTH * 3]);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
     return file;
 }
 
