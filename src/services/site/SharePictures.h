@@ -22,7 +22,7 @@
 namespace kolbrisk::services {
 
 struct SharePicturesOptions {
-    size_t cached = 512;         // pictures kept, about 40 kB each
+    size_t cached = 512;         // pictures kept, about 50 kB each
     int drawingsPerClient = 20;  // pictures drawn for one client per window
     int64_t windowSeconds = 60;
     std::filesystem::path fontFolder = BoardPicture::SYSTEM_FONT_FOLDER;
