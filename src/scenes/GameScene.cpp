@@ -17,6 +17,7 @@
 #include "game/GameController.h"
 #include "game/ScoreController.h"
 #include "game/TurnPlayback.h"
+#include "protocol/BoardPalette.h"
 #include "protocol/IntegrityTag.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/DropController.h"
@@ -236,6 +237,9 @@ rules::Grid& BuildBoard(engine::Node& root, const GameSettings& settings) {
     grid.nextTileBackgroundScale = 0.78f;
     grid.nextTileBackgroundCorner = 0.5f;
     grid.tileLook.colors = TilePalette();
+    grid.tileLook.numberColorOnLight = protocol::BoardPalette::NUMBER_ON_LIGHT;
+    grid.tileLook.numberColorOnDark = protocol::BoardPalette::NUMBER_ON_DARK;
+    grid.tileBackgroundColor = protocol::BoardPalette::EMPTY_CELL;
     grid.tileBackgroundsRoot = &gridNode.CreateChild("Tile backgrounds");
     grid.tilesRoot = &gridNode.CreateChild("Tiles");
     return grid;

@@ -46,11 +46,12 @@ struct GameSettings {
     SolverSettings solver;
 };
 
-// The tile palette, colour n - 1 for number n, repeating after twelve; the one palette of every
-// board the game draws. Picked by measurement: with the number colour of higher contrast, every
-// number reads at 4.8:1 or better; any two numbers that can lie on one board together (up to
-// advanceFrom - 1 apart, across the repeat too) differ by at least 22 in CIEDE2000, and by at
-// least 11 as a protanope, deuteranope or tritanope sees them. The palette's test measures it.
+// The tile palette, colour n - 1 for number n, repeating after twelve: the shared board
+// palette's table (protocol::BoardPalette), which the services' pictures of a board draw too.
+// Picked by measurement: with the number colour of higher contrast, every number reads at 4.8:1
+// or better; any two numbers that can lie on one board together (up to advanceFrom - 1 apart,
+// across the repeat too) differ by at least 22 in CIEDE2000, and by at least 11 as a protanope,
+// deuteranope or tritanope sees them. The palette's test measures it.
 std::vector<engine::Color> TilePalette();
 
 }  // namespace kolbrisk::scenes

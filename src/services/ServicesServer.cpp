@@ -49,6 +49,7 @@ ServicesServer::ServicesServer(ServiceStore& store, ServicesOptions options, Ser
       _stats(store, _options.stats, now),
       _refusals(now, _options.refusalLog),
       _daily(store, DailySeed(_options.dailySecret), _dailyTable, now),
+      _pictures(store, {}, now),
       _page(_options.webDir.empty() ? std::nullopt
                                     : std::optional<WebPageFiles>(std::in_place, _options.webDir)),
       _server(std::make_unique<GuardedServer>(_options.limits)) {
@@ -118,6 +119,14 @@ void ServicesServer::Route() {
     });
     s.Get(R"(/s/([^/]+)/game)", [this](const httplib::Request& req, httplib::Response& res) {
         WriteAnswer(res, _daily.SharedGame(req.matches[1]));
+    });
+    s.Get(R"(/s/([^/]+)/board\.png)", [this](const httplib::Request& req, httplib::Response& res) {
+        const ServiceAnswer answer = _pictures.Answer(req.matches[1], ClientShare(Client(req)));
+        if (answer.status == 200) {
+            // A finished game's board never changes.
+            res.set_header("Cache-Control", "public, max-age=86400");
+        }
+        WriteAnswer(res, answer);
     });
     s.Get(R"(/daily/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         WriteAnswer(res, _daily.Day(req.matches[1]));

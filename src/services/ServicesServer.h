@@ -21,6 +21,7 @@
 #include "services/operations/ServiceMetrics.h"
 #include "services/store/ServiceStore.h"
 #include "services/stats/StatsService.h"
+#include "services/site/SharePictures.h"
 #include "services/site/WebPageFiles.h"
 
 namespace kolbrisk::services {
@@ -82,6 +83,7 @@ private:
     StatsService _stats;
     RefusalLog _refusals;
     DailyService _daily;
+    SharePictures _pictures;
     std::optional<WebPageFiles> _page;
     std::unique_ptr<GuardedServer> _server;
     std::thread _thread;

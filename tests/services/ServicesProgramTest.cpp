@@ -128,14 +128,16 @@ TEST(ServicesProgramTest, AcceptedGamesOutliveARestart) {
 
 TEST(ServicesProgramTest, CommandLineIsCheckedAndTheLocationAnswerIsASetting) {
     const std::string program = KOLBRISK_SERVICES_PROGRAM;
-    for (const std::string& args : {std::string("--port 0"), std::string("--data-dir /tmp"),
-                                    std::string("--port 70000 --data-dir /tmp"),
-                                    std::string("--port 0 --data-dir /tmp --location-answer y"),
-                                    std::string("--port 0 --data-dir /tmp --bogus"),
-                                    std::string("--port 0 --data-dir /tmp --web-dir"),
-                                    std::string("--port 0 --data-dir /tmp --threads 0"),
-                                    std::string("--port 0 --data-dir /tmp --threads two"),
-                                    std::string("--port 0 --data-dir /tmp --stats-retention-days 0")}) {
+    for (const std::string& args :
+         {std::string("--port 0"), std::string("--data-dir /tmp"),
+          std::string("--port 70000 --data-dir /tmp"),
+          std::string("--port 0 --data-dir /tmp --location-answer y"),
+          std::string("--port 0 --data-dir /tmp --bogus"),
+          std::string("--port 0 --data-dir /tmp --web-dir"),
+          std::string("--port 0 --data-dir /tmp --threads 0"),
+          std::string("--port 0 --data-dir /tmp --threads two"),
+          std::string("--port 0 --data-dir /tmp --stats-retention-days 0"),
+          std::string("--port 0 --data-dir /tmp --public-origin kolbrisk.example/s")}) {
         SCOPED_TRACE(args);
         EXPECT_NE(std::system((program + " " + args + " >/dev/null 2>&1").c_str()), 0);
     }

@@ -21,7 +21,7 @@ TEST(WebPagesTest, MarkupCharactersBecomeCharacterReferences) {
 }
 
 TEST(WebPagesTest, ScorePageShowsScoreNumberDateAndRank) {
-    const std::string page = WebPages::ScorePage({12345, 9, 1766636400, 87.46f, 12, ""});
+    const std::string page = WebPages::ScorePage({12345, 9, 1766636400, 87.46f, 12, "", 0, ""});
     EXPECT_NE(page.find(">12 345<"), std::string::npos);
     EXPECT_NE(page.find("<dd>9</dd>"), std::string::npos);
     EXPECT_NE(page.find("2025-12-25 04:20 UTC"), std::string::npos);
@@ -32,7 +32,8 @@ TEST(WebPagesTest, ScorePageShowsScoreNumberDateAndRank) {
 }
 
 TEST(WebPagesTest, ScorePageOffersToPlayAndToWatchTheSameGame) {
-    const std::string page = WebPages::ScorePage({12345, 9, 1766636400, 87.46f, 12, "Ab3xYz"});
+    const std::string page =
+        WebPages::ScorePage({12345, 9, 1766636400, 87.46f, 12, "Ab3xYz", 0, ""});
     EXPECT_NE(page.find(R"(<a class="play" id="play" href="/?challenge=Ab3xYz">Play this game</a>)"),
               std::string::npos)
         << page;

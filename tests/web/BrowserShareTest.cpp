@@ -184,5 +184,40 @@ TEST_F(BrowserShareTest, ASharedGameIsSteppedToItsEndAndPlayedFromItsFirstBoard)
     std::cout << "stepped through " << n << " moves\n";
 }
 
+// The share page on a phone: the board's picture loaded whole, above the score, as wide as the
+// page's card and no wider than the screen, and nothing to scroll sideways.
+TEST_F(BrowserShareTest, TheSharePageShowsTheBoardAboveTheScoreOnAPhone) {
+    const std::string shareId = Submit(SelfPlayedGames(1).front());
+    ASSERT_FALSE(shareId.empty());
+    constexpr double WIDTH = 360;
+    browser->Emulate({"phone-360x780", static_cast<int>(WIDTH), 780, 3});
+    browser->Navigate(services->BaseUrl() + "/s/" + shareId);
+    browser->WaitFor(
+        "(() => { const i = document.getElementById('board');"
+        " return i !== null && i.complete && i.naturalWidth > 0; })()",
+        Seconds(30), "the board's picture");
+    EXPECT_EQ(browser->Evaluate("document.getElementById('board').naturalWidth"), 1200);
+    EXPECT_EQ(browser->Evaluate("document.getElementById('board').naturalHeight"), 630);
+    const auto frame = Box("board-frame");
+    const auto picture = Box("board");
+    const auto score = Box("score");
+    ASSERT_TRUE(frame && picture && score);
+    const auto [left, top, right, bottom] = *frame;
+    EXPECT_GE(left, 0);
+    EXPECT_LE(right, WIDTH);
+    EXPECT_LE(bottom, (*score)[1]) << "the board above the score";
+    // The frame shows the picture's board, its left part, at the picture's own proportions.
+    const double scale = ((*picture)[2] - (*picture)[0]) / 1200;
+    EXPECT_NEAR((*picture)[3] - (*picture)[1], 630 * scale, 1);
+    EXPECT_NEAR((*picture)[0], left, 1);
+    EXPECT_NEAR((*picture)[1], top, 1);
+    EXPECT_NEAR(bottom - top, 630 * scale, 1);
+    // A cell of the picture's board (78 of its pixels) at least 36 CSS pixels wide: its number
+    // is then half of that high, about the size of the page's own text.
+    EXPECT_GE(78 * scale, 36) << "picture shown at " << scale;
+    EXPECT_LE(browser->Evaluate("document.documentElement.scrollWidth").get<double>(), WIDTH);
+    Shot("share-page-phone");
+}
+
 }  // namespace
 }  // namespace kolbrisk::test

@@ -29,6 +29,7 @@ constexpr const char* HELP =
                          [--admin-port A] [--location-answer Y|N|U] [--web-dir PAGE]
                          [--threads N] [--stats-retention-days D] [--daily-secret-file FILE]
                          [--games-per-day G] [--statistics-kib-per-day K]
+                         [--public-origin https://HOST]
 
 Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port) and prints
 "listening on http://127.0.0.1:P" once it accepts connections:
@@ -36,6 +37,7 @@ Serves the game's online services on http://127.0.0.1:P (P = 0 picks a free port
   PUT /share                        web site: the link of a stored score's share id
   GET /s/<id>                       web site: the page of a shared score
   GET /s/<id>/game                  web site: the shared game's seed and moves, as JSON
+  GET /s/<id>/board.png             web site: the shared game's final board, 1200 x 630
   GET /daily/<YYYYMMDD>             the daily game's seed of a day that has begun (UTC)
   GET /mobile_privacy_policy/kolbrisk   web site: the privacy policy
   GET /init /start /event /playing  statistics service
@@ -58,7 +60,10 @@ loopback. With --admin-port, http://127.0.0.1:A answers
   GET /metrics                      the instance's counters in the Prometheus text format
 and the program prints "admin on http://127.0.0.1:A" after its first line. The daily seeds are
 derived from the secret in FILE (default DIR/daily-secret, made with 32 random bytes, readable
-by its owner only, when missing); instances that serve one game must share it. SIGINT or
+by its owner only, when missing); instances that serve one game must share it. With
+--public-origin, the origin the public reaches the site at (scheme, host and port only), a
+score page's link-preview tags name its board picture there; without it they name no picture.
+SIGINT or
 SIGTERM stops the server: requests already received are answered first.
 )";
 
@@ -74,6 +79,7 @@ struct Options {
     std::filesystem::path dailySecretFile;
     int gamesPerDay = 10'000;
     int statisticsKiBPerDay = 256 * 1024;
+    std::string publicOrigin;
 };
 
 // The daily secret's bytes from `path`, made afresh there when the file does not exist; none with
@@ -139,7 +145,7 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
              arg == "--web-dir" || arg == "--database" || arg == "--admin-port" ||
              arg == "--threads" || arg == "--stats-retention-days" ||
              arg == "--daily-secret-file" || arg == "--games-per-day" ||
-             arg == "--statistics-kib-per-day") &&
+             arg == "--statistics-kib-per-day" || arg == "--public-origin") &&
             !hasValue) {
             error = arg + " needs a value";
             return false;
@@ -184,6 +190,14 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
             }
         } else if (arg == "--web-dir") {
             o.webDir = args[++i];
+        } else if (arg == "--public-origin") {
+            const std::optional<std::string> origin =
+                kolbrisk::services::SharePictures::PublicOrigin(args[++i]);
+            if (!origin) {
+                error = "--public-origin takes an origin such as https://kolbrisk.example";
+                return false;
+            }
+            o.publicOrigin = *origin;
         } else if (arg == "--daily-secret-file") {
             o.dailySecretFile = args[++i];
         } else if (arg == "--location-answer") {
@@ -277,6 +291,7 @@ int main(int argc, char** argv) {
     kolbrisk::services::ServicesOptions served;
     served.locationAnswer = options.locationAnswer;
     served.webDir = options.webDir;
+    served.scores.publicOrigin = options.publicOrigin;
     served.scores.checks.threads = static_cast<size_t>(options.threads);
     served.stats.retentionDays = options.retentionDays;
     served.budget.gamesPerDay = options.gamesPerDay;

@@ -8,6 +8,7 @@
 #include "services/ranks/GlobalRankAnswer.h"
 #include "services/site/RandomText.h"
 #include "services/check/ScoreDigest.h"
+#include "services/site/SharePictures.h"
 #include "services/site/WebPages.h"
 
 namespace kolbrisk::services {
@@ -72,7 +73,8 @@ ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, Ser
                                   GlobalRankAnswer::SCORE_RANGES.end())),
       _refused(options.refusedCapacity, options.refusedLifetime),
       _daily(options.daily),
-      _budget(options.budget) {}
+      _budget(options.budget),
+      _publicOrigin(std::move(options.publicOrigin)) {}
 
 bool ScoreService::IsShareId(const std::string& text) {
     return protocol::IsShareId(text);
@@ -259,7 +261,11 @@ ServiceAnswer ScoreService::SharePage(const std::string& shareId) {
             .counts;
     ScorePageData data{stored->score,      stored->maxNumber,
                        stored->createdAt,  GlobalRankAnswer::HigherThanPercent(counts),
-                       counts.total,       stored->shareId};
+                       counts.total,       stored->shareId,
+                       stored->moves,      {}};
+    if (!_publicOrigin.empty()) {
+        data.imageUrl = _publicOrigin + SharePictures::PathOf(stored->shareId);
+    }
     return {200, WebPages::ScorePage(data), "text/html; charset=utf-8"};
 }
 

@@ -25,6 +25,10 @@ struct ScoreServiceOptions {
     DailyTable* daily = nullptr;
     // Each client's daily budget of stored games; none leaves them unbounded.
     ClientBudget* budget = nullptr;
+    // Where the public reaches the site, "https://kolbrisk.example", for the absolute addresses
+    // a link preview needs; never taken from a request, whose Host anyone writes. Empty: the
+    // score page names no picture for previews.
+    std::string publicOrigin;
 };
 
 class ScoreService {
@@ -74,6 +78,7 @@ private:
     RefusedGames _refused;
     DailyTable* _daily;
     ClientBudget* _budget;
+    std::string _publicOrigin;
 };
 
 }  // namespace kolbrisk::services

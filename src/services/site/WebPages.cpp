@@ -1,8 +1,11 @@
 #include "services/site/WebPages.h"
 
+#include <cstdio>
 #include <ctime>
 
+#include "core/CoreRules.h"
 #include "protocol/NumberFormat.h"
+#include "services/site/BoardPicture.h"
 
 namespace kolbrisk::services {
 
@@ -23,15 +26,20 @@ a.play, a.watch { display: inline-block; padding: 10px 22px; border-radius: 12px
                   font-weight: bold; text-decoration: none; }
 a.play { background: #ffc640; color: #12182a; }
 a.watch { background: rgba(255, 255, 255, 0.14); color: #f4f1ea; }
+.board-frame { overflow: hidden; border-radius: 12px; margin: 8px 0 4px; }
+.board-frame img { display: block; height: auto; max-width: none; }
+@media (max-width: 480px) { main { padding: 20px 16px; margin: 12px; } .score { font-size: 44px; } }
 )";
 
-std::string Page(std::string_view title, std::string_view content) {
+std::string Page(std::string_view title, std::string_view content, std::string_view head = {}) {
     std::string html =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>";
     html += WebPages::HtmlEscape(title);
-    html += "</title>\n<style>";
+    html += "</title>\n";
+    html += head;
+    html += "<style>";
     html += STYLE;
     html += "</style>\n</head>\n<body>\n<main>\n";
     html += content;
@@ -40,6 +48,31 @@ std::string Page(std::string_view title, std::string_view content) {
 }
 
 }  // namespace
+
+std::string WebPages::PreviewTags(const ScorePageData& d) {
+    using protocol::NumberFormat;
+    const std::string title = "Kolbrisk: " + NumberFormat::formatNumber(d.score) + " points";
+    const std::string description = "Highest number " + NumberFormat::formatNumber(d.maxNumber) +
+                                    " in " + NumberFormat::formatNumber(d.moves) +
+                                    (d.moves == 1 ? " move." : " moves.");
+    const auto tag = [](const char* attribute, const char* name, const std::string& value) {
+        return std::string("<meta ") + attribute + "=\"" + name + "\" content=\"" +
+               HtmlEscape(value) + "\">\n";
+    };
+    std::string tags =
+        tag("property", "og:type", "website") + tag("property", "og:site_name", "Kolbrisk") +
+        tag("property", "og:title", title) + tag("property", "og:description", description) +
+        tag("name", "twitter:title", title) + tag("name", "twitter:description", description);
+    if (d.imageUrl.empty()) {
+        return tags + tag("name", "twitter:card", "summary");
+    }
+    return tags + tag("property", "og:image", d.imageUrl) +
+           tag("property", "og:image:type", "image/png") +
+           tag("property", "og:image:width", "1200") + tag("property", "og:image:height", "630") +
+           tag("property", "og:image:alt", "The final board") +
+           tag("name", "twitter:card", "summary_large_image") +
+           tag("name", "twitter:image", d.imageUrl);
+}
 
 std::string WebPages::HtmlEscape(std::string_view text) {
     std::string out;
@@ -81,8 +114,27 @@ std::string WebPages::ScorePage(const ScorePageData& d) {
     using protocol::NumberFormat;
     const std::string score = NumberFormat::formatNumber(d.score);
     const std::string percent = NumberFormat::formatPercent(d.higherThanPercent24h, true);
-    std::string content = "<h1>Kolbrisk</h1>\n<div class=\"score\" id=\"score\">" +
-                          HtmlEscape(score) + "</div>\n<dl class=\"facts\">\n";
+    std::string content = "<h1>Kolbrisk</h1>\n";
+    if (!d.shareId.empty()) {
+        // Same origin as the page, so relative; the previews' copy in the tags is absolute. Only
+        // the picture's board shows, as wide as the card: on a phone the whole picture would
+        // leave its numbers too small to read, and the score follows below anyway.
+        const core::CoreRules rules;
+        const int shown = BoardPicture::BoardWidth(rules.width, rules.height);
+        const double scale = 100.0 * BoardPicture::WIDTH / shown;
+        char frame[160];
+        std::snprintf(frame, sizeof frame,
+                      "<div class=\"board-frame\" id=\"board-frame\" style=\"aspect-ratio: %d / "
+                      "%d\">",
+                      shown, BoardPicture::HEIGHT);
+        char width[40];
+        std::snprintf(width, sizeof width, "style=\"width: %.3f%%\"", scale);
+        content += std::string(frame) + "<img id=\"board\" src=\"/s/" + HtmlEscape(d.shareId) +
+                   "/board.png\" width=\"1200\" height=\"630\" " + width +
+                   " alt=\"The final board\"></div>\n";
+    }
+    content +=
+        "<div class=\"score\" id=\"score\">" + HtmlEscape(score) + "</div>\n<dl class=\"facts\">\n";
     const std::pair<const char*, std::string> facts[] = {
         {"Highest number", NumberFormat::formatNumber(d.maxNumber)},
         {"Played", FormatDate(d.createdAt)},
@@ -103,7 +155,7 @@ std::string WebPages::ScorePage(const ScorePageData& d) {
                    "\">Watch this game</a></p>\n";
     }
     content += "<p>Merge lines of equal numbers and climb as high as you can.</p>\n";
-    return Page("Kolbrisk score " + score, content);
+    return Page("Kolbrisk score " + score, content, PreviewTags(d));
 }
 
 std::string WebPages::PrivacyPolicyPage() {

@@ -15,6 +15,10 @@ struct ScorePageData {
     float higherThanPercent24h = 0;
     int64_t scores24h = 0;  // scores of the 24 hours up to this one, itself included
     std::string shareId;    // for the link that plays the same game; empty leaves it out
+    int32_t moves = 0;
+    // The absolute address of the board's picture for link previews; empty leaves the image
+    // tags out.
+    std::string imageUrl;
 };
 
 class WebPages {
@@ -25,6 +29,8 @@ public:
     static std::string FormatDate(int64_t secondsSinceEpoch);
 
     static std::string ScorePage(const ScorePageData& data);
+    // The Open Graph and Twitter card tags of a score page, what a link preview shows.
+    static std::string PreviewTags(const ScorePageData& data);
     static std::string PrivacyPolicyPage();
 };
 
