@@ -3,6 +3,8 @@
 #include "services/PgStore.h"
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 
 #include "services/PgSchema.h"
 
@@ -27,13 +29,11 @@ constexpr int64_t DELETE_BATCH = 5000;
 
 const std::vector<PgStatement>& Statements() {
     static const std::vector<PgStatement> statements = {
-        {"add_score", std::string("WITH writing AS (SELECT pg_advisory_xact_lock_shared(") +
-                          WRITERS_LOCK +
-                          ")) INSERT INTO scores (share_id, created_at, score, max_number, seed, "
-                          "game_number, moves, digest, check_score, check_max_number, body) "
-                          "SELECT $1::text, $2::bigint, $3::integer, $4::integer, $5::integer, "
-                          "$6::integer, $7::integer, $8::bytea, $9::integer, $10::integer, "
-                          "$11::bytea FROM writing"},
+        {"writing", std::string("SELECT pg_advisory_xact_lock_shared(") + WRITERS_LOCK + ")"},
+        {"add_score",
+         "INSERT INTO scores (share_id, created_at, score, max_number, seed, game_number, moves, "
+         "digest, check_score, check_max_number, body) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, "
+         "$9, $10, $11) ON CONFLICT DO NOTHING"},
         {"find_by_digest", std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE digest = $1"},
         {"find_by_share_id",
          std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE share_id = $1 UNION ALL SELECT " +
@@ -74,7 +74,7 @@ const std::vector<PgStatement>& Statements() {
 }  // namespace
 
 std::unique_ptr<PgStore> PgStore::Open(const std::string& url, std::string& error,
-                                       size_t connections) {
+                                       size_t connections, GroupCommitOptions batches) {
     std::unique_ptr<PgStore> store(new PgStore(url));
     for (size_t i = 0; i < std::max<size_t>(connections, 1); ++i) {
         auto c = std::make_unique<PgConnection>();
@@ -93,12 +93,20 @@ std::unique_ptr<PgStore> PgStore::Open(const std::string& url, std::string& erro
         }
         store->_idle.push_back(std::move(c));
     }
+    PgStore* self = store.get();
+    store->_batches = std::make_unique<GroupCommit>(
+        [self](std::span<const StoredScore* const> scores, std::vector<BatchedScore>& outcomes) {
+            return self->WriteBatch(scores, outcomes);
+        },
+        batches);
     return store;
 }
 
 PgStore::PgStore(std::string url) : _url(std::move(url)) {}
 
-PgStore::~PgStore() = default;
+PgStore::~PgStore() {
+    _batches.reset();
+}
 
 std::unique_ptr<PgConnection> PgStore::Take() {
     std::unique_lock lock(_mutex);
@@ -207,12 +215,50 @@ std::optional<StoredScore> PgStore::FindScore(const char* name, const std::vecto
 }
 
 bool PgStore::AddScore(const StoredScore& s) {
+    return _batches->Add(s) == BatchedScore::Stored;
+}
+
+bool PgStore::WriteBatch(std::span<const StoredScore* const> scores,
+                         std::vector<BatchedScore>& outcomes) {
+    // In digest order: two instances' batches holding the same games then wait on each other's
+    // rows in one order, never in a circle.
+    std::vector<size_t> order(scores.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const std::vector<uint8_t>& x = scores[a]->digest;
+        const std::vector<uint8_t>& y = scores[b]->digest;
+        // Spelled out: g++ 12 warns falsely about the bound of the vectors' own comparison.
+        const int order = x.empty() || y.empty()
+                              ? 0
+                              : std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+        return order != 0 ? order < 0 : x.size() < y.size();
+    });
     using P = PgParam;
-    return Exec("add_score",
+    return With([&](PgConnection& c) {
+        std::fill(outcomes.begin(), outcomes.end(), BatchedScore::Failed);
+        if (!c.RunText("BEGIN")->Ok()) {
+            return false;
+        }
+        bool ok = c.Run("writing", {})->Ok();
+        for (size_t k = 0; k < order.size() && ok; ++k) {
+            const StoredScore& s = *scores[order[k]];
+            const std::unique_ptr<PgResult> r = c.Run(
+                "add_score",
                 {P::Text(s.shareId), P::Int(s.createdAt), P::Int(s.score), P::Int(s.maxNumber),
                  P::Int(s.seed), P::Int(s.gameNumber), P::Int(s.moves), P::Bytes(s.digest),
                  P::OptionalInt(s.checkScore), P::OptionalInt(s.checkMaxNumber),
-                 P::Bytes(s.body)}) != nullptr;
+                 P::Bytes(s.body)});
+            ok = r->Ok();
+            // A row already there (a digest or a share id) is left alone, and so are the
+            // batch's others.
+            outcomes[order[k]] = r->Affected() == 1 ? BatchedScore::Stored : BatchedScore::Taken;
+        }
+        if (!ok) {
+            c.RunText("ROLLBACK");
+            return false;
+        }
+        return c.RunText("COMMIT")->Ok();
+    });
 }
 
 std::optional<StoredScore> PgStore::FindByDigest(std::span<const uint8_t> digest) {

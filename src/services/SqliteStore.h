@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 
+#include "services/GroupCommit.h"
 #include "services/ServiceStore.h"
 
 struct sqlite3;
@@ -22,11 +23,13 @@ public:
     // Opens (creating when missing) the database file and brings its schema to this program's
     // version; none with `error` set when the file cannot be opened, is not a database of ours,
     // or is of a newer schema than this program knows.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error);
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error,
+                                             GroupCommitOptions batches = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
+    // Waits for the batch that holds the game to commit.
     bool AddScore(const StoredScore& score) override;
     std::optional<StoredScore> FindByDigest(std::span<const uint8_t> digest) override;
     std::optional<StoredScore> FindByShareId(const std::string& shareId) override;
@@ -48,6 +51,8 @@ private:
     // A write transaction of its own; Finish commits when `ok`, else rolls back.
     bool Begin();
     bool Finish(bool ok);
+    bool WriteBatch(std::span<const StoredScore* const> scores, std::vector<BatchedScore>& outcomes);
+    bool Insert(const StoredScore& score, BatchedScore& outcome);
 
     std::mutex _mutex;  // one connection, used by one thread at a time
     sqlite3* _db = nullptr;
@@ -55,6 +60,7 @@ private:
         _scoresAfter, _countSessionsFrom, _addSession, _findSession, _addStatsRequest,
         _countSessionRequest, _countStatsRequests, _deleteRequests, _deleteSessions, _begin,
         _commit, _rollback;
+    std::unique_ptr<GroupCommit> _batches;  // made last, stopped first
 };
 
 }  // namespace kolbrisk::services

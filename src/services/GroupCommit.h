@@ -1,0 +1,68 @@
+// Accepted games written in batches: games that arrive within a short window (or as soon as a
+// batch is full) go into one transaction, so that one synced commit covers many of them. Each
+// caller waits for the commit that holds its game and learns whether its row is in; a batch
+// whose transaction failed stores none of its games. One writer thread per store.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <span>
+#include <thread>
+#include <vector>
+
+#include "services/ServiceStore.h"
+
+namespace kolbrisk::services {
+
+struct GroupCommitOptions {
+    // How long the first game of a batch waits for others before the batch is written.
+    std::chrono::microseconds window{2000};
+    size_t maxBatch = 128;
+};
+
+// What became of one game of a batch.
+enum class BatchedScore {
+    Stored,
+    Taken,   // its digest or share id was stored already (maybe earlier in the same batch)
+    Failed,  // the batch's transaction did not commit
+};
+
+class GroupCommit {
+public:
+    // Writes `scores` in one transaction and sets each one's outcome in `outcomes` (as long as
+    // `scores`); false when the transaction failed, whatever it set.
+    using Write = std::function<bool(std::span<const StoredScore* const> scores,
+                                     std::vector<BatchedScore>& outcomes)>;
+
+    GroupCommit(Write write, GroupCommitOptions options);
+    ~GroupCommit();
+    GroupCommit(const GroupCommit&) = delete;
+    GroupCommit& operator=(const GroupCommit&) = delete;
+
+    // Blocks until the batch holding `score` has committed or failed.
+    BatchedScore Add(const StoredScore& score);
+
+private:
+    struct Waiting {
+        const StoredScore* score;
+        std::chrono::steady_clock::time_point arrived;
+        BatchedScore outcome = BatchedScore::Failed;
+        bool done = false;
+    };
+
+    void Run();
+
+    const Write _write;
+    const GroupCommitOptions _options;
+    std::mutex _mutex;
+    std::condition_variable _arrived, _finished;
+    std::deque<Waiting*> _queue;
+    bool _stopping = false;
+    std::thread _writer;  // last: it starts once everything above is made
+};
+
+}  // namespace kolbrisk::services
