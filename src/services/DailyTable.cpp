@@ -50,6 +50,11 @@ bool DailyTable::CatchUp(ServiceStore& store) {
         [this](std::span<const RankRow> rows) { Add(rows); });
 }
 
+int64_t DailyTable::LastId() const {
+    std::lock_guard lock(_lock);
+    return _lastId;
+}
+
 void DailyTable::Add(std::span<const RankRow> rows) {
     std::lock_guard lock(_lock);
     for (const RankRow& row : rows) {

@@ -40,6 +40,8 @@ public:
     // Adds the rows stored since the last call; false when the store failed. Safe from any thread.
     bool CatchUp(ServiceStore& store);
     void Add(std::span<const RankRow> rows);
+    // The highest id looked at.
+    int64_t LastId() const;
 
     // How `score` stands in the table of the day whose seed is `seed`; none for a seed that is no
     // begun day's (an ordinary game). The score's own game is expected to be counted already.

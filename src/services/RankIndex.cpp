@@ -35,6 +35,11 @@ int64_t RankIndex::Size() const {
     return _size;
 }
 
+int64_t RankIndex::LastId() const {
+    std::shared_lock lock(_lock);
+    return _lastId;
+}
+
 bool RankIndex::CatchUp(ServiceStore& store) {
     std::lock_guard reading(_catchingUp);
     return ReadNewRows(

@@ -48,6 +48,8 @@ public:
     // The scores created from `since` to `until` (seconds, both included) against `score`.
     PeriodSummary Summarize(int64_t since, int64_t until, int32_t score) const;
     int64_t Size() const;
+    // The highest id counted.
+    int64_t LastId() const;
 
 private:
     // A minute keeps each score's second and highest number for the periods' two ends.

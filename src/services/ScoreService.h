@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "services/CatchUpGate.h"
 #include "services/CheckPool.h"
 #include "services/DailyTable.h"
 #include "services/RankIndex.h"
@@ -59,6 +60,8 @@ private:
     void RememberRefusal(const Verdict& verdict, std::span<const uint8_t> exact,
                          const std::vector<uint8_t>& digest);
     ServiceAnswer Rank(const StoredScore& stored);
+    // The rank index and the daily table brought up to every row committed before the call.
+    bool CatchUp();
 
     ServiceStore& _store;
     ServiceClock _now;
@@ -66,6 +69,7 @@ private:
     RankIndex _ranks;
     RefusedGames _refused;
     DailyTable* _daily;
+    CatchUpGate _catchingUp;
 };
 
 }  // namespace kolbrisk::services
