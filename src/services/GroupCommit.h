@@ -19,8 +19,10 @@
 namespace kolbrisk::services {
 
 struct GroupCommitOptions {
-    // How long the first game of a batch waits for others before the batch is written.
-    std::chrono::microseconds window{2000};
+    // How long the first game of a batch waits for others before the batch is written. None by
+    // default: the games that come while one batch is being synced make the next one, so a
+    // batch grows with the load and a lone game waits for no one.
+    std::chrono::microseconds window{0};
     size_t maxBatch = 128;
 };
 
