@@ -164,8 +164,9 @@ void StoresGames(benchmark::State& state, services::ServiceStore& store) {
         static_cast<double>(state.iterations() * WRITERS * EACH), benchmark::Counter::kIsRate);
 }
 
-services::GroupCommitOptions BatchesOf(const benchmark::State& state) {
-    services::GroupCommitOptions options;
+// The store's own batches, of at most the benchmark's argument.
+services::GroupCommitOptions BatchesOf(const benchmark::State& state,
+                                       services::GroupCommitOptions options = {}) {
     options.maxBatch = static_cast<size_t>(state.range(0));
     return options;
 }
@@ -173,7 +174,8 @@ services::GroupCommitOptions BatchesOf(const benchmark::State& state) {
 void BM_PostgresStoresGames(benchmark::State& state) {
     test::PostgresServer server;
     std::string error;
-    auto store = services::PgStore::Open(server.Url(), error, 16, BatchesOf(state));
+    auto store = services::PgStore::Open(server.Url(), error, 16,
+                                        BatchesOf(state, services::PgStore::Batches()));
     if (!store) {
         state.SkipWithError(error.c_str());
         return;

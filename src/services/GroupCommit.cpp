@@ -6,8 +6,12 @@ namespace kolbrisk::services {
 
 GroupCommit::GroupCommit(Write write, GroupCommitOptions options)
     : _write(std::move(write)),
-      _options{options.window, std::max<size_t>(options.maxBatch, 1)},
-      _writer([this] { Run(); }) {}
+      _options{options.window, std::max<size_t>(options.maxBatch, 1),
+               std::max<size_t>(options.writers, 1)} {
+    for (size_t i = 0; i < _options.writers; ++i) {
+        _writers.emplace_back([this] { Run(); });
+    }
+}
 
 GroupCommit::~GroupCommit() {
     {
@@ -15,7 +19,9 @@ GroupCommit::~GroupCommit() {
         _stopping = true;
     }
     _arrived.notify_all();
-    _writer.join();
+    for (std::thread& writer : _writers) {
+        writer.join();
+    }
 }
 
 BatchedScore GroupCommit::Add(const StoredScore& score) {

@@ -1,7 +1,7 @@
 // Accepted games written in batches: games that arrive within a short window (or as soon as a
 // batch is full) go into one transaction, so that one synced commit covers many of them. Each
 // caller waits for the commit that holds its game and learns whether its row is in; a batch
-// whose transaction failed stores none of its games. One writer thread per store.
+// whose transaction failed stores none of its games. A store has one writer thread or a few.
 #pragma once
 
 #include <chrono>
@@ -24,6 +24,9 @@ struct GroupCommitOptions {
     // batch grows with the load and a lone game waits for no one.
     std::chrono::microseconds window{0};
     size_t maxBatch = 128;
+    // Batches written at once: more than one where a commit waits on round trips to a server
+    // rather than on the disk alone.
+    size_t writers = 1;
 };
 
 // What became of one game of a batch.
@@ -64,7 +67,7 @@ private:
     std::condition_variable _arrived, _finished;
     std::deque<Waiting*> _queue;
     bool _stopping = false;
-    std::thread _writer;  // last: it starts once everything above is made
+    std::vector<std::thread> _writers;  // last: they start once everything above is made
 };
 
 }  // namespace kolbrisk::services

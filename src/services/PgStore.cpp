@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#include <set>
+#include <utility>
 
 #include "services/PgSchema.h"
+#include "services/PgScoreBatch.h"
 
 namespace kolbrisk::services {
 
@@ -29,11 +32,7 @@ constexpr int64_t DELETE_BATCH = 5000;
 
 const std::vector<PgStatement>& Statements() {
     static const std::vector<PgStatement> statements = {
-        {"writing", std::string("SELECT pg_advisory_xact_lock_shared(") + WRITERS_LOCK + ")"},
-        {"add_score",
-         "INSERT INTO scores (share_id, created_at, score, max_number, seed, game_number, moves, "
-         "digest, check_score, check_max_number, body) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, "
-         "$9, $10, $11) ON CONFLICT DO NOTHING"},
+        {"add_scores", PgScoreBatch::Sql(WRITERS_LOCK)},
         {"find_by_digest", std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE digest = $1"},
         {"find_by_share_id",
          std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE share_id = $1 UNION ALL SELECT " +
@@ -233,31 +232,31 @@ bool PgStore::WriteBatch(std::span<const StoredScore* const> scores,
                               : std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
         return order != 0 ? order < 0 : x.size() < y.size();
     });
-    using P = PgParam;
+    std::vector<const StoredScore*> sorted;
+    for (const size_t i : order) {
+        sorted.push_back(scores[i]);
+    }
+    const std::vector<PgParam> params = PgScoreBatch::Params(sorted);
+    // One statement, its own transaction: sent again after a lost link, it stores nothing twice.
     return With([&](PgConnection& c) {
-        std::fill(outcomes.begin(), outcomes.end(), BatchedScore::Failed);
-        if (!c.RunText("BEGIN")->Ok()) {
+        const std::unique_ptr<PgResult> r = c.Run("add_scores", params);
+        if (!r->Ok()) {
             return false;
         }
-        bool ok = c.Run("writing", {})->Ok();
-        for (size_t k = 0; k < order.size() && ok; ++k) {
-            const StoredScore& s = *scores[order[k]];
-            const std::unique_ptr<PgResult> r = c.Run(
-                "add_score",
-                {P::Text(s.shareId), P::Int(s.createdAt), P::Int(s.score), P::Int(s.maxNumber),
-                 P::Int(s.seed), P::Int(s.gameNumber), P::Int(s.moves), P::Bytes(s.digest),
-                 P::OptionalInt(s.checkScore), P::OptionalInt(s.checkMaxNumber),
-                 P::Bytes(s.body)});
-            ok = r->Ok();
-            // A row already there (a digest or a share id) is left alone, and so are the
-            // batch's others.
-            outcomes[order[k]] = r->Affected() == 1 ? BatchedScore::Stored : BatchedScore::Taken;
+        std::multiset<std::pair<std::string, std::vector<uint8_t>>> stored;
+        for (int row = 0; row < r->Rows(); ++row) {
+            stored.emplace(r->Text(row, 0), r->Bytes(row, 1));
         }
-        if (!ok) {
-            c.RunText("ROLLBACK");
-            return false;
+        // A game not stored had its digest or share id taken, maybe by an earlier game of the
+        // same batch; of two games alike in both, the first is the one stored.
+        for (size_t i = 0; i < scores.size(); ++i) {
+            const auto found = stored.find({scores[i]->shareId, scores[i]->digest});
+            outcomes[i] = found != stored.end() ? BatchedScore::Stored : BatchedScore::Taken;
+            if (found != stored.end()) {
+                stored.erase(found);
+            }
         }
-        return c.RunText("COMMIT")->Ok();
+        return true;
     });
 }
 

@@ -27,7 +27,14 @@ public:
     // prepares every statement; none with `error` set when any of it fails.
     static std::unique_ptr<PgStore> Open(const std::string& url, std::string& error,
                                          size_t connections = DEFAULT_CONNECTIONS,
-                                         GroupCommitOptions batches = {});
+                                         GroupCommitOptions batches = Batches());
+    // A batch's commit waits on a round trip as much as on the server's disk: a few at once,
+    // leaving half of the pool to the reads.
+    static GroupCommitOptions Batches() {
+        GroupCommitOptions options;
+        options.writers = 4;
+        return options;
+    }
     ~PgStore() override;
     PgStore(const PgStore&) = delete;
     PgStore& operator=(const PgStore&) = delete;

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -119,6 +120,32 @@ TEST(GroupCommitTest, ALoneGameIsWrittenOnceItsWindowEnds) {
     EXPECT_EQ(group.Add(Game(1)), BatchedScore::Stored);
     EXPECT_EQ(group.Add(Game(2)), BatchedScore::Stored);
     EXPECT_EQ(writes.load(), 2);
+}
+
+TEST(GroupCommitTest, SeveralWritersHaveBatchesInFlightAtOnce) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int writing = 0, most = 0;
+    GroupCommit group(
+        [&](std::span<const StoredScore* const>, std::vector<BatchedScore>& outcomes) {
+            std::unique_lock lock(mutex);
+            most = std::max(most, ++writing);
+            changed.notify_all();
+            // Held until a second batch is being written too (bounded, so that a single writer
+            // fails the test rather than hanging it).
+            changed.wait_for(lock, 10s, [&] { return most >= 2; });
+            --writing;
+            outcomes.assign(outcomes.size(), BatchedScore::Stored);
+            return true;
+        },
+        {std::chrono::microseconds(0), 1, 2});
+    std::vector<BatchedScore> outcomes(2);
+    std::thread first([&] { outcomes[0] = group.Add(Game(1)); });
+    std::thread second([&] { outcomes[1] = group.Add(Game(2)); });
+    first.join();
+    second.join();
+    EXPECT_EQ(most, 2);
+    EXPECT_EQ(outcomes, std::vector<BatchedScore>(2, BatchedScore::Stored));
 }
 
 // Each store, opened with batches of a given size; `refuse` makes every commit that holds a
