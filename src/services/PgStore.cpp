@@ -152,8 +152,8 @@ bool PgStore::With(const std::function<bool(PgConnection&)>& work) {
     bool done = false;
     // A second attempt only after the link itself was lost: a restarted server leaves every
     // pooled connection dead. A write repeated this way is safe: a game's row is unique by its
-    // digest, so a first attempt that did commit makes the second a unique violation, which the
-    // service resolves by reading the row.
+    // digest, so the games of a batch whose first attempt did commit are skipped the second time,
+    // and the service answers them from their rows.
     for (int attempt = 0; attempt < 2 && !done; ++attempt) {
         if (!c->Ready() && !Reconnect(*c)) {
             break;
