@@ -2,12 +2,13 @@
 JOBS    ?= $(shell nproc)
 RELEASE := build/release
 SANITIZE := build/sanitize
+TSAN := build/tsan
 WEB := build/web
 WEB_PAGE := $(WEB)/page
 WEB_CHECKS := $(WEB)/checks
 CTEST_FLAGS := --output-on-failure -j $(JOBS)
 
-.PHONY: deps release sanitize web serve-web serve-public attack test test-release test-sanitize fuzz fuzz-smoke play bench sameness load clean
+.PHONY: deps release sanitize tsan web serve-web serve-public attack test test-release test-sanitize fuzz fuzz-smoke play bench sameness load clean
 
 deps:
 	bash scripts/install-deps
@@ -54,6 +55,14 @@ test-release: release web
 test-sanitize: sanitize
 	ctest --test-dir $(SANITIZE) $(CTEST_FLAGS)
 
+# Two whole apps in headless worlds of their own, played on two threads at once under
+# ThreadSanitizer: a report fails it. make test runs it (its build and run took 2.5 minutes on two
+# busy cores).
+tsan: deps
+	cmake -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLBRISK_TSAN=ON
+	cmake --build $(TSAN) -j $(JOBS) --target tests_shell
+	$(TSAN)/tests/tests_shell --gtest_filter='ParallelWorldsTest.*'
+
 # Every fuzz target for FUZZ_SECONDS each (clang, libFuzzer, ASan and UBSan), one after the
 # other; findings stay in build/fuzz/findings/.
 FUZZ_SECONDS ?= 300
@@ -65,8 +74,9 @@ fuzz-smoke: deps
 	FUZZ_SECONDS=20 JOBS=$(JOBS) bash scripts/fuzz
 
 # Every test, in the Release build (with the browser build and its test in headless Chromium)
-# and again under ASan and UBSan, then the fuzz smoke run.
-test: test-release test-sanitize fuzz-smoke
+# and again under ASan and UBSan, two apps on two threads under ThreadSanitizer, then the fuzz
+# smoke run.
+test: test-release test-sanitize tsan fuzz-smoke
 
 play: release
 	bash scripts/play $(RELEASE) $(ARGS)
@@ -79,10 +89,11 @@ bench: release
 sameness: release
 	$(RELEASE)/tools/kolbrisk-sameness check tests/data/turn-record.bin
 
-# The full load runs, games of at least 180 moves: the fault run (4 instances on one PostgreSQL
-# with an instance and the postmaster killed, against 1 on SQLite) and beside it the table of
-# 1 instance on SQLite and 4 and 8 on PostgreSQL through the front, from client addresses that
-# each keep under the front's per-address rate; each prints games a second, p50 and p99.
+# The full load runs, games of at least 180 moves: the fault run (4 instances on a PostgreSQL
+# primary with a synchronous standby, the primary killed and the standby promoted mid-run,
+# against 1 on SQLite) and beside it the table of 1 instance on SQLite and 4 and 8 on PostgreSQL
+# through the front, from client addresses that each keep under the front's per-address rate;
+# each prints games a second, p50 and p99.
 LOAD_GAMES ?= 2000
 LOAD_TABLE_GAMES ?= 20000
 LOAD_TABLE_CLIENTS ?= 96

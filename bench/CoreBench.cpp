@@ -7,24 +7,24 @@
 #include <sstream>
 
 #include "core/GameCore.h"
-#include "core/TurnRecord.h"
-#include "services/PlayedSubmission.h"
-#include "services/SubmissionVerifier.h"
+#include "verify/TurnRecord.h"
+#include "support/PlayedSubmission.h"
+#include "services/check/SubmissionVerifier.h"
 
 using namespace kolbrisk;
 
 namespace {
 
 // The first game of the turn record with 190 to 210 moves.
-const core::RecordedGame& GameOf200Moves() {
-    static const core::RecordedGame game = [] {
+const verify::RecordedGame& GameOf200Moves() {
+    static const verify::RecordedGame game = [] {
         std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
                            std::ios::binary);
         std::stringstream bytes;
         bytes << file.rdbuf();
-        const std::vector<core::RecordedGame> games =
-            core::ReadTurnRecord(bytes.str()).value_or(std::vector<core::RecordedGame>{});
-        for (const core::RecordedGame& g : games) {
+        const std::vector<verify::RecordedGame> games =
+            verify::ReadTurnRecord(bytes.str()).value_or(std::vector<verify::RecordedGame>{});
+        for (const verify::RecordedGame& g : games) {
             if (g.moves.size() >= 190 && g.moves.size() <= 210) {
                 return g;
             }
@@ -40,14 +40,14 @@ const std::vector<uint8_t>& BodyOf200Moves() {
         for (const auto& [i1, i2] : GameOf200Moves().moves) {
             moves.push_back({i1, i2, 0});
         }
-        const scores::MaskingKey key = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+        const protocol::MaskingKey key = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
         return services::PlayedSubmission(GameOf200Moves().seed, moves, key)->BuildBody();
     }();
     return body;
 }
 
 void BM_CoreReplayOf200Moves(benchmark::State& state) {
-    const core::RecordedGame& recorded = GameOf200Moves();
+    const verify::RecordedGame& recorded = GameOf200Moves();
     for (auto _ : state) {
         core::GameCore game;
         game.NewGame(recorded.seed);

@@ -13,9 +13,9 @@
 #include <memory>
 #include <random>
 
-#include "services/GlobalRankAnswer.h"
-#include "services/RankIndex.h"
-#include "services/SqliteStore.h"
+#include "services/ranks/GlobalRankAnswer.h"
+#include "services/ranks/RankIndex.h"
+#include "services/store/SqliteStore.h"
 
 using namespace kolbrisk;
 

@@ -5,12 +5,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Node.h"
-#include "engine/headless/Harness.h"
-#include "core/Random.h"
-#include "rules/Grid.h"
 #include "core/LineFinder.h"
 #include "core/Random.h"
+#include "engine/Node.h"
+#include "engine/headless/Harness.h"
+#include "rules/Grid.h"
 #include "scenes/Replay.h"
 
 using namespace kolbrisk;

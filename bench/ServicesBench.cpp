@@ -9,10 +9,10 @@
 
 #include <filesystem>
 
-#include "services/PlayedSubmission.h"
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
-#include "services/SubmissionVerifier.h"
+#include "support/PlayedSubmission.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
+#include "services/check/SubmissionVerifier.h"
 
 using namespace kolbrisk;
 
@@ -27,7 +27,7 @@ std::vector<uint8_t> GameOf200Moves() {
         const scenes::SelfPlayReport report = scenes::SelfPlay(options);
         const scenes::SelfPlayedGame& game = report.games.front();
         if (!game.stuck && game.moves.size() >= 190 && game.moves.size() <= 210) {
-            const scores::MaskingKey key = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+            const protocol::MaskingKey key = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
             return services::PlayedSubmission(game.seed, game.moves, key)->BuildBody();
         }
     }
@@ -62,9 +62,9 @@ void BM_SubmitKnownGameOf200Moves(benchmark::State& state) {
         if (service.Submit(body).status != 200) {
             state.SkipWithError("the game was not stored");
         }
-        auto again = *scores::ScoreSubmission::ReadBody(body);
+        auto again = *protocol::ScoreSubmission::ReadBody(body);
         again.random1 = {9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
-        again.random2 = scores::ComputeIntegrityTag(again.random1, again.score, again.maxNumber);
+        again.random2 = protocol::ComputeIntegrityTag(again.random1, again.score, again.maxNumber);
         const std::vector<uint8_t> resent = again.BuildBody();
         for (auto _ : state) {
             const services::ServiceAnswer answer = service.Submit(resent, "bench");

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "services/GlobalRankAnswer.h"
-#include "services/PgStore.h"
-#include "services/RankIndex.h"
-#include "services/SqliteStore.h"
+#include "services/ranks/GlobalRankAnswer.h"
+#include "services/store/PgStore.h"
+#include "services/ranks/RankIndex.h"
+#include "services/store/SqliteStore.h"
 #include "support/PostgresServer.h"
 #include "support/TempFolder.h"
 

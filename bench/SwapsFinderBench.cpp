@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "core/RaisedTileDesignator.h"
 #include "core/Random.h"
-#include "rules/RaisedTileDesignator.h"
 #include "solver/SwapsFinder.h"
 
 namespace kolbrisk::solver {
@@ -54,7 +54,7 @@ void BM_SwapsFinderFindFullBoard(benchmark::State& state) {
     const SolverBoard board = FullBoard(20240611);
     const TurnState turn = {
         .barriers = 0, .filledPoints = 0, .points = 6, .nextAdvanceAt = 6, .nextRemoveNumber = 1};
-    rules::RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     SwapsFinder finder(designator);
     size_t candidates = 0;
     for (auto _ : state) {

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "scores/GlobalRankSerializer.h"
+#include "protocol/GlobalRankSerializer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    (void)kolbrisk::scores::GlobalRankSerializer::Deserialize(text);
+    (void)kolbrisk::protocol::GlobalRankSerializer::Deserialize(text);
     return 0;
 }

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game::GameSaveFileManager manager(
         storage, {settings.width, settings.height, settings.nextTilesHeight, settings.points});
 
-    std::optional<game::GameSave> save = game::GameSaveFileSerializer::Deserialize(text);
+    std::optional<core::GameSave> save = game::GameSaveFileSerializer::Deserialize(text);
     if (!save) {
         return 0;
     }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "scores/ScoreSubmission.h"
-#include "scores/ScoresClientUtils.h"
-#include "services/SubmissionVerifier.h"
+#include "protocol/ScoreSubmission.h"
+#include "protocol/ScoresClientUtils.h"
+#include "services/check/SubmissionVerifier.h"
 
 namespace {
 // Enough moves to reach merges, advances and game over, few enough to keep the fuzzer fast.
@@ -16,7 +16,7 @@ constexpr size_t MAX_MOVES = 200;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using kolbrisk::scores::ScoreSubmission;
+    using kolbrisk::protocol::ScoreSubmission;
     if (size == 0) {
         return 0;
     }
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if ((data[0] & 1) != 0 && body.size() >= ScoreSubmission::CHECKSUM_SIZE) {
         const size_t signedSize = body.size() - ScoreSubmission::CHECKSUM_SIZE;
-        const auto checksum = kolbrisk::scores::ScoresClientUtils::CalculateChecksum(
+        const auto checksum = kolbrisk::protocol::ScoresClientUtils::CalculateChecksum(
             std::span<const uint8_t>(body.data(), signedSize));
         std::copy(checksum.begin(), checksum.end(), body.begin() + static_cast<long>(signedSize));
     }

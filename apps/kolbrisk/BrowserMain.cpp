@@ -17,6 +17,7 @@
 #include "engine/web/BrowserStorage.h"
 #include "game/ReplayController.h"
 #include "game/ScoreController.h"
+#include "protocol/ShareId.h"
 #include "rules/Grid.h"
 #include "rules/Tile.h"
 #include "scenes/AppScenes.h"
@@ -24,7 +25,6 @@
 #include "scenes/Replay.h"
 #include "scenes/ReplayScene.h"
 #include "shell/ServiceAddresses.h"
-#include "shell/ShareId.h"
 
 using namespace kolbrisk;
 
@@ -124,7 +124,7 @@ struct BrowserGame {
         // As `kolbrisk --challenge ID` on the desktop: the shared game's board, against its score.
         char challenge[80] = {};
         kolbrisk_page_challenge(challenge, sizeof challenge);
-        if (shell::IsShareId(challenge)) {
+        if (protocol::IsShareId(challenge)) {
             settings.root.challengeShareId = challenge;
         }
         settings.watch = std::move(watch);
@@ -226,7 +226,7 @@ int main() {
     engine::BrowserStorage::Mount(DATA_FOLDER, [] {
         char watch[80] = {};
         kolbrisk_page_watch(watch, sizeof watch);
-        if (shell::IsShareId(watch)) {
+        if (protocol::IsShareId(watch)) {
             kolbrisk_fetch_shared_game(watch);
         } else {
             StartGame(std::nullopt);

@@ -6,15 +6,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace kolbrisk::engine {
 
 namespace {
 
-DevPauseHandler& Handler() {
-    static DevPauseHandler handler;
-    return handler;
-}
+// One handler for the process, behind a lock, since the solver's checks may ask for a pause
+// from headless worlds on several threads at once.
+std::mutex g_handlerLock;
+DevPauseHandler g_handler;
 
 #ifdef SIGTRAP
 // Read with C's stdio: a file stream would bring the C++ library's locales into the browser build.
@@ -39,9 +40,12 @@ bool DebuggerAttached() {
 }  // namespace
 
 void RequestDevPause() {
-    if (Handler()) {
-        Handler()();
-        return;
+    {
+        std::lock_guard lock(g_handlerLock);
+        if (g_handler) {
+            g_handler();
+            return;
+        }
     }
 #ifdef SIGTRAP
     if (DebuggerAttached()) {
@@ -51,8 +55,9 @@ void RequestDevPause() {
 }
 
 DevPauseHandler SetDevPauseHandler(DevPauseHandler handler) {
-    DevPauseHandler old = std::move(Handler());
-    Handler() = std::move(handler);
+    std::lock_guard lock(g_handlerLock);
+    DevPauseHandler old = std::move(g_handler);
+    g_handler = std::move(handler);
     return old;
 }
 

@@ -80,7 +80,7 @@ void GameController::PlayChallenge(int32_t seed, int scoreToBeat) {
 }
 
 void GameController::StartGame() {
-    std::optional<GameSave> saved = _gameSaveFileManager->Load();
+    std::optional<core::GameSave> saved = _gameSaveFileManager->Load();
     // A daily game left waiting from an earlier day gives way to today's, and a challenge's to
     // the new challenge.
     if (saved && _fixedSeed && saved->Seed != *_fixedSeed) {
@@ -153,7 +153,7 @@ int32_t GameController::InitSeed(std::optional<int32_t> seed) {
     return std::uniform_int_distribution<int32_t>(1, MAX_SEED)(_seedRandom);
 }
 
-void GameController::LoadSavedGame(const GameSave& gameSave) {
+void GameController::LoadSavedGame(const core::GameSave& gameSave) {
     ApplyPlayerSpeed();
     _playTimeSeconds = 0;
     _totalPlayTimeSeconds = static_cast<float>(gameSave.TimeSeconds);
@@ -242,7 +242,7 @@ void GameController::SaveGame() {
     if (!saveGames || TutorialRunning() || _core->Score() == 0) {
         return;
     }
-    GameSave save = _core->Save();
+    core::GameSave save = _core->Save();
     save.TimeSeconds = RoundSeconds(_totalPlayTimeSeconds);
     _gameSaveFileManager->Save(save);
 }

@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "core/GameCore.h"
+#include "core/GameSave.h"
+#include "core/TurnData.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
-#include "core/GameCore.h"
 #include "game/GameOverView.h"
-#include "game/GameSave.h"
 #include "game/GameSaveFileManager.h"
-#include "game/TurnData.h"
 #include "game/TurnListener.h"
 #include "rules/TurnOwner.h"
 
@@ -101,7 +101,7 @@ public:
     // The score a challenge game has to beat; none for any other game.
     std::optional<int> ScoreToBeat() const { return _scoreToBeat; }
     void StartNewGame(std::optional<int32_t> seed = std::nullopt);
-    void LoadSavedGame(const GameSave& gameSave);
+    void LoadSavedGame(const core::GameSave& gameSave);
     int32_t InitSeed(std::optional<int32_t> seed);
     bool ShouldStartTutorial() const;
     // The solver plays the game (self-play, the game's --solver switch).
@@ -143,7 +143,7 @@ public:
     void SaveGame();
 
     int32_t Seed() const { return _core->Seed(); }
-    const std::vector<TurnData>& TurnsData() const { return _core->Turns(); }
+    const std::vector<core::TurnData>& TurnsData() const { return _core->Turns(); }
     float TotalPlayTimeSeconds() const { return _totalPlayTimeSeconds; }
     GameSaveFileManager& SaveFileManager() { return *_gameSaveFileManager; }
 

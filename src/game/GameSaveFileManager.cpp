@@ -26,11 +26,11 @@ GameSaveFileManager::GameSaveFileManager(engine::Storage& storage, BoardSettings
                                          std::string_view fileName)
     : _storage(storage), _board(board), _fileName(fileName) {}
 
-bool GameSaveFileManager::Save(const GameSave& gameSave) {
+bool GameSaveFileManager::Save(const core::GameSave& gameSave) {
     return _storage.Write(_fileName, GameSaveFileSerializer::Serialize(gameSave));
 }
 
-std::optional<GameSave> GameSaveFileManager::Load() {
+std::optional<core::GameSave> GameSaveFileManager::Load() {
     if (!_storage.Exists(_fileName)) {
         return std::nullopt;
     }
@@ -39,7 +39,7 @@ std::optional<GameSave> GameSaveFileManager::Load() {
         // The next save overwrites it.
         return std::nullopt;
     }
-    std::optional<GameSave> gameSave;
+    std::optional<core::GameSave> gameSave;
     if (text) {
         gameSave = GameSaveFileSerializer::Deserialize(*text);
     }
@@ -50,18 +50,18 @@ std::optional<GameSave> GameSaveFileManager::Load() {
     return gameSave;
 }
 
-bool GameSaveFileManager::IsValid(const GameSave& gameSave) const {
+bool GameSaveFileManager::IsValid(const core::GameSave& gameSave) const {
     if (gameSave.Score < 1 || gameSave.Score > MAX_SCORE || gameSave.Tiles.size() < MIN_TILES) {
         return false;
     }
     auto bottomRow = std::count_if(gameSave.Tiles.begin(), gameSave.Tiles.end(),
-                                   [](const TileSave& tile) { return tile.Y == 0; });
+                                   [](const core::TileSave& tile) { return tile.Y == 0; });
     if (bottomRow < MIN_BOTTOM_ROW_TILES) {
         return false;
     }
     const int rows = _board.height + _board.nextTilesHeight;
     std::vector<bool> occupied(static_cast<size_t>(std::max(0, _board.width * rows)), false);
-    for (const TileSave& tile : gameSave.Tiles) {
+    for (const core::TileSave& tile : gameSave.Tiles) {
         if (tile.X < 0 || tile.X >= _board.width || tile.Y < 0 || tile.Y >= rows ||
             tile.Number < 1 || tile.Number > MAX_NUMBER) {
             return false;

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/GameSave.h"
 #include "engine/Storage.h"
-#include "game/GameSave.h"
 
 namespace kolbrisk::game {
 
@@ -45,12 +45,12 @@ public:
 
     // Replaces the file with `gameSave`; false when it could not be written (the previous
     // save then stays as it was).
-    bool Save(const GameSave& gameSave);
+    bool Save(const core::GameSave& gameSave);
     // The saved game, or none: when there is no file, when it is empty (left in place), or
     // when it cannot be read or fails IsValid (then it is deleted).
-    std::optional<GameSave> Load();
+    std::optional<core::GameSave> Load();
     // Whether `gameSave` can come from a real game on this board.
-    bool IsValid(const GameSave& gameSave) const;
+    bool IsValid(const core::GameSave& gameSave) const;
     // Removes the file; true when it is gone (also when there was none).
     bool Delete();
 

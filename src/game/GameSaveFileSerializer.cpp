@@ -122,7 +122,7 @@ JsonGameSave ReadJsonGameSave(const Json& json) {
 
 }  // namespace
 
-std::string GameSaveFileSerializer::Serialize(const GameSave& gameSave) {
+std::string GameSaveFileSerializer::Serialize(const core::GameSave& gameSave) {
     JsonGameSave save{gameSave.Seed,
                       gameSave.RandomState,
                       gameSave.Score,
@@ -132,17 +132,17 @@ std::string GameSaveFileSerializer::Serialize(const GameSave& gameSave) {
                       {},
                       {}};
     save.ti.reserve(gameSave.Tiles.size());
-    for (const TileSave& tile : gameSave.Tiles) {
+    for (const core::TileSave& tile : gameSave.Tiles) {
         save.ti.push_back({tile.X, tile.Y, tile.Number});
     }
     save.td.reserve(gameSave.TurnsData.size());
-    for (const TurnData& turn : gameSave.TurnsData) {
+    for (const core::TurnData& turn : gameSave.TurnsData) {
         save.td.push_back({turn.Tile1Idx, turn.Tile2Idx, turn.Score});
     }
     return Json(save).dump();
 }
 
-std::optional<GameSave> GameSaveFileSerializer::Deserialize(std::string_view text) {
+std::optional<core::GameSave> GameSaveFileSerializer::Deserialize(std::string_view text) {
     Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (json.is_discarded()) {
         return std::nullopt;
@@ -153,7 +153,7 @@ std::optional<GameSave> GameSaveFileSerializer::Deserialize(std::string_view tex
     } catch (const Malformed&) {
         return std::nullopt;
     }
-    GameSave gameSave{save.se, save.rs, save.sc, save.ba, save.bp, save.ts, {}, {}};
+    core::GameSave gameSave{save.se, save.rs, save.sc, save.ba, save.bp, save.ts, {}, {}};
     gameSave.Tiles.reserve(save.ti.size());
     for (const JsonTileSave& tile : save.ti) {
         gameSave.Tiles.push_back({tile.x, tile.y, tile.n});

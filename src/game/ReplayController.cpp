@@ -14,7 +14,7 @@
 #include "game/BoardCaption.h"
 #include "game/ComboIndicator.h"
 #include "game/EventCaptions.h"
-#include "game/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 #include "rules/Grid.h"
 #include "rules/Tile.h"
 
@@ -173,7 +173,7 @@ void ReplayController::Draw() {
         }
     }
     if (scoreText) {
-        scoreText->text = NumberFormat::formatNumber(_core.Score());
+        scoreText->text = protocol::NumberFormat::formatNumber(_core.Score());
     }
     if (moveText) {
         std::string line = "MOVE ";

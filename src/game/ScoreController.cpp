@@ -12,7 +12,7 @@
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
 #include "game/ComboIndicator.h"
-#include "game/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 #include "rules/AnimationSpeed.h"
 #include "shell/PlayerStats.h"
 
@@ -22,7 +22,7 @@ namespace {
 
 void SetText(engine::Text* text, int value) {
     if (text) {
-        text->text = NumberFormat::formatNumber(value);
+        text->text = protocol::NumberFormat::formatNumber(value);
     }
 }
 

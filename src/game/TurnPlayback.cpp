@@ -15,17 +15,14 @@
 
 namespace kolbrisk::game {
 
-using core::TurnEvent;
-using core::TurnEventType;
-
 namespace {
-std::span<const core::EventTile> TilesOf(const core::TurnEvents& turn, const TurnEvent& e) {
+std::span<const core::EventTile> TilesOf(const core::TurnEvents& turn, const core::TurnEvent& e) {
     return std::span<const core::EventTile>(turn.tiles).subspan(e.first, e.count);
 }
 }  // namespace
 
-size_t TurnPlayback::RunEnd(const core::TurnEvents& turn, size_t k, TurnEventType a,
-                            TurnEventType b) {
+size_t TurnPlayback::RunEnd(const core::TurnEvents& turn, size_t k, core::TurnEventType a,
+                            core::TurnEventType b) {
     while (k < turn.events.size() && (turn.events[k].type == a || turn.events[k].type == b)) {
         ++k;
     }
@@ -34,49 +31,50 @@ size_t TurnPlayback::RunEnd(const core::TurnEvents& turn, size_t k, TurnEventTyp
 
 // Merges count from 0 again in each settled sequence, for the rising merge sound.
 engine::Routine TurnPlayback::Play(const core::TurnEvents& turn) {
-    const std::vector<TurnEvent>& events = turn.events;
-    const std::span<const TurnEvent> all(events);
+    const std::vector<core::TurnEvent>& events = turn.events;
+    const std::span<const core::TurnEvent> all(events);
     int order = 0;
     size_t k = 0;
     while (k < events.size()) {
-        const TurnEvent e = events[k];
+        const core::TurnEvent e = events[k];
         switch (e.type) {
-            case TurnEventType::Merge:
+            case core::TurnEventType::Merge:
                 co_await mergeController->MergeGroup(e, TilesOf(turn, e), order++);
                 ++k;
                 // The advance follows its merge with its removal right after it.
-                if (k + 1 < events.size() && events[k].type == TurnEventType::Advance) {
-                    const TurnEvent advance = events[k];
-                    const TurnEvent removal = events[k + 1];
+                if (k + 1 < events.size() && events[k].type == core::TurnEventType::Advance) {
+                    const core::TurnEvent advance = events[k];
+                    const core::TurnEvent removal = events[k + 1];
                     co_await advanceController->TileRaised(advance, removal,
                                                            TilesOf(turn, removal));
                     k += 2;
                 }
                 break;
-            case TurnEventType::Fall: {
-                const size_t end = RunEnd(turn, k, TurnEventType::Fall, TurnEventType::Fall);
+            case core::TurnEventType::Fall: {
+                const size_t end =
+                    RunEnd(turn, k, core::TurnEventType::Fall, core::TurnEventType::Fall);
                 co_await dropController->DropPlayableTiles(all.subspan(k, end - k));
                 k = end;
                 break;
             }
-            case TurnEventType::NextTileFall: {
+            case core::TurnEventType::NextTileFall: {
                 const size_t end =
-                    RunEnd(turn, k, TurnEventType::NextTileFall, TurnEventType::Lost);
+                    RunEnd(turn, k, core::TurnEventType::NextTileFall, core::TurnEventType::Lost);
                 co_await dropController->DropNextTiles(all.subspan(k, end - k));
                 k = end;
                 break;
             }
-            case TurnEventType::Blocked:
+            case core::TurnEventType::Blocked:
                 co_await dropController->DropAndBlockByBarrier(e.value);
                 ++k;
                 break;
-            case TurnEventType::ChecksUpdated:
+            case core::TurnEventType::ChecksUpdated:
                 barrierPoints->ChecksUpdated(e.value, e.number);
                 ++k;
                 break;
-            case TurnEventType::ScoreGain: {
-                const size_t end = RunEnd(turn, k + 1, TurnEventType::ComboPoints,
-                                          TurnEventType::BarrierRaised);
+            case core::TurnEventType::ScoreGain: {
+                const size_t end = RunEnd(turn, k + 1, core::TurnEventType::ComboPoints,
+                                          core::TurnEventType::BarrierRaised);
                 co_await scoreController->ApplyMergeScore(e, all.subspan(k + 1, end - k - 1));
                 order = 0;
                 k = end;
@@ -104,8 +102,8 @@ void TurnPlayback::ShowSettled(const core::GameCore& game, const core::TurnEvent
         tile->node().localScale = {1, 1, 1};
         tile->lost = game.Cells()[tile->X() + tile->Y() * grid->width].lost;
     }
-    for (const TurnEvent& e : turn.events) {
-        if (e.type == TurnEventType::NextTiles) {
+    for (const core::TurnEvent& e : turn.events) {
+        if (e.type == core::TurnEventType::NextTiles) {
             for (const core::EventTile& t : TilesOf(turn, e)) {
                 grid->RemoveTile(grid->FindTile(t.id));
             }

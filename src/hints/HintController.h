@@ -31,7 +31,6 @@ class RaisedTileDesignator;
 }  // namespace kolbrisk::core
 
 namespace kolbrisk::rules {
-using core::RaisedTileDesignator;
 class Grid;
 class MoveController;
 class Tile;
@@ -71,7 +70,7 @@ public:
     game::GameController* gameController = nullptr;
     game::TutorialController* tutorialController = nullptr;
     rules::Grid* grid = nullptr;
-    rules::RaisedTileDesignator* raisedTileDesignator = nullptr;
+    core::RaisedTileDesignator* raisedTileDesignator = nullptr;
     solver::SwapsFinder* swapsFinder = nullptr;
     // Shared with the tutorial, which never runs while a hint can be asked for.
     engine::Node* tileMarker1 = nullptr;

@@ -9,11 +9,9 @@
 
 namespace kolbrisk::rules {
 
-using core::TurnEvent;
-using core::TurnEventType;
 using engine::Ease;
 
-int DropController::RowsFallen(const TurnEvent& fall) const {
+int DropController::RowsFallen(const core::TurnEvent& fall) const {
     return fall.from / grid->width - fall.to / grid->width;
 }
 
@@ -47,11 +45,11 @@ void DropController::CancelFalls() {
     _falls.clear();
 }
 
-engine::Routine DropController::DropPlayableTiles(std::span<const TurnEvent> falls) {
+engine::Routine DropController::DropPlayableTiles(std::span<const core::TurnEvent> falls) {
     if (falls.empty()) {
         co_return;
     }
-    for (const TurnEvent& fall : falls) {
+    for (const core::TurnEvent& fall : falls) {
         if (Tile* tile = grid->FindTile(fall.tile)) {
             _falls.push_back(DropTileByDistance(*tile, RowsFallen(fall)));
         }
@@ -59,7 +57,7 @@ engine::Routine DropController::DropPlayableTiles(std::span<const TurnEvent> fal
     co_await WaitForFalls();
 }
 
-engine::Routine DropController::DropNextTiles(std::span<const TurnEvent> drops) {
+engine::Routine DropController::DropNextTiles(std::span<const core::TurnEvent> drops) {
     if (drops.empty()) {
         co_return;
     }
@@ -67,8 +65,8 @@ engine::Routine DropController::DropNextTiles(std::span<const TurnEvent> drops) 
         playDropTiles(0.15f);
     }
     Tile* last = nullptr;
-    for (const TurnEvent& drop : drops) {
-        if (drop.type == TurnEventType::Lost) {
+    for (const core::TurnEvent& drop : drops) {
+        if (drop.type == core::TurnEventType::Lost) {
             if (last) {
                 last->lost = true;
             }

@@ -98,7 +98,7 @@ void LinkWatchButton(scores::GameOverPanel& panel, GameScene& s, const GameServi
     game::GameController* controller = s.gameController;
     node->GetComponent<engine::Button>()->onClick = [gameEngine, controller] {
         ReplayInput input{controller->Seed(), {}};
-        for (const game::TurnData& turn : controller->TurnsData()) {
+        for (const core::TurnData& turn : controller->TurnsData()) {
             input.moves.emplace_back(turn.Tile1Idx, turn.Tile2Idx);
         }
         engine::World& world = gameEngine->world();

@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "ads/InterstitialAdDisplayer.h"
+#include "core/RaisedTileDesignator.h"
 #include "engine/Holder.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -13,24 +14,22 @@
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
 #include "game/ComboIndicator.h"
-#include "scenes/ScreenLook.h"
 #include "game/GameController.h"
 #include "game/ScoreController.h"
 #include "game/TurnPlayback.h"
+#include "protocol/IntegrityTag.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/DropController.h"
 #include "rules/Grid.h"
 #include "rules/MergeController.h"
 #include "rules/MoveController.h"
-#include "rules/RaisedTileDesignator.h"
 #include "rules/SpawnController.h"
 #include "scenes/GameSceneSolver.h"
 #include "scenes/GameScreen.h"
 #include "scenes/Replay.h"
 #include "scenes/ScoreClientListener.h"
-#include "scenes/StatisticsListener.h"
 #include "scenes/ScreenLook.h"
-#include "scores/IntegrityTag.h"
+#include "scenes/StatisticsListener.h"
 #include "scores/ScoreSender.h"
 #include "scores/ShareScoreClient.h"
 #include "shell/AudioController.h"
@@ -58,7 +57,7 @@ engine::Text& WorldText(engine::Node& parent, const char* name, engine::Vec3 at,
 void BuildRules(engine::Node& root, GameScene& s) {
     s.animationSpeed = &root.CreateChild("AnimationSpeed").AddComponent<rules::AnimationSpeed>();
     s.raisedTileDesignator = &root.CreateChild("RaisedTileDesignator")
-                                  .AddComponent<engine::Holder<rules::RaisedTileDesignator>>()
+                                  .AddComponent<engine::Holder<core::RaisedTileDesignator>>()
                                   .value;
     engine::Node& rules = root.CreateChild("Rules");
     s.spawnController = &rules.AddComponent<rules::SpawnController>();
@@ -122,7 +121,7 @@ void LinkIntegrityTag(GameScene& s) {
     listener.scoreSender = s.scoreSender;
     s.gameController->listeners.push_back(&listener);
     s.barrierPoints->onChecksUpdated = [sender = s.scoreSender](int checkScore, int checkMax) {
-        sender->random2 = scores::ComputeIntegrityTag(sender->random1, checkScore, checkMax);
+        sender->random2 = protocol::ComputeIntegrityTag(sender->random1, checkScore, checkMax);
     };
 }
 

@@ -2,7 +2,7 @@
 // value and the links between them. Tools and tests reach the parts through GameScene.
 #pragma once
 
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
 
 #include "engine/Component.h"
 #include "scenes/GameSettings.h"
@@ -100,7 +100,7 @@ GameServices AppServices();
 struct GameScene {
     rules::AnimationSpeed* animationSpeed = nullptr;
     rules::Grid* grid = nullptr;
-    rules::RaisedTileDesignator* raisedTileDesignator = nullptr;
+    core::RaisedTileDesignator* raisedTileDesignator = nullptr;
     rules::SpawnController* spawnController = nullptr;
     rules::DropController* dropController = nullptr;
     rules::MergeController* mergeController = nullptr;

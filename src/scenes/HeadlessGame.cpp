@@ -75,7 +75,7 @@ int64_t HeadlessGame::RandomState() const { return _scene->gameController->Core(
 
 std::string HeadlessGame::Board() const { return _scene->grid->GetTileArray().DumpAsString(); }
 
-const std::vector<game::TurnData>& HeadlessGame::Turns() const {
+const std::vector<core::TurnData>& HeadlessGame::Turns() const {
     return _scene->gameController->TurnsData();
 }
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/TurnData.h"
 #include "engine/headless/Harness.h"
-#include "game/TurnData.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameSettings.h"
 
@@ -44,7 +44,7 @@ public:
     int MaxNumber() const;
     int64_t RandomState() const;
     std::string Board() const;
-    const std::vector<game::TurnData>& Turns() const;
+    const std::vector<core::TurnData>& Turns() const;
 
     // Steps the clock, in real time while transfers are under way, until nothing waits to be
     // sent: a finished game's submission has had an answer or failed, and the statistics have

@@ -6,8 +6,8 @@
 #include "engine/Service.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "protocol/NumberFormat.h"
 #include "shell/GameEngine.h"
-#include "shell/NumberFormat.h"
 #include "shell/PlayerStats.h"
 
 namespace kolbrisk::scenes {
@@ -33,7 +33,7 @@ void MenuRecords::Refresh() {
     const int best =
         gameEngine && gameEngine->playerStats ? gameEngine->playerStats->GetBestScore() : 0;
     // A new player has no record yet: nothing to show.
-    Say(bestText, best > 0 ? "BEST " + shell::NumberFormat::formatNumber(best) : "");
+    Say(bestText, best > 0 ? "BEST " + protocol::NumberFormat::formatNumber(best) : "");
 
     // The same check the game makes before resuming, so the line never promises a save that
     // the game would throw away.
@@ -42,10 +42,11 @@ void MenuRecords::Refresh() {
         return;
     }
     game::GameSaveFileManager saves(world().storage(), board);
-    const std::optional<game::GameSave> saved = saves.Load();
-    Say(savedGameText, saved ? "Your game of " + shell::NumberFormat::formatNumber(saved->Score) +
-                                   " points is waiting"
-                             : "");
+    const std::optional<core::GameSave> saved = saves.Load();
+    Say(savedGameText, saved
+                           ? "Your game of " + protocol::NumberFormat::formatNumber(saved->Score) +
+                                 " points is waiting"
+                           : "");
 }
 
 }  // namespace kolbrisk::scenes

@@ -1,15 +1,15 @@
 #include "scenes/Replay.h"
 
 #include "core/GameCore.h"
-#include "engine/JsonReader.h"
-#include "game/GameSaveFileSerializer.h"
 #include "engine/Http.h"
+#include "engine/JsonReader.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/headless/Harness.h"
+#include "game/GameSaveFileSerializer.h"
+#include "protocol/IntegrityTag.h"
 #include "scenes/HeadlessGame.h"
 #include "scenes/OnlineFlush.h"
-#include "scores/IntegrityTag.h"
 #include "scores/ScoreSender.h"
 #include "shell/PlayerStats.h"
 #include "stats/StatsSender.h"
@@ -58,10 +58,10 @@ std::optional<ReplayInput> ReadReplayInput(std::string_view text, std::string& e
     if (doc->contains("moves")) {
         return ParseMoveList(*doc, error);
     }
-    if (std::optional<game::GameSave> save = game::GameSaveFileSerializer::Deserialize(text)) {
+    if (std::optional<core::GameSave> save = game::GameSaveFileSerializer::Deserialize(text)) {
         ReplayInput input;
         input.seed = save->Seed;
-        for (const game::TurnData& turn : save->TurnsData) {
+        for (const core::TurnData& turn : save->TurnsData) {
             input.moves.emplace_back(turn.Tile1Idx, turn.Tile2Idx);
         }
         return input;
@@ -166,7 +166,7 @@ ReplayOutcome ReplayOnline(const ReplayInput& input, const GameSettings& setting
     if (sender) {
         // The tag the combo-point row left after the game's last settled sequence.
         sender->random2 =
-            scores::ComputeIntegrityTag(sender->random1, game.CheckScore(), game.CheckMax());
+            protocol::ComputeIntegrityTag(sender->random1, game.CheckScore(), game.CheckMax());
         sender->SendScore(input.seed, game.Score(), game.MaxNumber(), game.Turns());
     }
     StepUntilSent(harness, &http, sender, statistics, 10);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreTurnRecord.h"
+#include "verify/CoreTurnRecord.h"
 #include "game/Barrier.h"
 #include "game/BarrierPoints.h"
 #include "game/GameController.h"
@@ -30,7 +30,7 @@ uint32_t HashSceneState(HeadlessGame& game) {
         }
     }
     const auto& turns = game.Turns();
-    core::StateSnapshot state;
+    verify::StateSnapshot state;
     state.cells = cells;
     state.score = s.scoreController->score;
     state.checkScore = c.CheckScore();
@@ -46,17 +46,17 @@ uint32_t HashSceneState(HeadlessGame& game) {
     state.gameOver = game.IsGameOver();
     state.turns = static_cast<int>(turns.size());
     state.lastTurnScore = turns.empty() ? 0 : turns.back().Score;
-    return core::HashState(state);
+    return verify::HashState(state);
 }
 
 bool ScreenShowsCore(HeadlessGame& game) {
-    return HashSceneState(game) == core::HashCoreState(game.scene().gameController->Core());
+    return HashSceneState(game) == verify::HashCoreState(game.scene().gameController->Core());
 }
 
 namespace {
 
 // What the turn's save holds, as GameController::SaveGame writes it (play time aside).
-game::GameSave SaveOf(HeadlessGame& game) {
+core::GameSave SaveOf(HeadlessGame& game) {
     return game.scene().gameController->Core().Save();
 }
 
@@ -73,7 +73,7 @@ uint32_t CheckedHash(HeadlessGame& game, RecordCoverage& seen) {
 // before it): the move input is free again, as on a freshly opened screen.
 uint32_t RestoreAndPlay(HeadlessGame& game, const std::string& saved, int i1, int i2,
                         RecordCoverage& seen) {
-    std::optional<game::GameSave> save = game::GameSaveFileSerializer::Deserialize(saved);
+    std::optional<core::GameSave> save = game::GameSaveFileSerializer::Deserialize(saved);
     GameScene& s = game.scene();
     if (!save || !s.gameController->SaveFileManager().IsValid(*save)) {
         return 0;  // the game does not save this turn
@@ -84,16 +84,16 @@ uint32_t RestoreAndPlay(HeadlessGame& game, const std::string& saved, int i1, in
     if (game.Play(i1, i2)) {
         return 0;
     }
-    return core::MixRestored(atStart, CheckedHash(game, seen));
+    return verify::MixRestored(atStart, CheckedHash(game, seen));
 }
 
 }  // namespace
 
-core::RecordedGame RecordThroughScene(uint8_t player, int32_t seed,
+verify::RecordedGame RecordThroughScene(uint8_t player, int32_t seed,
                                       const std::vector<std::pair<uint8_t, uint8_t>>& moves,
                                       const GameSettings& settings,
                                       RecordCoverage* coverage, bool fastAnimations) {
-    core::RecordedGame record{player, seed, moves, {}, {}};
+    verify::RecordedGame record{player, seed, moves, {}, {}};
     // One world at a time: the unbroken game first, keeping each turn's save, then the restores.
     HeadlessGame game(settings);
     shell::PrefsManager(game.harness().prefs).SetFastAnimations(fastAnimations);

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/StateHash.h"
-#include "core/TurnRecord.h"
+#include "verify/StateHash.h"
+#include "verify/TurnRecord.h"
 #include "scenes/GameSettings.h"
 
 namespace kolbrisk::scenes {
@@ -35,7 +35,7 @@ struct RecordCoverage {
 
 // Plays `moves` from `seed` and fills the game's fingerprints; stops at the first illegal move,
 // leaving the record short, which no comparison with a whole record passes.
-core::RecordedGame RecordThroughScene(uint8_t player, int32_t seed,
+verify::RecordedGame RecordThroughScene(uint8_t player, int32_t seed,
                                       const std::vector<std::pair<uint8_t, uint8_t>>& moves,
                                       const GameSettings& settings = {},
                                       RecordCoverage* coverage = nullptr,

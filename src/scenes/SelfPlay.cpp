@@ -5,11 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <numeric>
-
+#include <optional>
 #include <random>
 
 #include "core/GameCore.h"
-#include "engine/Log.h"
 #include "scenes/Replay.h"
 #include "solver/CoreBoard.h"
 #include "solver/PredictionCheck.h"
@@ -42,7 +41,8 @@ int SelfPlayReport::Mismatches(solver::MismatchCause cause) const {
 
 
 SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& settings) {
-    solver::Strategy::Create(options.strategy);  // an unknown strategy fails before any game
+    const core::CoreRules rules = CoreRulesOf(settings);
+    solver::Strategy::Create(options.strategy, rules.height);  // an unknown one fails first
     SelfPlayReport report;
     report.options = options;
     // The solver's own copy of the designator: its choices are the core's, its table its own.
@@ -51,7 +51,8 @@ SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& sett
     std::mt19937 seeds(static_cast<uint32_t>(
         std::chrono::system_clock::now().time_since_epoch().count()));
     int32_t seed = options.seed;
-    core::GameCore game(CoreRulesOf(settings));
+    core::GameCore game(rules);
+    solver::SolverBoard board;  // read anew every turn into the same storage
 
     const auto start = std::chrono::steady_clock::now();
     while (static_cast<int>(report.games.size()) < options.games) {
@@ -60,30 +61,25 @@ SelfPlayReport SelfPlay(const SelfPlayOptions& options, const GameSettings& sett
             options.randomSeed ? std::uniform_int_distribution<int32_t>(1, 2147483646)(seeds)
                                : seed;
         // A new game restarts the strategy's draws.
-        const std::unique_ptr<solver::Strategy> strategy = solver::Strategy::Create(options.strategy);
+        const std::unique_ptr<solver::Strategy> strategy =
+            solver::Strategy::Create(options.strategy, rules.height);
         game.NewGame(gameSeed);
         while (!game.IsGameOver()) {
-            const solver::SolverBoard board = solver::ReadBoard(game);
+            solver::ReadBoard(game, board);
             const solver::TurnState state = solver::ReadTurnState(game);
-            const solver::SwapResult swap = strategy->Pick(swapsFinder.Find(board, state));
+            // Valid until the next search, after this turn's check.
+            const solver::SwapResult& swap = strategy->Pick(swapsFinder.Find(board, state));
             const solver::BoardTile& tile1 = board.tiles[static_cast<size_t>(swap.Tile1)];
             const solver::BoardTile& tile2 = board.tiles[static_cast<size_t>(swap.Tile2)];
             const int cells = board.width;
-            const core::TurnEvents& turn =
-                game.Play(tile1.x + tile1.y * cells, tile2.x + tile2.y * cells);
+            game.Play(tile1.x + tile1.y * cells, tile2.x + tile2.y * cells);
             if (game.IsGameOver()) {
                 break;  // a game that ends checks no prediction
             }
-            const std::string actual =
-                solver::SolverGrid(solver::ReadBoard(game, solver::NewNextTiles(turn))).DumpAsString();
-            if (actual != swap.DumpedGrid) {
-                engine::Log("Turn " + std::to_string(game.Turn() - 1));
-                engine::Log("Wrong grid, should be:");
-                engine::Log(swap.DumpedGrid);
-                const solver::WrongPrediction wrong{game.Turn() - 1, swap.DumpedGrid, actual,
-                                                    board, state, swap.Tile1, swap.Tile2};
-                report.mismatches.push_back({static_cast<int>(report.games.size()) + 1, wrong,
-                                             solver::ExplainMismatch(designator, wrong)});
+            if (const std::optional<solver::WrongPrediction> wrong =
+                    solver::CheckPrediction(game, game.Turn() - 1, swap, board, state)) {
+                report.mismatches.push_back({static_cast<int>(report.games.size()) + 1, *wrong,
+                                             solver::ExplainMismatch(designator, *wrong)});
             }
         }
         const solver::SolveResult result{game.Score(), game.MaxNumber(), game.Turn()};

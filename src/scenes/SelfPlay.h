@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "game/TurnData.h"
+#include "core/TurnData.h"
 #include "scenes/GameSettings.h"
 #include "solver/PredictionCheck.h"
 #include "solver/SolveResults.h"
@@ -28,7 +28,7 @@ struct SelfPlayOptions {
 struct SelfPlayedGame {
     int32_t seed = 0;
     solver::SolveResult result;
-    std::vector<game::TurnData> moves;
+    std::vector<core::TurnData> moves;
     // The game could neither go on nor end. The core ends a game with no swap left, so no game
     // played on it is stuck; the field stays for the report's form.
     bool stuck = false;

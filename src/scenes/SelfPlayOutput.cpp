@@ -171,7 +171,7 @@ nlohmann::json SelfPlayJson(const SelfPlayReport& report) {
 
 nlohmann::json ReplayInputJson(const SelfPlayedGame& game) {
     nlohmann::json moves = nlohmann::json::array();
-    for (const game::TurnData& turn : game.moves) {
+    for (const core::TurnData& turn : game.moves) {
         moves.push_back({turn.Tile1Idx, turn.Tile2Idx});
     }
     return {{"seed", game.seed}, {"moves", moves}};

@@ -1,13 +1,13 @@
 #include "scores/ComparePanel.h"
 
 #include "engine/Text.h"
-#include "shell/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 
 namespace kolbrisk::scores {
 
-using shell::NumberFormat;
+using protocol::NumberFormat;
 
-void ComparePanel::ShowComparison(const GlobalRankComparison& comparison) {
+void ComparePanel::ShowComparison(const protocol::GlobalRankComparison& comparison) {
     higherPercent->text = NumberFormat::formatPercent(comparison.HigherThanPercent, true) + " %";
     higherCount->text = NumberFormat::formatNumber(comparison.HigherThan);
     lowerPercent->text = NumberFormat::formatPercent(comparison.LowerThanPercent, true) + " %";

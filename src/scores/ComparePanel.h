@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "scores/GlobalRank.h"
+#include "protocol/GlobalRank.h"
 
 namespace kolbrisk::engine {
 class Text;
@@ -21,7 +21,7 @@ public:
 
     // Percentages with one decimal, dropped when it is 0 ("87 %", "87.5 %"); counts in groups
     // of three digits ("1 234").
-    void ShowComparison(const GlobalRankComparison& comparison);
+    void ShowComparison(const protocol::GlobalRankComparison& comparison);
 };
 
 }  // namespace kolbrisk::scores

@@ -9,7 +9,7 @@
 
 namespace kolbrisk::scores {
 
-void DistributionPanel::ShowDistribution(const GlobalRankDistribution& values) {
+void DistributionPanel::ShowDistribution(const protocol::GlobalRankDistribution& values) {
     if (!distributionValuePrefab || !valuesRoot || columns < 1) {
         throw std::logic_error("Distribution panel needs a template, a root and columns");
     }

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/Component.h"
-#include "scores/GlobalRank.h"
+#include "protocol/GlobalRank.h"
 
 namespace kolbrisk::engine {
 class Node;
@@ -27,7 +27,7 @@ public:
     float baseHeight = 0;  // the panel's height without rows
 
     // Replaces the entries with one per value.
-    void ShowDistribution(const GlobalRankDistribution& values);
+    void ShowDistribution(const protocol::GlobalRankDistribution& values);
 };
 
 }  // namespace kolbrisk::scores

@@ -4,7 +4,7 @@
 
 namespace kolbrisk::scores {
 
-void DistributionValue::SetValue(const GlobalRankDistributionValue& value) {
+void DistributionValue::SetValue(const protocol::GlobalRankDistributionValue& value) {
     labelText->text = value.Label;
     valueText->text = value.Percent + " %";
 }

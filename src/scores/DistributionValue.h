@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "scores/GlobalRank.h"
+#include "protocol/GlobalRank.h"
 
 namespace kolbrisk::engine {
 class Text;
@@ -18,7 +18,7 @@ public:
     engine::Text* valueText = nullptr;
 
     // The label unchanged, the share followed by " %".
-    void SetValue(const GlobalRankDistributionValue& value);
+    void SetValue(const protocol::GlobalRankDistributionValue& value);
 };
 
 }  // namespace kolbrisk::scores

@@ -14,12 +14,12 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/GameController.h"
+#include "protocol/NumberFormat.h"
 #include "scores/GlobalStatsPanel.h"
 #include "scores/ScoreSender.h"
 #include "scores/ScoreSharer.h"
 #include "shell/AudioController.h"
 #include "shell/GameScoreManager.h"
-#include "shell/NumberFormat.h"
 
 namespace kolbrisk::scores {
 
@@ -87,8 +87,8 @@ void GameOverPanel::SlideSubPanels(float by, bool animated, const std::array<dou
 
 void GameOverPanel::SetScores(int score, int bestScore, int maxNumber) {
     _score = score;
-    scoreValue->text = shell::NumberFormat::formatNumber(score);
-    bestValue->text = shell::NumberFormat::formatNumber(bestScore);
+    scoreValue->text = protocol::NumberFormat::formatNumber(score);
+    bestValue->text = protocol::NumberFormat::formatNumber(bestScore);
     _gameScore = gameScoreManager ? gameScoreManager->NewGameScore(score, maxNumber)
                                   : shell::GameScore{{}, score, maxNumber};
     _gameScoreSaveTimeout = GAME_SCORE_SAVE_SECONDS;
@@ -118,12 +118,12 @@ void GameOverPanel::SetTitle(const std::string& text) {
     gameOverLabel->fontSize = longer ? *_titleFontSize * 0.68f : *_titleFontSize;
 }
 
-std::string GameOverPanel::DailyTitle(const DailyPosition& daily) {
+std::string GameOverPanel::DailyTitle(const protocol::DailyPosition& daily) {
     return "DAILY \u00b7 " + daily.Caption();
 }
 
 std::string GameOverPanel::ChallengeTitle(int score, int scoreToBeat) {
-    using shell::NumberFormat;
+    using protocol::NumberFormat;
     if (score > scoreToBeat) {
         return "BEATEN BY " + NumberFormat::formatNumber(score - scoreToBeat);
     }
@@ -231,7 +231,7 @@ void GameOverPanel::UpdateSendingLabel() {
 engine::Routine GameOverPanel::ShowGlobalRank() {
     _globalRank = scoreSender->globalRank;
     SetRankButtons(true);
-    const GlobalRank& rank = *_globalRank;
+    const protocol::GlobalRank& rank = *_globalRank;
     if (rank.Daily && gameOverLabel) {
         SetTitle(DailyTitle(*rank.Daily));
     }

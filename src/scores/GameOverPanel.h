@@ -16,7 +16,7 @@
 #include "engine/Tween.h"
 #include "game/GameOverView.h"
 #include "game/UsageEvent.h"
-#include "scores/GlobalRank.h"
+#include "protocol/GlobalRank.h"
 #include "shell/GameScore.h"
 
 namespace kolbrisk::engine {
@@ -97,13 +97,15 @@ public:
     static std::string PercentText(float value, float target);
     static constexpr const char* TITLE = "GAME OVER";
     // "DAILY · 12th of 340".
-    static std::string DailyTitle(const DailyPosition& daily);
+    static std::string DailyTitle(const protocol::DailyPosition& daily);
     // How a challenge game's score compares with the score that challenged it.
     static std::string ChallengeTitle(int score, int scoreToBeat);
 
     bool IsVisible() const { return _visible; }
     bool GameScoreSaved() const { return _gameScoreSaved; }
-    const std::shared_ptr<const GlobalRank>& ShownGlobalRank() const { return _globalRank; }
+    const std::shared_ptr<const protocol::GlobalRank>& ShownGlobalRank() const {
+        return _globalRank;
+    }
 
 private:
     // Shows `text` as the panel's title; a longer one (a day's place, a challenge's outcome)
@@ -126,7 +128,7 @@ private:
 
     shell::AudioController* _audioController = nullptr;
     bool _visible = false;
-    std::shared_ptr<const GlobalRank> _globalRank;
+    std::shared_ptr<const protocol::GlobalRank> _globalRank;
     int _score = 0;
     shell::GameScore _gameScore;
     float _gameScoreSaveTimeout = 0;

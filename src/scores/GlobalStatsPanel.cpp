@@ -9,11 +9,11 @@
 #include "engine/Service.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
+#include "protocol/NumberFormat.h"
 #include "scores/ComparePanel.h"
 #include "scores/DistributionPanel.h"
 #include "scores/PeriodButton.h"
 #include "shell/AudioController.h"
-#include "shell/NumberFormat.h"
 
 namespace kolbrisk::scores {
 
@@ -33,11 +33,11 @@ void GlobalStatsPanel::Awake() {
 }
 
 void GlobalStatsPanel::SetScore(int score, int maxNumber) {
-    scoreText->text = shell::NumberFormat::formatNumber(score);
-    numberText->text = shell::NumberFormat::formatNumber(maxNumber);
+    scoreText->text = protocol::NumberFormat::formatNumber(score);
+    numberText->text = protocol::NumberFormat::formatNumber(maxNumber);
 }
 
-void GlobalStatsPanel::Show(std::shared_ptr<const GlobalRank> globalRank) {
+void GlobalStatsPanel::Show(std::shared_ptr<const protocol::GlobalRank> globalRank) {
     if (!globalRank) {
         return;
     }
@@ -61,7 +61,7 @@ void GlobalStatsPanel::UpdateData() {
     if (!_globalRank) {
         return;
     }
-    const GlobalRank& rank = *_globalRank;
+    const protocol::GlobalRank& rank = *_globalRank;
     const bool day = _periodOption == 1;
     const bool week = _periodOption == 2;
     comparePanel->ShowComparison(day    ? rank.Comparison24h

@@ -9,7 +9,7 @@
 #include "engine/Math.h"
 #include "engine/Routine.h"
 #include "engine/Tween.h"
-#include "scores/GlobalRank.h"
+#include "protocol/GlobalRank.h"
 
 namespace kolbrisk::engine {
 class RectTransform;
@@ -50,13 +50,15 @@ public:
 
     void SetScore(int score, int maxNumber);
     // Shows the answer from its 24-hour period, sliding in.
-    void Show(std::shared_ptr<const GlobalRank> globalRank);
+    void Show(std::shared_ptr<const protocol::GlobalRank> globalRank);
     // 1 = 24 hours, 2 = 7 days, anything else 28 days.
     void SetPeriod(int period);
     void Close();
 
     int PeriodOption() const { return _periodOption; }
-    const std::shared_ptr<const GlobalRank>& ShownGlobalRank() const { return _globalRank; }
+    const std::shared_ptr<const protocol::GlobalRank>& ShownGlobalRank() const {
+        return _globalRank;
+    }
     // Closing has started and the panel is not yet hidden.
     bool Closing() const { return _closeRoutine.IsRunning(); }
 
@@ -68,7 +70,7 @@ private:
     shell::AudioController* _audioController = nullptr;
     ads::InterstitialAdDisplayer* _interstitialAdDisplayer = nullptr;  // none in headless tools
     engine::RectTransform* _rect = nullptr;
-    std::shared_ptr<const GlobalRank> _globalRank;
+    std::shared_ptr<const protocol::GlobalRank> _globalRank;
     int _periodOption = 1;
     // Where the anchors rest when the panel is in view; it waits one parent height above.
     engine::Vec2 _restAnchorMin;

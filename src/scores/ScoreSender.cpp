@@ -7,15 +7,15 @@
 #include <algorithm>
 
 #include "engine/World.h"
-#include "scores/GlobalRankSerializer.h"
-#include "scores/ScoresClientUtils.h"
+#include "protocol/GlobalRankSerializer.h"
+#include "protocol/ScoresClientUtils.h"
 
 namespace kolbrisk::scores {
 
 namespace {
 template <size_t N>
 std::array<uint8_t, N> RandomArray() {
-    std::vector<uint8_t> bytes = ScoresClientUtils::GetRandomBytes(N);
+    std::vector<uint8_t> bytes = protocol::ScoresClientUtils::GetRandomBytes(N);
     std::array<uint8_t, N> out{};
     std::copy(bytes.begin(), bytes.end(), out.begin());
     return out;
@@ -23,9 +23,9 @@ std::array<uint8_t, N> RandomArray() {
 
 // The global rank of a finished request; none for a failure, another status or a 200 that is no
 // rank (which leaves the panel nothing to show: retried).
-std::optional<GlobalRank> RankOf(const engine::HttpRequestHandle& request) {
+std::optional<protocol::GlobalRank> RankOf(const engine::HttpRequestHandle& request) {
     if (request && request->Failure() == engine::HttpFailure::None && request->Status() == 200) {
-        return GlobalRankSerializer::Deserialize(request->Text());
+        return protocol::GlobalRankSerializer::Deserialize(request->Text());
     }
     return std::nullopt;
 }
@@ -53,14 +53,14 @@ void ScoreSender::StartGame() {
         }
     }
     _currentPending = false;
-    random1 = RandomArray<ScoreSubmission::KEY_SIZE>();
-    random2 = RandomArray<ScoreSubmission::TAG_SIZE>();
+    random1 = RandomArray<protocol::ScoreSubmission::KEY_SIZE>();
+    random2 = RandomArray<protocol::ScoreSubmission::TAG_SIZE>();
     state = SendState::Idle;
     ++_submission;
 }
 
 void ScoreSender::StartNewTurn() {
-    random2 = RandomArray<ScoreSubmission::TAG_SIZE>();
+    random2 = RandomArray<protocol::ScoreSubmission::TAG_SIZE>();
 }
 
 void ScoreSender::SendScore(int32_t seed, int32_t score, int32_t maxNumber,
@@ -92,8 +92,8 @@ void ScoreSender::Update() {
     }
 }
 
-ScoreSubmission ScoreSender::Submission() const {
-    ScoreSubmission submission;
+protocol::ScoreSubmission ScoreSender::Submission() const {
+    protocol::ScoreSubmission submission;
     submission.random1 = random1;
     submission.random2 = random2;
     submission.gameNumber = gameNumber ? gameNumber() : 0;
@@ -145,7 +145,7 @@ engine::Routine ScoreSender::Send() {
         engine::WaitUntil answered{[request] { return request->IsDone(); }};
         co_await answered;
     }
-    std::optional<GlobalRank> rank = RankOf(request);
+    std::optional<protocol::GlobalRank> rank = RankOf(request);
     if (submission != _submission) {
         // Left while under way: an answered body needs no second sending.
         if (rank) {
@@ -161,7 +161,7 @@ engine::Routine ScoreSender::Send() {
     _pending->RemoveNewest();
     _currentPending = false;
     state = SendState::Finished;
-    globalRank = std::make_shared<const GlobalRank>(std::move(*rank));
+    globalRank = std::make_shared<const protocol::GlobalRank>(std::move(*rank));
 }
 
 engine::Routine ScoreSender::SendPending() {

@@ -18,16 +18,17 @@
 #include "core/TurnData.h"
 #include "engine/Component.h"
 #include "engine/Http.h"
-#include "scores/GlobalRank.h"
+#include "protocol/Endpoints.h"
+#include "protocol/GlobalRank.h"
+#include "protocol/ScoreSubmission.h"
 #include "scores/PendingScores.h"
-#include "scores/ScoreSubmission.h"
 #include "scores/SendState.h"
 
 namespace kolbrisk::scores {
 
 class ScoreSender : public engine::Component {
 public:
-    static constexpr const char* PATH = "/addscore/2/1";
+    static constexpr const char* PATH = protocol::ADD_SCORE_PATH.data();
     static constexpr float RETRY_SECONDS = 5;
 
     // Scene settings: the score service's base address (an https origin, no trailing "/"), the
@@ -36,11 +37,12 @@ public:
     double requestTimeoutSeconds = 5;
     std::function<int32_t()> gameNumber;
 
-    std::array<uint8_t, ScoreSubmission::KEY_SIZE> random1{};  // the masking key of this game
-    std::array<uint8_t, ScoreSubmission::TAG_SIZE> random2{};  // the integrity tag
+    std::array<uint8_t, protocol::ScoreSubmission::KEY_SIZE>
+        random1{};  // the masking key of this game
+    std::array<uint8_t, protocol::ScoreSubmission::TAG_SIZE> random2{};  // the integrity tag
     SendState state = SendState::Idle;
     // The answer to the last successful submission; kept across games until the next one.
-    std::shared_ptr<const GlobalRank> globalRank;
+    std::shared_ptr<const protocol::GlobalRank> globalRank;
     float retryTimeout = 0;  // seconds until the next attempt while `state` is Error
 
     void Awake() override;
@@ -59,7 +61,7 @@ private:
     engine::Routine Send();
     // The unsent games other than the current one, oldest first, until one goes unanswered.
     engine::Routine SendPending();
-    ScoreSubmission Submission() const;
+    protocol::ScoreSubmission Submission() const;
     engine::HttpRequestHandle Put(const std::vector<uint8_t>& body);
     // How many unsent games are older than the current one.
     size_t OlderPending() const;

@@ -7,14 +7,14 @@
 #include "engine/Node.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
+#include "protocol/NumberFormat.h"
 #include "scores/ShareDialog.h"
 #include "scores/ShareErrorDialog.h"
 #include "scores/ShareScoreClient.h"
-#include "shell/NumberFormat.h"
 
 namespace kolbrisk::scores {
 
-using shell::NumberFormat;
+using protocol::NumberFormat;
 
 void ScoreSharer::Share(const std::string& shareId, int score, float higherThanPercent24H) {
     if (!client || !dialog || !errorDialog) {

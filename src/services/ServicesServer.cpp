@@ -1,14 +1,13 @@
 #include "services/ServicesServer.h"
+#include "protocol/Endpoints.h"
 
 #include <httplib.h>
 #include <sys/socket.h>
 
 #include <chrono>
 
-#include "scores/ScoreSender.h"
-#include "services/ClientAddress.h"
-#include "services/WebPages.h"
-#include "shell/AboutPanel.h"
+#include "services/http/ClientAddress.h"
+#include "services/site/WebPages.h"
 
 namespace kolbrisk::services {
 
@@ -102,7 +101,8 @@ void ServicesServer::LogRefusal(const httplib::Request& request,
 
 void ServicesServer::Route() {
     httplib::Server& s = *_server;
-    s.Put(scores::ScoreSender::PATH, [this](const httplib::Request& req, httplib::Response& res) {
+    s.Put(std::string(protocol::ADD_SCORE_PATH), [this](const httplib::Request& req,
+                                                        httplib::Response& res) {
         const auto* bytes = reinterpret_cast<const uint8_t*>(req.body.data());
         WriteAnswer(res, _scores.Submit(std::span<const uint8_t>(bytes, req.body.size()),
                                         ClientShare(Client(req))));
@@ -119,7 +119,7 @@ void ServicesServer::Route() {
     s.Get(R"(/daily/([^/]+))", [this](const httplib::Request& req, httplib::Response& res) {
         WriteAnswer(res, _daily.Day(req.matches[1]));
     });
-    s.Get(std::string(shell::AboutPanel::POLICY_PATH),
+    s.Get(std::string(protocol::PRIVACY_POLICY_PATH),
           [](const httplib::Request&, httplib::Response& res) {
               WriteAnswer(res, {200, WebPages::PrivacyPolicyPage(), "text/html; charset=utf-8"});
           });

@@ -12,15 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "services/GuardedServer.h"
-#include "services/RefusalLog.h"
-#include "services/DailyService.h"
-#include "services/ScoreService.h"
-#include "services/ServiceClock.h"
-#include "services/ServiceMetrics.h"
-#include "services/ServiceStore.h"
-#include "services/StatsService.h"
-#include "services/WebPageFiles.h"
+#include "services/http/GuardedServer.h"
+#include "services/http/RefusalLog.h"
+#include "services/daily/DailyService.h"
+#include "services/check/ScoreService.h"
+#include "services/operations/ServiceClock.h"
+#include "services/operations/ServiceMetrics.h"
+#include "services/store/ServiceStore.h"
+#include "services/stats/StatsService.h"
+#include "services/site/WebPageFiles.h"
 
 namespace kolbrisk::services {
 

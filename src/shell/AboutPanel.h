@@ -10,6 +10,7 @@
 #include "engine/Component.h"
 #include "engine/Node.h"
 #include "engine/RectTransform.h"
+#include "protocol/Endpoints.h"
 #include "shell/HorizontalSlide.h"
 #include "shell/TextLinks.h"
 
@@ -23,7 +24,7 @@ namespace kolbrisk::shell {
 class AboutPanel : public engine::Component {
 public:
     static constexpr std::string_view PUBLISHER = "Harrow Quill";
-    static constexpr std::string_view POLICY_PATH = "/mobile_privacy_policy/kolbrisk";
+    static constexpr std::string_view POLICY_PATH = protocol::PRIVACY_POLICY_PATH;
     static constexpr std::string_view MAIL_SUBJECT = "Kolbrisk";
 
     // Scene values.

@@ -5,7 +5,7 @@
 #include "engine/JsonReader.h"
 #include "engine/Service.h"
 #include "engine/World.h"
-#include "shell/ShareId.h"
+#include "protocol/ShareId.h"
 
 namespace kolbrisk::shell {
 
@@ -16,7 +16,9 @@ ChallengeGame* ChallengeGame::Find() {
     return engine::FindService<ChallengeGame>(NODE_NAME);
 }
 
-bool ChallengeGame::IsShareId(std::string_view text) { return shell::IsShareId(text); }
+bool ChallengeGame::IsShareId(std::string_view text) {
+    return protocol::IsShareId(text);
+}
 
 std::optional<std::pair<int32_t, int>> ChallengeGame::FromAnswer(std::string_view body) {
     // The moves come along; they nest two deep inside the answer.
@@ -44,7 +46,7 @@ void ChallengeGame::Awake() {
         return;
     }
     // Only a share id of the site's own form goes into the address.
-    if (!IsShareId(_shareId) || _siteUrl.empty() || !world().http) {
+    if (!protocol::IsShareId(_shareId) || _siteUrl.empty() || !world().http) {
         _state = State::Failed;
         return;
     }

@@ -1,7 +1,7 @@
 #include "shell/DailyEntry.h"
 
 #include "engine/Text.h"
-#include "shell/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 
 namespace kolbrisk::shell {
 
@@ -18,8 +18,8 @@ std::string DailyEntry::Caption(DailyGame::State state, bool played, int lastSco
     if (!played) {
         return "Today's game: not played yet";
     }
-    return "Today " + NumberFormat::formatNumber(lastScore) + " \u00b7 best " +
-           NumberFormat::formatNumber(bestScore);
+    return "Today " + protocol::NumberFormat::formatNumber(lastScore) + " \u00b7 best " +
+           protocol::NumberFormat::formatNumber(bestScore);
 }
 
 void DailyEntry::Start() {

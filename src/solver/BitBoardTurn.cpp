@@ -49,7 +49,7 @@ bool BitBoardTurn::Fits(const SolverBoard& board) {
                                    int64_t{highest} - lowest <= MAX_NUMBER_RANGE);
 }
 
-BitBoardTurn::BitBoardTurn(rules::RaisedTileDesignator& raisedTileDesignator)
+BitBoardTurn::BitBoardTurn(core::RaisedTileDesignator& raisedTileDesignator)
     : _raisedTileDesignator(raisedTileDesignator) {}
 
 void BitBoardTurn::Build(const SolverBoard& board, const TurnState& state) {
@@ -119,7 +119,7 @@ int BitBoardTurn::BoardTileAt(int x, int y) const {
     return _tileAt[Bit(x, y)];
 }
 
-void BitBoardTurn::Simulate(rules::Cell cell1, rules::Cell cell2, SwapResult& result) {
+void BitBoardTurn::Simulate(core::Cell cell1, core::Cell cell2, SwapResult& result) {
     _board.occupied = _built.occupied;
     _board.next = _built.next;
     std::copy_n(_built.numbers.begin(), _columns * _rows, _board.numbers.begin());
@@ -157,6 +157,8 @@ void BitBoardTurn::Merge(SwapResult& result) {
     const bool barrierRaised =
         _multiplier >= 2 && _multiplier + _state.filledPoints >= _state.points;
     if (_state.barriers > 0 || barrierRaised) {
+        result.ComboMultiplier2 = 0;  // the drop is not played
+        result.Score2 = 0;
         Record(result);
         return;
     }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/Cell.h"
-#include "rules/RaisedTileDesignator.h"
+#include "core/Cell.h"
+#include "core/RaisedTileDesignator.h"
 #include "solver/SolverGrid.h"
 #include "solver/SwapResult.h"
 #include "solver/TurnState.h"
@@ -23,7 +23,7 @@ public:
     // spread over a range small enough to keep one mask per number.
     static bool Fits(const SolverBoard& board);
 
-    explicit BitBoardTurn(rules::RaisedTileDesignator& raisedTileDesignator);
+    explicit BitBoardTurn(core::RaisedTileDesignator& raisedTileDesignator);
 
     // Takes a board that Fits and the turn's values for the candidates that follow.
     void Build(const SolverBoard& board, const TurnState& state);
@@ -33,7 +33,7 @@ public:
 
     // Plays the turn after swapping the board tiles in two cells, from the built board, and
     // fills every field of `result` except the tiles.
-    void Simulate(rules::Cell cell1, rules::Cell cell2, SwapResult& result);
+    void Simulate(core::Cell cell1, core::Cell cell2, SwapResult& result);
 
 private:
     using Mask = uint64_t;
@@ -80,7 +80,7 @@ private:
     void Clear(Mask cells);
     void Dump(std::string& text);
 
-    rules::RaisedTileDesignator& _raisedTileDesignator;
+    core::RaisedTileDesignator& _raisedTileDesignator;
     TurnState _state;
     int _columns = 0;
     int _rows = 0;                      // board rows plus next-tile rows

@@ -2,27 +2,35 @@
 #include "solver/CoreBoard.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace kolbrisk::solver {
 
 SolverBoard ReadBoard(const core::GameCore& game, std::span<const int32_t> leaveOut) {
+    SolverBoard board;
+    ReadBoard(game, board, leaveOut);
+    return board;
+}
+
+void ReadBoard(const core::GameCore& game, SolverBoard& board, std::span<const int32_t> leaveOut) {
     const core::Board& cells = game.Cells();
-    std::vector<std::pair<int32_t, BoardTile>> tiles;
+    board.width = cells.width;
+    board.height = cells.height;
+    board.nextTilesHeight = cells.nextHeight;
+    board.tiles.clear();
     for (int i = 0; i < cells.Cells(); ++i) {
         const core::CoreTile& tile = cells[i];
         if (tile && std::find(leaveOut.begin(), leaveOut.end(), tile.id) == leaveOut.end()) {
-            tiles.push_back({tile.id, {cells.X(i), cells.Y(i), tile.number, tile.waiting}});
+            board.tiles.push_back({cells.X(i), cells.Y(i), tile.number, tile.waiting});
         }
     }
-    std::sort(tiles.begin(), tiles.end(),
-              [](const auto& a, const auto& b) { return a.first < b.first; });
-    SolverBoard board{cells.width, cells.height, cells.nextHeight, {}};
-    for (const auto& [id, tile] : tiles) {
-        board.tiles.push_back(tile);
-    }
-    return board;
+    // Every tile still stands in its cell, so its id is found there rather than kept in a list
+    // of its own; ids are unique, so the order is the same whichever sort makes it.
+    const auto id = [&cells](const BoardTile& tile) {
+        return cells[cells.Index(tile.x, tile.y)].id;
+    };
+    std::sort(board.tiles.begin(), board.tiles.end(),
+              [&id](const BoardTile& a, const BoardTile& b) { return id(a) < id(b); });
 }
 
 TurnState ReadTurnState(const core::GameCore& game) {

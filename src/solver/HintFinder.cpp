@@ -10,9 +10,9 @@ namespace kolbrisk::solver {
 
 std::optional<std::pair<rules::Tile*, rules::Tile*>> FindHint(SwapsFinder& swapsFinder,
                                                               const LiveGame& game, int strategy) {
-    const std::unique_ptr<Strategy> rule = Strategy::Create(strategy);
     const StatisticsOff statisticsOff(game.raisedTileDesignator);
     const SolverBoard board = ReadBoard(game.core);
+    const std::unique_ptr<Strategy> rule = Strategy::Create(strategy, board.height);
     const TurnState state = ReadTurnState(game.core);
     const std::span<const SwapResult> candidates = swapsFinder.Find(board, state);
     if (candidates.empty()) {

@@ -12,7 +12,6 @@ class RaisedTileDesignator;
 }  // namespace kolbrisk::core
 
 namespace kolbrisk::rules {
-using core::RaisedTileDesignator;
 class Grid;
 class Tile;
 }  // namespace kolbrisk::rules
@@ -26,7 +25,7 @@ class SwapsFinder;
 struct LiveGame {
     const rules::Grid& grid;
     const core::GameCore& core;
-    rules::RaisedTileDesignator& raisedTileDesignator;
+    core::RaisedTileDesignator& raisedTileDesignator;
 };
 
 // The tile to drag and the tile to drop it on, or none when the board has no swap. Call it at

@@ -50,10 +50,10 @@ std::span<const Group> MatchFinder::Find() {
     return GroupLines();
 }
 
-std::span<const Group> MatchFinder::FindAllThrough(std::span<const rules::Cell> cells) {
+std::span<const Group> MatchFinder::FindAllThrough(std::span<const core::Cell> cells) {
     SetWholeGrid();
     ClearLines();
-    for (rules::Cell cell : cells) {
+    for (core::Cell cell : cells) {
         AddLinesThrough(cell);
     }
     return GroupLines();
@@ -75,7 +75,7 @@ void MatchFinder::ClearLines() {
         _columnRuns.assign(cells, Run{});
         _lineCells.clear();
     }
-    for (rules::Cell c : _lineCells) {
+    for (core::Cell c : _lineCells) {
         _rowRuns[c.x + c.y * _solverGrid.Width] = Run{};
         _columnRuns[c.x + c.y * _solverGrid.Width] = Run{};
     }
@@ -120,7 +120,7 @@ void MatchFinder::AddColumnLine(int x, int from, int to) {
 
 // The longest runs of the cell's number through it, along its row and its column. Only used with
 // the whole grid as the window, so the walks index the cells directly and stop at the edges.
-void MatchFinder::AddLinesThrough(rules::Cell cell) {
+void MatchFinder::AddLinesThrough(core::Cell cell) {
     const int width = _solverGrid.Width;
     const int height = _solverGrid.Height;
     if (cell.x < 0 || cell.y < 0 || cell.x >= width || cell.y >= height) {
@@ -166,7 +166,7 @@ void MatchFinder::AddLinesThrough(rules::Cell cell) {
 // game's scan order: rows upwards, each from the left.
 std::span<const Group> MatchFinder::GroupLines() {
     // Insertion sort: a search meets a handful of line cells, mostly in order already.
-    auto before = [](rules::Cell a, rules::Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
+    auto before = [](core::Cell a, core::Cell b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
     for (size_t i = 1; i < _lineCells.size(); ++i) {
         for (size_t j = i; j > 0 && before(_lineCells[j], _lineCells[j - 1]); --j) {
             std::swap(_lineCells[j], _lineCells[j - 1]);
@@ -178,7 +178,7 @@ std::span<const Group> MatchFinder::GroupLines() {
     Run lastRowOnly;
     int lastRowOnlyY = -1;
     _columnOnlyFrom.assign(_solverGrid.Width, -1);
-    for (rules::Cell c : _lineCells) {
+    for (core::Cell c : _lineCells) {
         const int index = c.x + c.y * _solverGrid.Width;
         const Run row = _rowRuns[index];
         const Run column = _columnRuns[index];

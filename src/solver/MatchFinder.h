@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "rules/Cell.h"
+#include "core/Cell.h"
 #include "solver/SolverGrid.h"
 
 namespace kolbrisk::solver {
@@ -24,14 +24,14 @@ public:
     // The same groups as FindAll, found by looking only at the lines through the given cells;
     // exact whenever every line of three on the grid passes through one of them. A caller that
     // knows which cells changed since the last search passes those and GetLineCells().
-    std::span<const Group> FindAllThrough(std::span<const rules::Cell> cells);
+    std::span<const Group> FindAllThrough(std::span<const core::Cell> cells);
 
     // Searches the current window. The groups, lowest number first, stay valid until the next
     // search; their lists are reused then, so a search in steady state does not allocate.
     std::span<const Group> Find();
 
     // Every cell of a line of three met by the last search, in scan order.
-    std::span<const rules::Cell> GetLineCells() const { return _lineCells; }
+    std::span<const core::Cell> GetLineCells() const { return _lineCells; }
 
 private:
     // The extent of a line of three or more through a cell in one direction, inclusive.
@@ -46,7 +46,7 @@ private:
     int NumberAt(int x, int y) const;
     void AddRowLine(int y, int from, int to);
     void AddColumnLine(int x, int from, int to);
-    void AddLinesThrough(rules::Cell cell);
+    void AddLinesThrough(core::Cell cell);
     std::span<const Group> GroupLines();
     void FindGroup(int x, int y);
     bool IsDuplicate(const Group& group) const;
@@ -66,7 +66,7 @@ private:
     int _runsHeight = 0;
     std::vector<Run> _rowRuns;
     std::vector<Run> _columnRuns;
-    std::vector<rules::Cell> _lineCells;
+    std::vector<core::Cell> _lineCells;
     std::vector<int> _columnOnlyFrom;  // per column, the column line whose group was found last
     // The first _count lists are the found groups; the rest are spare lists kept for reuse.
     std::vector<Group> _groups;

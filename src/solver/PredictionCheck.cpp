@@ -2,12 +2,28 @@
 // with the left-out parts of the turn, one and both, until one gives the real board.
 #include "solver/PredictionCheck.h"
 
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
+#include "engine/Log.h"
+#include "solver/CoreBoard.h"
 #include "solver/SwapsFinder.h"
 
 namespace kolbrisk::solver {
 
-MismatchCause ExplainMismatch(rules::RaisedTileDesignator& raisedTileDesignator,
+std::optional<WrongPrediction> CheckPrediction(const core::GameCore& game, int turn,
+                                               const SwapResult& swap, const SolverBoard& board,
+                                               const TurnState& state) {
+    const std::string actual =
+        SolverGrid(ReadBoard(game, NewNextTiles(game.LastTurn()))).DumpAsString();
+    if (actual == swap.DumpedGrid) {
+        return std::nullopt;
+    }
+    engine::Log("Turn " + std::to_string(turn));
+    engine::Log("Wrong grid, should be:");
+    engine::Log(swap.DumpedGrid);
+    return WrongPrediction{turn, swap.DumpedGrid, actual, board, state, swap.Tile1, swap.Tile2};
+}
+
+MismatchCause ExplainMismatch(core::RaisedTileDesignator& raisedTileDesignator,
                               const WrongPrediction& wrong) {
     SwapsFinder finder(raisedTileDesignator);
     const auto play = [&](Modelling modelling) {

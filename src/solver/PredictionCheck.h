@@ -3,11 +3,14 @@
 // each modelled as the game plays it, and the one that gives the real board explains it.
 #pragma once
 
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
 
+#include <optional>
 #include <string>
 
+#include "core/GameCore.h"
 #include "solver/SolverGrid.h"
+#include "solver/SwapResult.h"
 #include "solver/TurnState.h"
 
 namespace kolbrisk::rules {
@@ -36,7 +39,15 @@ enum class MismatchCause {
     Fault,
 };
 
-MismatchCause ExplainMismatch(rules::RaisedTileDesignator& raisedTileDesignator,
+// Compares the prediction of `swap`, chosen on `board` and `state`, with the game's board as the
+// move left it, before the turn's new next tiles appeared. A wrong one is logged ("Turn N", "Wrong
+// grid, should be:" and the predicted board) and returned for explaining; `turn` is the number
+// the caller gives the turn.
+std::optional<WrongPrediction> CheckPrediction(const core::GameCore& game, int turn,
+                                               const SwapResult& swap, const SolverBoard& board,
+                                               const TurnState& state);
+
+MismatchCause ExplainMismatch(core::RaisedTileDesignator& raisedTileDesignator,
                               const WrongPrediction& wrong);
 
 // A short name for reports.

@@ -5,14 +5,15 @@
 #include <chrono>
 #include <string>
 
+#include "core/RaisedTileDesignator.h"
 #include "engine/DevPause.h"
 #include "engine/Log.h"
 #include "game/GameController.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
-#include "rules/RaisedTileDesignator.h"
 #include "solver/CoreBoard.h"
+#include "solver/PredictionCheck.h"
 #include "solver/StatisticsOff.h"
 #include "solver/SwapsFinder.h"
 
@@ -45,13 +46,14 @@ void Solver::SetAnimationSpeed(float speed) {
     }
 }
 
-void Solver::GameStarted(const core::GameCore&) {
+void Solver::GameStarted(const core::GameCore& game) {
     if (!solverEnabled) {
         return;
     }
     SetAnimationSpeed(animationSpeedup);
     _swap.reset();
-    _strategy = Strategy::Create(strategy);  // a new game restarts the strategy's draws
+    // A new game restarts the strategy's draws.
+    _strategy = Strategy::Create(strategy, game.Rules().height);
 }
 
 void Solver::TurnCancelled() {
@@ -112,7 +114,7 @@ engine::Routine Solver::TurnRoutine() {
 void Solver::ChooseSwap() {
     const StatisticsOff statisticsOff(*raisedTileDesignator);
     const core::GameCore& game = gameController->Core();
-    _board = ReadBoard(game);
+    ReadBoard(game, _board);
     _state = ReadTurnState(game);
     _swap = PickSwapResult(swapsFinder->Find(_board, _state));
     const BoardTile& tile1 = _board.tiles[_swap->Tile1];
@@ -128,16 +130,10 @@ void Solver::CompareGrid(const core::GameCore& game) {
     if (!_swap) {
         return;
     }
-    const std::string actual =
-        SolverGrid(ReadBoard(game, NewNextTiles(game.LastTurn()))).DumpAsString();
-    const int turn = game.Turn();
-    if (actual != _swap->DumpedGrid) {
-        engine::Log("Turn " + std::to_string(turn));
-        engine::Log("Wrong grid, should be:");
-        engine::Log(_swap->DumpedGrid);
+    if (const std::optional<WrongPrediction> wrong =
+            CheckPrediction(game, game.Turn(), *_swap, _board, _state)) {
         if (onWrongPrediction) {
-            onWrongPrediction({turn, _swap->DumpedGrid, actual, _board, _state,
-                               _swap->Tile1, _swap->Tile2});
+            onWrongPrediction(*wrong);
         }
         engine::RequestDevPause();
     }

@@ -5,7 +5,7 @@
 // Switched off (as for players) every hook returns at once.
 #pragma once
 
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,7 +53,7 @@ public:
     SwapsFinder* swapsFinder = nullptr;
     game::GameController* gameController = nullptr;
     rules::MoveController* moveController = nullptr;
-    rules::RaisedTileDesignator* raisedTileDesignator = nullptr;
+    core::RaisedTileDesignator* raisedTileDesignator = nullptr;
     rules::AnimationSpeed* animationSpeed = nullptr;
 
     // Told of each recorded result, before the next game starts; and of each wrong prediction.

@@ -7,17 +7,23 @@
 
 namespace kolbrisk::solver {
 
-SolverGrid::SolverGrid(const SolverBoard& board)
-    : Width(board.width), Height(board.height + board.nextTilesHeight) {
+SolverGrid::SolverGrid(const SolverBoard& board) {
+    Build(board);
+}
+
+void SolverGrid::Build(const SolverBoard& board) {
+    Width = board.width;
+    Height = board.height + board.nextTilesHeight;
+    _tiles.clear();
     _tiles.reserve(board.tiles.size());
     for (size_t i = 0; i < board.tiles.size(); ++i) {
         _tiles.emplace_back(static_cast<int>(i), board.tiles[i]);
     }
-    _tileGrid.resize(static_cast<size_t>(Width) * Height);
+    _tileGrid.assign(static_cast<size_t>(Width) * Height, nullptr);
     for (SolverTile& tile : _tiles) {
         Set(tile.position.x, tile.position.y, &tile);
     }
-    _builtTileGrid = _tileGrid;
+    _builtTileGrid.assign(_tileGrid.begin(), _tileGrid.end());
 }
 
 void SolverGrid::Reset() {
@@ -94,12 +100,17 @@ int SolverGrid::GetPlayableTilesCount() const {
 
 std::vector<SolverTile*> SolverGrid::GetAll() {
     std::vector<SolverTile*> all;
+    GetAll(all);
+    return all;
+}
+
+void SolverGrid::GetAll(std::vector<SolverTile*>& all) {
+    all.clear();
     for (SolverTile* tile : _tileGrid) {
         if (tile != nullptr) {
             all.push_back(tile);
         }
     }
-    return all;
 }
 
 std::string SolverGrid::DumpAsString() const {

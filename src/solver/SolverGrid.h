@@ -30,6 +30,10 @@ public:
     SolverGrid(SolverGrid&&) = default;
     SolverGrid& operator=(SolverGrid&&) = default;
 
+    // Builds the grid anew from `board` in the storage it has, so a grid rebuilt for every
+    // search allocates only while boards still grow.
+    void Build(const SolverBoard& board);
+
     // Restores every tile, removed ones included, and the cells to the board of construction.
     void Reset();
 
@@ -68,6 +72,7 @@ public:
 
     // Every tile in the grid in cell order: row 0 left to right, then upwards.
     std::vector<SolverTile*> GetAll();
+    void GetAll(std::vector<SolverTile*>& all);
 
     // One line per row from the top, "." for an empty cell, numbers run together; for comparing
     // two dumps made the same way, never for parsing.

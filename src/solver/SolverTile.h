@@ -2,7 +2,7 @@
 // was built with, and which live tile it stands for.
 #pragma once
 
-#include "rules/Cell.h"
+#include "core/Cell.h"
 
 namespace kolbrisk::solver {
 
@@ -30,11 +30,11 @@ public:
     int Tile;  // the live tile this copy stands for; a simulation never changes it
     int number;
     bool nextTile;
-    rules::Cell position;
+    core::Cell position;
 
 private:
     int _numberCpy;
-    rules::Cell _positionCpy;
+    core::Cell _positionCpy;
     bool _nextTileCpy;
 };
 

@@ -3,13 +3,13 @@
 // search throws.
 #pragma once
 
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
 
 namespace kolbrisk::solver {
 
 class StatisticsOff {
 public:
-    explicit StatisticsOff(rules::RaisedTileDesignator& designator)
+    explicit StatisticsOff(core::RaisedTileDesignator& designator)
         : _designator(designator), _counting(designator.countStats) {
         _designator.countStats = false;
     }
@@ -18,7 +18,7 @@ public:
     StatisticsOff& operator=(const StatisticsOff&) = delete;
 
 private:
-    rules::RaisedTileDesignator& _designator;
+    core::RaisedTileDesignator& _designator;
     bool _counting;
 };
 

@@ -13,14 +13,14 @@
 
 namespace kolbrisk::solver {
 
-std::unique_ptr<Strategy> Strategy::Create(int number) {
+std::unique_ptr<Strategy> Strategy::Create(int number, int boardHeight) {
     switch (number) {
         case 1:
             return std::make_unique<Strategy1>();
         case 2:
             return std::make_unique<Strategy2>();
         case 3:
-            return std::make_unique<Strategy3>();
+            return std::make_unique<Strategy3>(boardHeight);
         case 4:
             return std::make_unique<Strategy4>();
         case 5:

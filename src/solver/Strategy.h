@@ -16,8 +16,9 @@ class Strategy {
 public:
     virtual ~Strategy() = default;
 
-    // Strategy 1 to 7; any other number throws "Unknown strategy".
-    static std::unique_ptr<Strategy> Create(int number);
+    // Strategy 1 to 7 for a board of `boardHeight` rows (next-tile rows not counted); any other
+    // number throws "Unknown strategy".
+    static std::unique_ptr<Strategy> Create(int number, int boardHeight);
 
     // Folds the rule over the list; a list of one is returned without a draw. Throws on an empty
     // list.

@@ -1,20 +1,14 @@
-// Strategy 3: the top board row of the 7-row board is row 6.
+// Strategy 3: a board reaching its top row is set aside before strategy 2 compares.
 #include "solver/Strategy3.h"
 
 namespace kolbrisk::solver {
 
-namespace {
-
-constexpr int TOP_ROW = 6;
-
-}  // namespace
-
 const SwapResult& Strategy3::Pick(const SwapResult& r1, const SwapResult& r2) {
     // Exactly the top row: a result already above it (a lost tile) is not set aside here.
-    if (r1.MaxHeight == TOP_ROW && r2.MaxHeight <= TOP_ROW - 1) {
+    if (r1.MaxHeight == _topRow && r2.MaxHeight <= _topRow - 1) {
         return r2;
     }
-    if (r2.MaxHeight == TOP_ROW && r1.MaxHeight <= TOP_ROW - 1) {
+    if (r2.MaxHeight == _topRow && r1.MaxHeight <= _topRow - 1) {
         return r1;
     }
     return Strategy2::Pick(r1, r2);

@@ -16,7 +16,7 @@ namespace kolbrisk::solver {
 
 namespace {
 
-void AppendCell(std::string& text, rules::Cell cell) {
+void AppendCell(std::string& text, core::Cell cell) {
     text += '(';
     text += std::to_string(cell.x);
     text += ", ";
@@ -26,7 +26,7 @@ void AppendCell(std::string& text, rules::Cell cell) {
 
 }  // namespace
 
-SwapsFinder::SwapsFinder(rules::RaisedTileDesignator& raisedTileDesignator)
+SwapsFinder::SwapsFinder(core::RaisedTileDesignator& raisedTileDesignator)
     : _raisedTileDesignator(raisedTileDesignator) {}
 
 // The bitboard plays the same turn; the solver grid serves what it does not do: the merge log,
@@ -58,8 +58,10 @@ void SwapsFinder::FindOnBitBoard(const SolverBoard& board, const TurnState& stat
     _bitBoard.Build(board, state);
     const int width = board.width;
     const int rows = board.height + board.nextTilesHeight;
-    std::vector<int> inRow(rows, 0);
-    std::vector<int> inColumn(width, 0);
+    std::vector<int>& inRow = _inRow;
+    std::vector<int>& inColumn = _inColumn;
+    inRow.assign(static_cast<size_t>(rows), 0);
+    inColumn.assign(static_cast<size_t>(width), 0);
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < width; ++x) {
             const int tile = _bitBoard.BoardTileAt(x, y) >= 0 ? 1 : 0;
@@ -77,7 +79,7 @@ void SwapsFinder::FindOnBitBoard(const SolverBoard& board, const TurnState& stat
     }
     _swapResults.reserve(_resultCount + candidates);
     // Both tiles in cell order: rows upwards, each from the left.
-    auto trySwap = [&](rules::Cell cell1, int tile1, rules::Cell cell2) {
+    auto trySwap = [&](core::Cell cell1, int tile1, core::Cell cell2) {
         const int tile2 = _bitBoard.BoardTileAt(cell2.x, cell2.y);
         if (tile2 >= 0 && tile2 != tile1) {
             _bitBoard.Simulate(cell1, cell2, NextResult(tile1, tile2));
@@ -104,17 +106,17 @@ void SwapsFinder::FindOnBitBoard(const SolverBoard& board, const TurnState& stat
 
 void SwapsFinder::Prepare(const SolverBoard& board, const TurnState& state) {
     _state = state;
-    _solverGrid = SolverGrid(board);
+    _solverGrid.Build(board);
     _matchFinder.FindAll();
-    std::span<const rules::Cell> initialLines = _matchFinder.GetLineCells();
+    std::span<const core::Cell> initialLines = _matchFinder.GetLineCells();
     _initialLineCells.assign(initialLines.begin(), initialLines.end());
     _initialLowestEmpty.resize(_solverGrid.Width);
     for (int x = 0; x < _solverGrid.Width; ++x) {
         _initialLowestEmpty[x] = LowestEmpty(x, 0);
     }
-    const std::vector<SolverTile*> all = _solverGrid.GetAll();
+    _solverGrid.GetAll(_allTiles);
     _nextTiles.clear();
-    std::copy_if(all.begin(), all.end(), std::back_inserter(_nextTiles),
+    std::copy_if(_allTiles.begin(), _allTiles.end(), std::back_inserter(_nextTiles),
                  [](const SolverTile* tile) { return tile->nextTile; });
 }
 
@@ -130,7 +132,7 @@ std::span<const SwapResult> SwapsFinder::Find(const SolverBoard& board, const Tu
 
 void SwapsFinder::FindOnSolverGrid(const SolverBoard& board, const TurnState& state) {
     Prepare(board, state);
-    const std::vector<SolverTile*> all = _solverGrid.GetAll();
+    const std::vector<SolverTile*>& all = _allTiles;
     auto isCandidate = [](const SolverTile* tile1, const SolverTile* tile2) {
         return !tile1->nextTile && !tile2->nextTile && tile1 != tile2 &&
                (tile1->position.x == tile2->position.x || tile1->position.y == tile2->position.y);
@@ -156,7 +158,7 @@ SwapResult SwapsFinder::Simulate(const SolverBoard& board, const TurnState& stat
     Prepare(board, state);
     SolverTile* solverTile1 = nullptr;
     SolverTile* solverTile2 = nullptr;
-    for (SolverTile* tile : _solverGrid.GetAll()) {
+    for (SolverTile* tile : _allTiles) {
         solverTile1 = tile->Tile == tile1 ? tile : solverTile1;
         solverTile2 = tile->Tile == tile2 ? tile : solverTile2;
     }
@@ -197,6 +199,8 @@ void SwapsFinder::Merge(SwapResult& result) {
     // fill m combo points and a full row raises a barrier.
     bool barrierRaised = _multiplier >= 2 && _multiplier + _state.filledPoints >= _state.points;
     if (_state.barriers > 0 || barrierRaised) {
+        result.ComboMultiplier2 = 0;  // the drop is not played
+        result.Score2 = 0;
         Record(result);  // the next tiles still wait and are not counted
         return;
     }
@@ -253,7 +257,7 @@ void SwapsFinder::MergeAllGroups() {
 }
 
 void SwapsFinder::SeedWithLastLines() {
-    std::span<const rules::Cell> lines = _matchFinder.GetLineCells();
+    std::span<const core::Cell> lines = _matchFinder.GetLineCells();
     _seeds.assign(lines.begin(), lines.end());
 }
 
@@ -298,7 +302,7 @@ SolverTile& SwapsFinder::GetRaisedTile(const Group& tiles) {
     for (const SolverTile* tile : _droppedTiles) {
         _droppedCells.push_back(tile->position);
     }
-    rules::Cell cell = _raisedTileDesignator.Designate(_groupCells, _preferredCells, _droppedCells);
+    core::Cell cell = _raisedTileDesignator.Designate(_groupCells, _preferredCells, _droppedCells);
     for (SolverTile* tile : tiles) {
         if (tile->position == cell) {
             return *tile;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/Cell.h"
-#include "rules/RaisedTileDesignator.h"
+#include "core/Cell.h"
+#include "core/RaisedTileDesignator.h"
 #include "solver/BitBoardTurn.h"
 #include "solver/MatchFinder.h"
 #include "solver/SolverGrid.h"
@@ -31,7 +31,7 @@ struct Modelling {
 class SwapsFinder {
 public:
     // Raised tiles are chosen by the game's own designator, so the solver predicts its choices.
-    explicit SwapsFinder(rules::RaisedTileDesignator& raisedTileDesignator);
+    explicit SwapsFinder(core::RaisedTileDesignator& raisedTileDesignator);
 
     SwapsFinder(const SwapsFinder&) = delete;
     SwapsFinder& operator=(const SwapsFinder&) = delete;
@@ -77,7 +77,7 @@ private:
     void LogMerge(const Group& tiles, const SolverTile& raised) const;
     void SeedWithLastLines();
 
-    rules::RaisedTileDesignator& _raisedTileDesignator;
+    core::RaisedTileDesignator& _raisedTileDesignator;
     TurnState _state;
     // The results: the first _resultCount are the latest search's, the rest keep their storage.
     std::vector<SwapResult> _swapResults;
@@ -103,12 +103,16 @@ private:
     // Every line of three on the grid passes through one of these cells: the cells changed since
     // the last search and the lines that search met. Searching only there gives the same groups
     // as searching the whole grid, at a fraction of the cost.
-    std::vector<rules::Cell> _seeds;
-    std::vector<rules::Cell> _initialLineCells;  // lines of the board before any swap
+    std::vector<core::Cell> _seeds;
+    std::vector<core::Cell> _initialLineCells;  // lines of the board before any swap
     // Per column, the lowest empty row (the height when full): nothing below it can fall.
     std::vector<int> _lowestEmpty;
     std::vector<int> _initialLowestEmpty;
+    std::vector<SolverTile*> _allTiles;   // the built board's tiles in cell order
     std::vector<SolverTile*> _nextTiles;  // the built board's waiting next tiles
+    // Board tiles per row and per column of the bitboard search, to size the result list.
+    std::vector<int> _inRow;
+    std::vector<int> _inColumn;
 
     // The latest drop's fallen tiles with the rows they fell from, to be put in sweep order.
     struct Fall {
@@ -119,9 +123,9 @@ private:
     std::string _dump;  // reused for every candidate's dump
 
     // Cell lists handed to the designator, kept between merges so that merging does not allocate.
-    std::vector<rules::Cell> _groupCells;
-    std::vector<rules::Cell> _preferredCells;
-    std::vector<rules::Cell> _droppedCells;
+    std::vector<core::Cell> _groupCells;
+    std::vector<core::Cell> _preferredCells;
+    std::vector<core::Cell> _droppedCells;
 };
 
 }  // namespace kolbrisk::solver

@@ -104,9 +104,9 @@ std::string Tester::BottomRows(size_t count) const {
     return dump.substr(from);
 }
 
-engine::Routine Tester::PlaySwap(rules::Cell cell1, rules::Cell cell2) {
+engine::Routine Tester::PlaySwap(core::Cell cell1, core::Cell cell2) {
     co_await engine::WaitForSeconds{0.5};
-    const auto at = [](rules::Cell c) {
+    const auto at = [](core::Cell c) {
         return engine::Vec2{static_cast<float>(c.x), static_cast<float>(c.y)};
     };
     moveController->Swap(grid->GetTile(at(cell1)), grid->GetTile(at(cell2)),

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Cell.h"
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "rules/Cell.h"
 
 namespace kolbrisk::rules {
 class AnimationSpeed;
@@ -28,8 +28,8 @@ public:
     // Rows are top first, one character per cell: "." for empty, a digit for a number.
     struct Case {
         std::vector<std::string> initialRows;
-        rules::Cell tile1;  // the dragged tile's cell
-        rules::Cell tile2;
+        core::Cell tile1;  // the dragged tile's cell
+        core::Cell tile2;
         std::vector<std::string> expectedRows;
     };
 
@@ -57,7 +57,7 @@ public:
 private:
     void Lay(const std::vector<std::string>& rows);
     std::string BottomRows(size_t count) const;
-    engine::Routine PlaySwap(rules::Cell tile1, rules::Cell tile2);
+    engine::Routine PlaySwap(core::Cell tile1, core::Cell tile2);
     engine::Routine StartNextGame();
 
     int _game = 0;

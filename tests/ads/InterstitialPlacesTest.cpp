@@ -19,9 +19,9 @@
 #include "game/SceneController.h"
 #include "game/TutorialController.h"
 #include "game/WaitIndicator.h"
+#include "protocol/GlobalRank.h"
 #include "rules/Grid.h"
 #include "scores/GameOverPanel.h"
-#include "scores/GlobalRank.h"
 #include "scores/GlobalStatsPanel.h"
 #include "shell/GameEngine.h"
 #include "shell/Gdpr.h"
@@ -164,9 +164,9 @@ TEST_F(PlacesTest, RestartAfterGameOverShowsAnAdvertThenStartsANewGame) {
 TEST_F(PlacesTest, ClosingTheStatisticsPanelShowsAnAdvertThenSwitchesThePanelOff) {
     Prepare(1, true);
     f.Show();
-    scores::GlobalRank rank;
+    protocol::GlobalRank rank;
     rank.ShareId = "s1";
-    f.GameOverWithAnswer(std::make_shared<const scores::GlobalRank>(rank));
+    f.GameOverWithAnswer(std::make_shared<const protocol::GlobalRank>(rank));
     f.Tap(*f.s->gameOverPanel->globalRankingsButton);
     f.root.StepSeconds(1.1);
     scores::GlobalStatsPanel& panel = *f.s->globalStatsPanel;

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CoreTurnRecord.h"
+#include "verify/CoreTurnRecord.h"
 
-namespace kolbrisk::core {
+namespace kolbrisk::verify {
 namespace {
 
 TEST(CoreTurnRecordTest, CorePlaysEveryRecordedGameTurnForTurn) {
@@ -26,4 +26,4 @@ TEST(CoreTurnRecordTest, CorePlaysEveryRecordedGameTurnForTurn) {
 }
 
 }  // namespace
-}  // namespace kolbrisk::core
+}  // namespace kolbrisk::verify

@@ -10,18 +10,18 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/CoreTurnRecord.h"
+#include "verify/CoreTurnRecord.h"
 #include "support/CountingAllocator.h"
 
 namespace kolbrisk::core {
 namespace {
 
-std::vector<RecordedGame> Record() {
+std::vector<verify::RecordedGame> Record() {
     std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
                        std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    return ReadTurnRecord(bytes.str()).value_or(std::vector<RecordedGame>{});
+    return verify::ReadTurnRecord(bytes.str()).value_or(std::vector<verify::RecordedGame>{});
 }
 
 int WaitingCell(const GameCore& game) {
@@ -170,11 +170,11 @@ TEST(GameCoreTest, AScriptedTurnPlaysTheScriptsTilesAndDrawsNone) {
 }
 
 TEST(GameCoreTest, AWarmGamePlaysItsTurnsWithoutAllocating) {
-    const std::vector<RecordedGame> record = Record();
+    const std::vector<verify::RecordedGame> record = Record();
     ASSERT_FALSE(record.empty());
     // The longest recorded game.
-    const RecordedGame* longest = &record.front();
-    for (const RecordedGame& g : record) {
+    const verify::RecordedGame* longest = &record.front();
+    for (const verify::RecordedGame& g : record) {
         longest = g.moves.size() > longest->moves.size() ? &g : longest;
     }
     ASSERT_GT(longest->moves.size(), 100u);
@@ -194,7 +194,7 @@ TEST(GameCoreTest, AWarmGamePlaysItsTurnsWithoutAllocating) {
 }
 
 TEST(GameCoreTest, GamesOnSeveralThreadsAtOncePlayAsOneAfterAnother) {
-    const std::vector<RecordedGame> record = Record();
+    const std::vector<verify::RecordedGame> record = Record();
     ASSERT_GE(record.size(), 80u);
     constexpr int THREADS = 4;
     std::vector<std::optional<std::string>> differences(THREADS);
@@ -202,8 +202,9 @@ TEST(GameCoreTest, GamesOnSeveralThreadsAtOncePlayAsOneAfterAnother) {
     for (int t = 0; t < THREADS; ++t) {
         threads.emplace_back([&, t] {
             for (size_t i = static_cast<size_t>(t); i < 80; i += THREADS) {
-                const RecordedGame& g = record[i * record.size() / 80];
-                if (auto d = FirstDifference(g, RecordThroughCore(g.player, g.seed, g.moves))) {
+                const verify::RecordedGame& g = record[i * record.size() / 80];
+                const verify::RecordedGame got = verify::RecordThroughCore(g.player, g.seed, g.moves);
+                if (auto d = verify::FirstDifference(g, got)) {
                     differences[static_cast<size_t>(t)] = d;
                     return;
                 }

@@ -9,11 +9,11 @@
 #include "ads/AdProvider.h"
 #include "ads/AdSdk.h"
 #include "ads/HouseInterstitial.h"
+#include "core/TurnData.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "game/BoardCaption.h"
 #include "game/GameController.h"
-#include "game/TurnData.h"
 #include "game/TutorialController.h"
 #include "game/TutorialFinger.h"
 #include "hints/HintButton.h"
@@ -80,7 +80,7 @@ engine::Routine AppPlayer::PlayHintedMove() {
     const uint8_t cell2 = static_cast<uint8_t>(tile2->X() + tile2->Y() * s.grid->width);
     const size_t moves = s.gameController->TurnsData().size();
     co_await PlayMove(tile1, tile2);
-    const std::vector<game::TurnData>& recorded = s.gameController->TurnsData();
+    const std::vector<core::TurnData>& recorded = s.gameController->TurnsData();
     if (recorded.size() != moves + 1 || recorded.back().Tile1Idx != cell1 ||
         recorded.back().Tile2Idx != cell2) {
         throw std::runtime_error("The hinted move is not the one recorded");

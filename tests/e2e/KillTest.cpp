@@ -41,7 +41,6 @@ extern char** environ;
 namespace kolbrisk {
 namespace {
 
-using game::GameSave;
 using game::GameSaveFileSerializer;
 
 // Under the sanitizers, which look for memory faults at several times the cost (74 s against 42 s
@@ -123,7 +122,7 @@ Life RunAndKill(const std::filesystem::path& folder, int32_t seed, std::optional
 
 // The game a start line reports, or none for a new game; nullopt inside when the line is absent.
 struct StartLine {
-    std::optional<GameSave> restored;
+    std::optional<core::GameSave> restored;
     int games = 0;
 };
 
@@ -144,7 +143,7 @@ std::optional<StartLine> ReadStartLine(const std::string& output) {
 
 // What the board and the turn cycle hold, without the seed and the play time the start line
 // leaves out, with the tiles in one order.
-GameSave Comparable(GameSave save) {
+core::GameSave Comparable(core::GameSave save) {
     save.Seed = 0;
     save.TimeSeconds = 0;
     std::sort(save.Tiles.begin(), save.Tiles.end(), [](const auto& a, const auto& b) {
@@ -160,7 +159,7 @@ GameSave Comparable(GameSave save) {
 // replays the other slot's game from its start.
 class TurnStartCheck {
 public:
-    bool IsARealTurnStart(const GameSave& save) {
+    bool IsARealTurnStart(const core::GameSave& save) {
         if (!Continues(save)) {
             _game.reset();
             _folder = std::make_unique<test::TempFolder>();
@@ -170,23 +169,23 @@ public:
             _seed = save.Seed;
         }
         for (size_t i = _game->Turns().size(); i < save.TurnsData.size(); ++i) {
-            const game::TurnData& turn = save.TurnsData[i];
+            const core::TurnData& turn = save.TurnsData[i];
             if (_game->Play(turn.Tile1Idx, turn.Tile2Idx)) {
                 _game.reset();
                 return false;
             }
         }
-        const std::optional<GameSave> replayed =
+        const std::optional<core::GameSave> replayed =
             GameSaveFileSerializer::Deserialize(_folder->Contents("gamesave.json"));
         return replayed && Comparable(*replayed) == Comparable(save);
     }
 
 private:
-    bool Continues(const GameSave& save) const {
+    bool Continues(const core::GameSave& save) const {
         if (!_game || _seed != save.Seed || _game->IsGameOver()) {
             return false;
         }
-        const std::vector<game::TurnData>& played = _game->Turns();
+        const std::vector<core::TurnData>& played = _game->Turns();
         return played.size() <= save.TurnsData.size() &&
                std::equal(played.begin(), played.end(), save.TurnsData.begin());
     }
@@ -202,7 +201,7 @@ constexpr int32_t DAILY_SEED = 20261225;
 // One save slot as the last kill left it.
 struct Slot {
     std::string_view fileName;
-    std::optional<GameSave> saved;
+    std::optional<core::GameSave> saved;
     std::optional<std::string> text;
 };
 
@@ -255,7 +254,7 @@ TEST(KillTest, NothingIsLostWhenTheGameIsKilledAtRandomMoments) {
         // The slot this life did not play is exactly as it was.
         EXPECT_EQ(storage.Read(other.fileName), other.text) << "the other slot changed";
         const std::optional<std::string> text = storage.Read(played.fileName);
-        std::optional<GameSave> now;
+        std::optional<core::GameSave> now;
         if (text) {
             now = GameSaveFileSerializer::Deserialize(*text);
             ASSERT_TRUE(now.has_value()) << "damaged save: " << *text;

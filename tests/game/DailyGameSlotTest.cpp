@@ -21,7 +21,7 @@ constexpr int32_t NORMAL_SEED = 515151;
 struct DailyGameSlotTest : ::testing::Test {
     GameScreenFixture f;
 
-    std::optional<GameSave> Saved(std::string_view slot) const {
+    std::optional<core::GameSave> Saved(std::string_view slot) const {
         const std::optional<std::string> text = f.root.h.storage.Read(slot);
         return text ? GameSaveFileSerializer::Deserialize(*text) : std::nullopt;
     }
@@ -46,7 +46,7 @@ TEST_F(DailyGameSlotTest, ADailyAndANormalGameWaitSideBySideAndEachResumes) {
     f.Show(DAILY_SEED);
     EXPECT_EQ(f.s->gameController->Seed(), DAILY_SEED);
     PlayUntilSaved(GameSaveFileManager::DAILY_FILE_NAME);
-    const std::optional<GameSave> daily = Saved(GameSaveFileManager::DAILY_FILE_NAME);
+    const std::optional<core::GameSave> daily = Saved(GameSaveFileManager::DAILY_FILE_NAME);
     ASSERT_TRUE(daily);
     EXPECT_EQ(daily->Seed, DAILY_SEED);
     EXPECT_FALSE(f.root.h.storage.Exists(GameSaveFileManager::FILE_NAME));
@@ -60,7 +60,7 @@ TEST_F(DailyGameSlotTest, ADailyAndANormalGameWaitSideBySideAndEachResumes) {
     const int32_t normalSeed = f.s->gameController->Seed();
     ASSERT_EQ(normalSeed, NORMAL_SEED);
     PlayUntilSaved(GameSaveFileManager::FILE_NAME);
-    const std::optional<GameSave> normal = Saved(GameSaveFileManager::FILE_NAME);
+    const std::optional<core::GameSave> normal = Saved(GameSaveFileManager::FILE_NAME);
     ASSERT_TRUE(normal);
     EXPECT_EQ(Saved(GameSaveFileManager::DAILY_FILE_NAME), daily);  // untouched by the other
 
@@ -93,7 +93,7 @@ TEST_F(DailyGameSlotTest, AnEarlierDaysWaitingGameGivesWayAndRestartsKeepTheDays
 TEST_F(DailyGameSlotTest, AChallengePlaysTheSharedSeedInItsOwnSlot) {
     f.Show(DAILY_SEED);
     PlayUntilSaved(GameSaveFileManager::DAILY_FILE_NAME);
-    const std::optional<GameSave> daily = Saved(GameSaveFileManager::DAILY_FILE_NAME);
+    const std::optional<core::GameSave> daily = Saved(GameSaveFileManager::DAILY_FILE_NAME);
     f.ShowMenu();
 
     f.ShowChallenge(31337, 5000);

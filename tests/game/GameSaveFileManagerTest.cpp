@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(GameSaveFileManagerTest, SavedGameLoadsBackExactly) {
-    GameSave save = test::SampleGameSave();
+    core::GameSave save = test::SampleGameSave();
     ASSERT_TRUE(manager.Save(save));
     EXPECT_EQ(folder.Contents("gamesave.json"), GameSaveFileSerializer::Serialize(save));
 
@@ -50,8 +50,8 @@ TEST_F(GameSaveFileManagerTest, TheDailySlotKeepsItsOwnGame) {
     GameSaveFileManager daily{storage,
                               {.width = 6, .height = 7, .nextTilesHeight = 2, .points = 6},
                               GameSaveFileManager::DAILY_FILE_NAME};
-    GameSave normal = test::SampleGameSave();
-    GameSave dailyGame = test::SampleGameSave();
+    core::GameSave normal = test::SampleGameSave();
+    core::GameSave dailyGame = test::SampleGameSave();
     dailyGame.Seed += 1;
     dailyGame.Score += 10;
     ASSERT_TRUE(manager.Save(normal));
@@ -83,46 +83,46 @@ TEST_F(GameSaveFileManagerTest, DeleteRemovesTheSave) {
 
 struct Implausible {
     const char* name;
-    std::function<void(GameSave&)> damage;
+    std::function<void(core::GameSave&)> damage;
 };
 
 TEST_F(GameSaveFileManagerTest, ImplausibleGamesAreRejectedAndDeleted) {
     const Implausible cases[] = {
-        {"score 0", [](GameSave& s) { s.Score = 0; }},
-        {"negative score", [](GameSave& s) { s.Score = -5; }},
-        {"five tiles", [](GameSave& s) { s.Tiles.resize(5); }},
+        {"score 0", [](core::GameSave& s) { s.Score = 0; }},
+        {"negative score", [](core::GameSave& s) { s.Score = -5; }},
+        {"five tiles", [](core::GameSave& s) { s.Tiles.resize(5); }},
         {"one tile on the bottom row",
-         [](GameSave& s) {
+         [](core::GameSave& s) {
              for (size_t i = 1; i < 6; ++i) {
                  s.Tiles[i].Y = 2 + static_cast<int>(i);
              }
          }},
-        {"column 7", [](GameSave& s) { s.Tiles[6].X = 7; }},
-        {"column 6, just off the board", [](GameSave& s) { s.Tiles[6].X = 6; }},
-        {"row 9", [](GameSave& s) { s.Tiles[6].Y = 9; }},
-        {"negative column", [](GameSave& s) { s.Tiles[6].X = -1; }},
-        {"negative row", [](GameSave& s) { s.Tiles[6].Y = -1; }},
-        {"number 0", [](GameSave& s) { s.Tiles[7].Number = 0; }},
-        {"negative number", [](GameSave& s) { s.Tiles[7].Number = -3; }},
+        {"column 7", [](core::GameSave& s) { s.Tiles[6].X = 7; }},
+        {"column 6, just off the board", [](core::GameSave& s) { s.Tiles[6].X = 6; }},
+        {"row 9", [](core::GameSave& s) { s.Tiles[6].Y = 9; }},
+        {"negative column", [](core::GameSave& s) { s.Tiles[6].X = -1; }},
+        {"negative row", [](core::GameSave& s) { s.Tiles[6].Y = -1; }},
+        {"number 0", [](core::GameSave& s) { s.Tiles[7].Number = 0; }},
+        {"negative number", [](core::GameSave& s) { s.Tiles[7].Number = -3; }},
         // Merges of such numbers overflowed the score and the advance.
         {"number beyond any game",
-         [](GameSave& s) { s.Tiles[7].Number = GameSaveFileManager::MAX_NUMBER + 1; }},
+         [](core::GameSave& s) { s.Tiles[7].Number = GameSaveFileManager::MAX_NUMBER + 1; }},
         {"score beyond any game",
-         [](GameSave& s) { s.Score = GameSaveFileManager::MAX_SCORE + 1; }},
+         [](core::GameSave& s) { s.Score = GameSaveFileManager::MAX_SCORE + 1; }},
         {"two tiles in one cell",
-         [](GameSave& s) {
+         [](core::GameSave& s) {
              s.Tiles.push_back({5, 8, 1});
          }},
-        {"negative random state", [](GameSave& s) { s.RandomState = -1; }},
+        {"negative random state", [](core::GameSave& s) { s.RandomState = -1; }},
         {"random state that wraps when stepped",
-         [](GameSave& s) { s.RandomState = INT64_MAX / 16807 + 1; }},
-        {"negative barriers", [](GameSave& s) { s.Barriers = -1; }},
-        {"negative combo points", [](GameSave& s) { s.BarrierPoints = -1; }},
-        {"more combo points than a row holds", [](GameSave& s) { s.BarrierPoints = 7; }},
+         [](core::GameSave& s) { s.RandomState = INT64_MAX / 16807 + 1; }},
+        {"negative barriers", [](core::GameSave& s) { s.Barriers = -1; }},
+        {"negative combo points", [](core::GameSave& s) { s.BarrierPoints = -1; }},
+        {"more combo points than a row holds", [](core::GameSave& s) { s.BarrierPoints = 7; }},
     };
     for (const Implausible& c : cases) {
         SCOPED_TRACE(c.name);
-        GameSave save = test::SampleGameSave();
+        core::GameSave save = test::SampleGameSave();
         c.damage(save);
         EXPECT_FALSE(manager.IsValid(save));
 
@@ -133,7 +133,7 @@ TEST_F(GameSaveFileManagerTest, ImplausibleGamesAreRejectedAndDeleted) {
 }
 
 TEST_F(GameSaveFileManagerTest, GamesAtTheEdgesOfTheBoardAreAccepted) {
-    GameSave save = test::SampleGameSave();
+    core::GameSave save = test::SampleGameSave();
     save.Tiles = {{0, 0, 1}, {5, 0, 1}, {0, 8, 1}, {5, 8, 1}, {0, 7, 1}, {5, 6, 1}};
     save.Score = 1;
     EXPECT_TRUE(manager.IsValid(save));
@@ -199,9 +199,9 @@ TEST_F(GameSaveFileManagerTest, SavesThatOverflowedOnTheBoardAreRejectedAndDelet
 }
 
 TEST_F(GameSaveFileManagerTest, InterruptedOrFailedSaveKeepsThePreviousGame) {
-    GameSave previous = test::SampleGameSave();
+    core::GameSave previous = test::SampleGameSave();
     ASSERT_TRUE(manager.Save(previous));
-    GameSave next = previous;
+    core::GameSave next = previous;
     next.Score += 100;
     next.TurnsData.push_back({1, 2, 100});
 

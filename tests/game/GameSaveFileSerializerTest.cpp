@@ -12,16 +12,16 @@ namespace kolbrisk::game {
 namespace {
 
 TEST(GameSaveFileSerializerTest, WritesShortKeysInOrderWithoutWhiteSpace) {
-    GameSave save{-41, 99, 36, 1, 2, 75, {{0, 0, 2}, {3, 7, 1}}, {{2, 8, 6}}};
+    core::GameSave save{-41, 99, 36, 1, 2, 75, {{0, 0, 2}, {3, 7, 1}}, {{2, 8, 6}}};
     EXPECT_EQ(GameSaveFileSerializer::Serialize(save),
               R"({"se":-41,"rs":99,"sc":36,"ba":1,"bp":2,"ts":75,)"
               R"("ti":[{"x":0,"y":0,"n":2},{"x":3,"y":7,"n":1}],"td":[{"i1":2,"i2":8,"s":6}]})");
-    EXPECT_EQ(GameSaveFileSerializer::Serialize(GameSave{}),
+    EXPECT_EQ(GameSaveFileSerializer::Serialize(core::GameSave{}),
               R"({"se":0,"rs":0,"sc":0,"ba":0,"bp":0,"ts":0,"ti":[],"td":[]})");
 }
 
 TEST(GameSaveFileSerializerTest, RoundTripKeepsEveryField) {
-    GameSave save = test::SampleGameSave();
+    core::GameSave save = test::SampleGameSave();
     std::string text = GameSaveFileSerializer::Serialize(save);
     // The 64-bit state is a plain number, never a string.
     EXPECT_NE(text.find(R"("rs":1099511640121,)"), std::string::npos);
@@ -37,8 +37,8 @@ TEST(GameSaveFileSerializerTest, MatchesKeysByNameAndReadsMissingNumbersAsZero) 
     auto save = GameSaveFileSerializer::Deserialize(
         R"({"extra":[1,{"a":null}],"ti":[{"n":4,"zz":"q"}],"sc":7,"td":[{"s":-3}],"ba":null})");
     ASSERT_TRUE(save.has_value());
-    EXPECT_EQ(*save, (GameSave{0, 0, 7, 0, 0, 0, {{0, 0, 4}}, {{0, 0, -3}}}));
-    EXPECT_EQ(GameSaveFileSerializer::Deserialize("{}"), GameSave{});
+    EXPECT_EQ(*save, (core::GameSave{0, 0, 7, 0, 0, 0, {{0, 0, 4}}, {{0, 0, -3}}}));
+    EXPECT_EQ(GameSaveFileSerializer::Deserialize("{}"), core::GameSave{});
 }
 
 TEST(GameSaveFileSerializerTest, RefusesMalformedOrOutOfRangeText) {

@@ -18,17 +18,17 @@
 #include "engine/headless/Harness.h"
 #include "game/BarrierPoints.h"
 #include "game/GameController.h"
+#include "protocol/IntegrityTag.h"
+#include "protocol/ScoreSubmission.h"
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
 #include "scenes/GameScene.h"
+#include "scenes/GreedyPlayer.h"
 #include "scenes/HeadlessGame.h"
 #include "scenes/Replay.h"
-#include "scores/IntegrityTag.h"
 #include "scores/ScoreSender.h"
-#include "scores/ScoreSubmission.h"
 #include "shell/PlayerStats.h"
 #include "stats/StatsSender.h"
-#include "scenes/GreedyPlayer.h"
 #include "support/NetworkFrames.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
@@ -36,8 +36,8 @@
 namespace kolbrisk::game {
 namespace {
 
+using protocol::ComputeIntegrityTag;
 using scenes::HeadlessGame;
-using scores::ComputeIntegrityTag;
 using test::TestHttpServer;
 
 constexpr int SEED = 43;  // a greedy game that ends in game over
@@ -95,14 +95,14 @@ std::vector<std::string> EventQueries(const TestHttpServer& server) {
     return queries;
 }
 
-std::optional<scores::ScoreSubmission> Submitted(const TestHttpServer& server) {
-    std::optional<scores::ScoreSubmission> found;
+std::optional<protocol::ScoreSubmission> Submitted(const TestHttpServer& server) {
+    std::optional<protocol::ScoreSubmission> found;
     int count = 0;
     for (const test::ReceivedRequest& r : server.Requests()) {
         if (r.path == scores::ScoreSender::PATH) {
             ++count;
             std::vector<uint8_t> body(r.body.begin(), r.body.end());
-            found = scores::ScoreSubmission::ReadBody(body);
+            found = protocol::ScoreSubmission::ReadBody(body);
         }
     }
     EXPECT_EQ(count, 1);
@@ -116,14 +116,14 @@ TEST(OnlineGameTest, FinishedGameIsSubmittedWithEveryMoveAndTheTagOfItsLastSettl
     HeadlessGame game({}, {}, false, Online(server, records));
     game.NewGame(SEED);
     const scores::ScoreSender& sender = *game.scene().scoreSender;
-    const scores::MaskingKey key = sender.random1;
+    const protocol::MaskingKey key = sender.random1;
     PlayGreedily(game);
     ASSERT_TRUE(game.IsGameOver());
     ASSERT_TRUE(game.FlushOnline());
 
     EXPECT_EQ(sender.state, scores::SendState::Finished);
     ASSERT_TRUE(sender.globalRank);
-    std::optional<scores::ScoreSubmission> sent = Submitted(server);
+    std::optional<protocol::ScoreSubmission> sent = Submitted(server);
     ASSERT_TRUE(sent);
     const core::GameCore& row = game.scene().gameController->Core();
     EXPECT_EQ(row.CheckScore(), game.Score());
@@ -144,7 +144,7 @@ TEST(OnlineGameTest, FinishedGameIsSubmittedWithEveryMoveAndTheTagOfItsLastSettl
 
 TEST(OnlineGameTest, RestoredGameReportsItsLoadAndSubmitsItsWholeMoveList) {
     test::TempFolder data;
-    std::vector<TurnData> before;
+    std::vector<core::TurnData> before;
     {
         HeadlessGame offline({}, data.Path(), true);
         offline.NewGame(SEED);
@@ -167,9 +167,9 @@ TEST(OnlineGameTest, RestoredGameReportsItsLoadAndSubmitsItsWholeMoveList) {
     ASSERT_TRUE(game.IsGameOver());
     ASSERT_TRUE(game.FlushOnline());
 
-    std::optional<scores::ScoreSubmission> sent = Submitted(server);
+    std::optional<protocol::ScoreSubmission> sent = Submitted(server);
     ASSERT_TRUE(sent);
-    EXPECT_NE(sent->random1, scores::MaskingKey{});  // the loaded game drew its own key
+    EXPECT_NE(sent->random1, protocol::MaskingKey{});  // the loaded game drew its own key
     ASSERT_GT(sent->turns.size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), sent->turns.begin()));
     EXPECT_EQ(sent->turns, game.Turns());

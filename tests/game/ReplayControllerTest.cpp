@@ -79,7 +79,7 @@ std::vector<int> Combos(const core::TurnEvents& turn) {
 
 Moves MovesOf(const scenes::SelfPlayedGame& game) {
     Moves moves;
-    for (const TurnData& t : game.moves) {
+    for (const core::TurnData& t : game.moves) {
         moves.emplace_back(t.Tile1Idx, t.Tile2Idx);
     }
     return moves;

@@ -2,12 +2,12 @@
 // that are easy to get wrong: a negative seed, a random state past 32 bits and extreme moves.
 #pragma once
 
-#include "game/GameSave.h"
+#include "core/GameSave.h"
 
 namespace kolbrisk::game::test {
 
-inline GameSave SampleGameSave() {
-    GameSave save;
+inline core::GameSave SampleGameSave() {
+    core::GameSave save;
     save.Seed = -2147483647 - 1;
     save.RandomState = (int64_t{1} << 40) + 12345;
     save.Score = 1234567;

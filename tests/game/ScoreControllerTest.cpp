@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GameFlowScene.h"
-#include "game/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 
 namespace kolbrisk::game::testing {
 namespace {
@@ -20,7 +20,7 @@ TEST_F(ScoreControllerTest, EachSequencesGainIsAddedToTheShownScore) {
         s.score.LoadGame(1000);
         s.ApplySequence(gain, 2);
         EXPECT_EQ(s.score.score, 1000 + gain) << "gain " << gain;
-        EXPECT_EQ(s.scoreText.text, NumberFormat::formatNumber(1000 + gain));
+        EXPECT_EQ(s.scoreText.text, protocol::NumberFormat::formatNumber(1000 + gain));
         s.ApplySequence(0, 0);
         EXPECT_EQ(s.score.score, 1000 + gain);
     }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TurnRecord.h"
+#include "verify/TurnRecord.h"
 #include "scenes/SceneTurnRecord.h"
 
 namespace kolbrisk::test {
@@ -19,52 +19,52 @@ constexpr size_t SHORT_FORM_GAMES = 60;
 constexpr size_t SHORT_FORM_GAMES = 300;
 #endif
 
-std::vector<core::RecordedGame> ReadRecord() {
+std::vector<verify::RecordedGame> ReadRecord() {
     std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
                        std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
-    std::optional<std::vector<core::RecordedGame>> games = core::ReadTurnRecord(bytes.str());
-    return games ? *games : std::vector<core::RecordedGame>{};
+    std::optional<std::vector<verify::RecordedGame>> games = verify::ReadTurnRecord(bytes.str());
+    return games ? *games : std::vector<verify::RecordedGame>{};
 }
 
 // Every turn, unbroken and restored, the screen must also show exactly what its core holds.
 TEST(TurnRecordTest, ScreenReplaysASpreadOfTheRecordTurnForTurn) {
-    const std::vector<core::RecordedGame> games = ReadRecord();
+    const std::vector<verify::RecordedGame> games = ReadRecord();
     ASSERT_GT(games.size(), SHORT_FORM_GAMES);
     for (size_t i = 0; i < SHORT_FORM_GAMES; ++i) {
-        const core::RecordedGame& want = games[i * games.size() / SHORT_FORM_GAMES];
+        const verify::RecordedGame& want = games[i * games.size() / SHORT_FORM_GAMES];
         scenes::RecordCoverage coverage;
-        const core::RecordedGame got =
+        const verify::RecordedGame got =
             scenes::RecordThroughScene(want.player, want.seed, want.moves, {}, &coverage);
         ASSERT_EQ(coverage.screenDifferences, 0) << "seed " << want.seed;
-        const std::optional<std::string> difference = core::FirstDifference(want, got);
+        const std::optional<std::string> difference = verify::FirstDifference(want, got);
         ASSERT_FALSE(difference) << *difference;
     }
 }
 
 // The player's "Fast animations" only shortens the waits: every turn comes out the same.
 TEST(TurnRecordTest, FastAnimationsGiveTheSameTurns) {
-    const std::vector<core::RecordedGame> games = ReadRecord();
+    const std::vector<verify::RecordedGame> games = ReadRecord();
     constexpr size_t GAMES = 40;
     ASSERT_GT(games.size(), GAMES);
     for (size_t i = 0; i < GAMES; ++i) {
-        const core::RecordedGame& want = games[i * games.size() / GAMES];
+        const verify::RecordedGame& want = games[i * games.size() / GAMES];
         scenes::RecordCoverage coverage;
-        const core::RecordedGame got = scenes::RecordThroughScene(want.player, want.seed,
+        const verify::RecordedGame got = scenes::RecordThroughScene(want.player, want.seed,
                                                                   want.moves, {}, &coverage, true);
         ASSERT_EQ(coverage.screenDifferences, 0) << "seed " << want.seed;
-        const std::optional<std::string> difference = core::FirstDifference(want, got);
+        const std::optional<std::string> difference = verify::FirstDifference(want, got);
         ASSERT_FALSE(difference) << *difference;
     }
 }
 
 TEST(TurnRecordTest, ReadingRefusesACutRecord) {
-    const core::RecordedGame game{3, -7, {{1, 2}}, {10, 20}, {0}};
-    const std::string bytes = core::WriteTurnRecord({game});
-    EXPECT_EQ(core::ReadTurnRecord(bytes), std::vector<core::RecordedGame>{game});
-    EXPECT_FALSE(core::ReadTurnRecord(bytes.substr(0, bytes.size() - 1)));
-    EXPECT_FALSE(core::ReadTurnRecord(bytes + "x"));
+    const verify::RecordedGame game{3, -7, {{1, 2}}, {10, 20}, {0}};
+    const std::string bytes = verify::WriteTurnRecord({game});
+    EXPECT_EQ(verify::ReadTurnRecord(bytes), std::vector<verify::RecordedGame>{game});
+    EXPECT_FALSE(verify::ReadTurnRecord(bytes.substr(0, bytes.size() - 1)));
+    EXPECT_FALSE(verify::ReadTurnRecord(bytes + "x"));
 }
 
 }  // namespace

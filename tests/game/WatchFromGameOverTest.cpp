@@ -69,7 +69,7 @@ TEST(WatchFromGameOverTest, WatchOpensTheFinishedGameInTheReplayScreen) {
     const std::vector<ShownTile> finalBoard = Shown(*f.s->grid);
     const int32_t seed = game.Seed();
     std::vector<std::pair<int, int>> moves;
-    for (const TurnData& t : game.TurnsData()) {
+    for (const core::TurnData& t : game.TurnsData()) {
         moves.emplace_back(t.Tile1Idx, t.Tile2Idx);
     }
     ASSERT_GT(moves.size(), 3u);

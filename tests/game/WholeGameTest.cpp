@@ -23,7 +23,7 @@ struct Outcome {
     int score = 0;
     int maxNumber = 0;
     int64_t randomState = 0;
-    std::vector<kolbrisk::game::TurnData> turns;
+    std::vector<kolbrisk::core::TurnData> turns;
     bool gameOver = false;
 };
 

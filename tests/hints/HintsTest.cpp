@@ -160,7 +160,7 @@ TEST_F(HintsTest, AHintSpendsOneAndFramesTheBestSwapUntilThePlayerMoves) {
     f.Lay(ONE_MERGE);
     ASSERT_TRUE(f.WaitingForMove());
     EXPECT_EQ(ButtonText(), "3");
-    const std::vector<game::TurnData> movesBefore = f.s->gameController->TurnsData();
+    const std::vector<core::TurnData> movesBefore = f.s->gameController->TurnsData();
 
     f.Tap(HintButtonControl());
     EXPECT_EQ(ButtonText(), "2");
@@ -186,7 +186,7 @@ TEST_F(HintsTest, AHintSpendsOneAndFramesTheBestSwapUntilThePlayerMoves) {
     EXPECT_TRUE(MarkedCells().empty());
     EXPECT_FALSE(f.s->tutorialFinger->node().ActiveSelf());
     f.StepUntilWaiting();
-    const std::vector<game::TurnData>& moves = f.s->gameController->TurnsData();
+    const std::vector<core::TurnData>& moves = f.s->gameController->TurnsData();
     ASSERT_EQ(moves.size(), movesBefore.size() + 1);
     EXPECT_EQ(moves.back().Tile1Idx, 2 + 1 * 6);
     EXPECT_EQ(moves.back().Tile2Idx, 2);

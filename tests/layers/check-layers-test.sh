@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The include check on a small tree (tests/layers/src): a back edge, an include of a folder that
-# stands apart and a folder with no place are each named with their file and line; tolerated
-# edges pass, and a tolerated edge that is gone fails.
+# The include check on a small tree (tests/layers/src): an include of a library that is not
+# declared is named with its file and line, also one of a library below in declaration order, and
+# so is a folder of no library; a graph that declares every edge passes.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check="$here/../../scripts/check-layers"
@@ -26,18 +26,17 @@ expect() {
   done
 }
 
-expect 1 "$tree/low/Low.h:4: includes \"high/High.h\", but high stands above low" \
-  "$tree/high/High.h:4: includes \"side/Side.h\", but side stands apart" \
-  "$tree/stray/Stray.h: its folder has no place" \
-  -- --order "low | high" --apart side:low
-expect 0 -- --order "low | high | stray" --apart side:low \
-  --known low/Low.h:high/High.h --known high/High.h:side/Side.h
-expect 1 "the known back edge low/Low.h:stray/Gone.h is gone" \
-  -- --order "low | high | stray" --apart side:low \
-  --known low/Low.h:high/High.h --known high/High.h:side/Side.h --known low/Low.h:stray/Gone.h
-# Folders of one layer include each other freely; an apart folder reaching above its base fails.
-expect 1 "$tree/side/Side.h:3: includes \"low/Low.h\", but side stands apart and may include only stray" \
-  -- --order "stray | low high" --apart side:stray --known high/High.h:side/Side.h
+expect 1 "$tree/low/Low.h:4: includes \"high/High.h\" of high, which low does not declare (it uses: nothing)" \
+  "$tree/high/High.h:4: includes \"side/Side.h\" of side, which high does not declare (it uses: low)" \
+  "$tree/stray/Stray.h: its folder belongs to no library" \
+  -- --library low=low: --library high=high:low --library side=side:low
+# Every edge declared: low and high use each other, as folders of one library would.
+expect 0 -- --library low=low:high --library high=high:low,side --library side=side:low \
+  --library stray=stray:
+# Two folders of one library include each other freely; a library reaching past its uses fails.
+expect 1 "$tree/side/Side.h:3: includes \"low/Low.h\" of both, which side does not declare (it uses: stray)" \
+  -- --library stray=stray: --library both=low,high:side --library side=side:stray
+expect 2 "want NAME=FOLDERS:USES" -- --library low
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"

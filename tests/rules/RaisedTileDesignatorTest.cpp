@@ -1,6 +1,6 @@
 // Which tile of a merging group survives: crossing first, then preference, then column top, then
 // the row pattern table with its computed fallback.
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@
 namespace kolbrisk::rules {
 namespace {
 
-using Cells = std::vector<Cell>;
+using Cells = std::vector<core::Cell>;
 
-std::vector<Cell> Row(int y, int fromX, int toX) {
-    std::vector<Cell> cells;
+std::vector<core::Cell> Row(int y, int fromX, int toX) {
+    std::vector<core::Cell> cells;
     for (int x = fromX; x <= toX; ++x) {
         cells.push_back({x, y});
     }
@@ -24,10 +24,10 @@ std::vector<Cell> Row(int y, int fromX, int toX) {
 
 struct DesignateCase {
     const char* name;
-    std::vector<Cell> group;
-    std::vector<Cell> preferred;
-    std::vector<Cell> dropped;
-    Cell expected;
+    std::vector<core::Cell> group;
+    std::vector<core::Cell> preferred;
+    std::vector<core::Cell> dropped;
+    core::Cell expected;
 };
 
 TEST(RaisedTileDesignatorTest, ChoosesTheSurvivingCell) {
@@ -63,15 +63,15 @@ TEST(RaisedTileDesignatorTest, ChoosesTheSurvivingCell) {
         {"preference beats a column top", {{4, 1}, {4, 2}, {4, 3}}, {{4, 1}}, {}, {4, 1}},
     };
     for (const DesignateCase& c : cases) {
-        RaisedTileDesignator designator;
-        Cell got = designator.Designate(c.group, c.preferred, c.dropped);
+        core::RaisedTileDesignator designator;
+        core::Cell got = designator.Designate(c.group, c.preferred, c.dropped);
         EXPECT_EQ(got, c.expected) << c.name << ": got (" << got.x << ", " << got.y << ")";
     }
 }
 
 TEST(RaisedTileDesignatorTest, GroupInTwoRowsWithoutCrossingFails) {
-    RaisedTileDesignator designator;
-    const std::vector<Cell> group = {{0, 0}, {1, 1}, {2, 0}};
+    core::RaisedTileDesignator designator;
+    const std::vector<core::Cell> group = {{0, 0}, {1, 1}, {2, 0}};
     try {
         designator.Designate(group, {}, {});
         FAIL() << "expected an error";
@@ -101,8 +101,8 @@ int ComputedRule(const std::string& line) {
 }
 
 TEST(RaisedTileDesignatorTest, TableHoldsFiftyEightPatternsAndDiffersFromTheRuleInTen) {
-    RaisedTileDesignator designator;
-    const RaisedTileDesignator::HLinePositions& table = designator.GetHLinePositions();
+    core::RaisedTileDesignator designator;
+    const core::RaisedTileDesignator::HLinePositions& table = designator.GetHLinePositions();
     EXPECT_EQ(table.size(), 58u);
     std::set<std::string> differing;
     for (const auto& [pattern, index] : table) {
@@ -117,17 +117,17 @@ TEST(RaisedTileDesignatorTest, TableHoldsFiftyEightPatternsAndDiffersFromTheRule
 }
 
 TEST(RaisedTileDesignatorTest, NewPatternsAreComputedOnceAndKept) {
-    RaisedTileDesignator designator;
-    EXPECT_EQ(designator.Designate(Row(0, 0, 3), {}, Cells{{3, 0}}), (Cell{3, 0}));  // "###+"
+    core::RaisedTileDesignator designator;
+    EXPECT_EQ(designator.Designate(Row(0, 0, 3), {}, Cells{{3, 0}}), (core::Cell{3, 0}));  // "###+"
     EXPECT_EQ(designator.GetHLinePositions().size(), 59u);
     EXPECT_EQ(designator.GetHLinePositions().at("###+"), 3);
-    EXPECT_EQ(designator.Designate(Row(1, 2, 5), {}, Cells{{5, 1}}), (Cell{5, 1}));
+    EXPECT_EQ(designator.Designate(Row(1, 2, 5), {}, Cells{{5, 1}}), (core::Cell{5, 1}));
     designator.Designate(Row(0, 0, 2), {}, {});  // "###" is in the table
     EXPECT_EQ(designator.GetHLinePositions().size(), 59u);
 }
 
 TEST(RaisedTileDesignatorTest, CountsOnlyWhileCountingIsOn) {
-    RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     designator.Designate(Row(0, 0, 2), {}, {});
     EXPECT_EQ(designator.totalCount, 0);
     EXPECT_TRUE(designator.hLineStats.empty());
@@ -151,10 +151,10 @@ TEST(RaisedTileDesignatorTest, CountsOnlyWhileCountingIsOn) {
 // The games' shared table is built apart from any designator's (in bits, not patterns); every
 // pattern a row can make must still get the designator's choice, table entries and rule alike.
 TEST(RaisedTileDesignatorTest, SharedIndexAgreesWithTheDesignatorOnEveryRowPattern) {
-    RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     for (int length = 1; length <= 14; ++length) {
         for (uint64_t fallen = 0; fallen < (uint64_t{1} << length); ++fallen) {
-            ASSERT_EQ(RaisedTileDesignator::HLineIndex(length, fallen),
+            ASSERT_EQ(core::RaisedTileDesignator::HLineIndex(length, fallen),
                       designator.GetHLineIndex(length, fallen))
                 << "length " << length << ", fallen bits " << fallen;
         }

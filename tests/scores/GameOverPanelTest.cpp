@@ -82,14 +82,14 @@ struct GameOverPanelTest : ::testing::Test {
         panel->ShowAndSlideIn();
     }
     void Answer(float p24, float p7, float p28, std::string shareId = "s1",
-                std::optional<DailyPosition> daily = std::nullopt) {
-        GlobalRank rank;
+                std::optional<protocol::DailyPosition> daily = std::nullopt) {
+        protocol::GlobalRank rank;
         rank.Daily = std::move(daily);
         rank.Comparison24h.HigherThanPercent = p24;
         rank.Comparison7d.HigherThanPercent = p7;
         rank.Comparison28d.HigherThanPercent = p28;
         rank.ShareId = std::move(shareId);
-        sender->globalRank = std::make_shared<const GlobalRank>(rank);
+        sender->globalRank = std::make_shared<const protocol::GlobalRank>(rank);
         sender->state = SendState::Finished;
     }
     // The scores file's lines, without the date.
@@ -143,7 +143,7 @@ TEST_F(GameOverPanelTest, StatusLineFollowsTheSubmission) {
 TEST_F(GameOverPanelTest, ADailyGamesPlaceTakesTheTitle) {
     Open();
     EXPECT_EQ(panel->gameOverLabel->text, "GAME OVER");
-    Answer(50, 50, 50, "s1", DailyPosition{"20261225", 12, 340});
+    Answer(50, 50, 50, "s1", protocol::DailyPosition{"20261225", 12, 340});
     f.root.StepSeconds(1.3);
     EXPECT_EQ(panel->gameOverLabel->text, "DAILY \u00b7 12th of 340");
 

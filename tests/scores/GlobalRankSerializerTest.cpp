@@ -1,6 +1,6 @@
 // Reading the score service's answer: a full answer, defaults, extra keys, integers as floats,
 // and malformed or hostile bodies that must come back as "not a global rank".
-#include "scores/GlobalRankSerializer.h"
+#include "protocol/GlobalRankSerializer.h"
 
 #include <gtest/gtest.h>
 
@@ -21,19 +21,22 @@ const char* FULL_ANSWER = R"({
 })";
 
 TEST(GlobalRankSerializerTest, FullAnswerIsCopiedFieldByFieldInArrayOrder) {
-    std::optional<GlobalRank> rank = GlobalRankSerializer::Deserialize(FULL_ANSWER);
+    std::optional<protocol::GlobalRank> rank =
+        protocol::GlobalRankSerializer::Deserialize(FULL_ANSWER);
     ASSERT_TRUE(rank.has_value());
 
-    EXPECT_EQ(rank->Comparison24h, (GlobalRankComparison{87, 13, 87.46f, 12.54f}));
-    EXPECT_EQ(rank->Comparison7d, (GlobalRankComparison{2147483647, -2147483647 - 1, 50.0f, 0.5f}));
-    EXPECT_EQ(rank->Comparison28d, (GlobalRankComparison{0, 1000, 0.0f, 100.0f}));
+    EXPECT_EQ(rank->Comparison24h, (protocol::GlobalRankComparison{87, 13, 87.46f, 12.54f}));
+    EXPECT_EQ(rank->Comparison7d,
+              (protocol::GlobalRankComparison{2147483647, -2147483647 - 1, 50.0f, 0.5f}));
+    EXPECT_EQ(rank->Comparison28d, (protocol::GlobalRankComparison{0, 1000, 0.0f, 100.0f}));
     EXPECT_EQ(rank->ScoreDistribution24h,
-              (GlobalRankDistribution{{"0 - 999", "12.5"}, {"1 000 - 1 999", "87.5"}}));
-    EXPECT_EQ(rank->ScoreDistribution7d, (GlobalRankDistribution{{"b", "2"}, {"a", "1"}}));
+              (protocol::GlobalRankDistribution{{"0 - 999", "12.5"}, {"1 000 - 1 999", "87.5"}}));
+    EXPECT_EQ(rank->ScoreDistribution7d,
+              (protocol::GlobalRankDistribution{{"b", "2"}, {"a", "1"}}));
     EXPECT_TRUE(rank->ScoreDistribution28d.empty());
-    EXPECT_EQ(rank->NumberDistribution24h, (GlobalRankDistribution{{"7", "100"}}));
+    EXPECT_EQ(rank->NumberDistribution24h, (protocol::GlobalRankDistribution{{"7", "100"}}));
     EXPECT_TRUE(rank->NumberDistribution7d.empty());
-    EXPECT_EQ(rank->NumberDistribution28d, (GlobalRankDistribution{{"9", "0,1"}}));
+    EXPECT_EQ(rank->NumberDistribution28d, (protocol::GlobalRankDistribution{{"9", "0,1"}}));
     EXPECT_EQ(rank->ShareId, "Ab3xYz");
     EXPECT_TRUE(rank->CanShare());
 }
@@ -45,18 +48,18 @@ TEST(GlobalRankSerializerTest, AbsentOrNullKeysTakeDefaultsAndExtraKeysAreIgnore
       "scoreDistribution24h": [{"label": "x"}, {}],
       "version": 3, "extra": {"nested": {"deeper": "text"}}
     })";
-    std::optional<GlobalRank> rank = GlobalRankSerializer::Deserialize(answer);
+    std::optional<protocol::GlobalRank> rank = protocol::GlobalRankSerializer::Deserialize(answer);
     ASSERT_TRUE(rank.has_value());
 
-    GlobalRank expected;
+    protocol::GlobalRank expected;
     expected.Comparison24h.HigherThanPercent = 87.0f;
     expected.ScoreDistribution24h = {{"x", ""}, {"", ""}};
     EXPECT_EQ(*rank, expected);
     EXPECT_FALSE(rank->CanShare());
 
-    std::optional<GlobalRank> empty = GlobalRankSerializer::Deserialize("{}");
+    std::optional<protocol::GlobalRank> empty = protocol::GlobalRankSerializer::Deserialize("{}");
     ASSERT_TRUE(empty.has_value());
-    EXPECT_EQ(*empty, GlobalRank{});
+    EXPECT_EQ(*empty, protocol::GlobalRank{});
 }
 
 TEST(GlobalRankSerializerTest, NumbersInAnyJsonFormAreRead) {
@@ -67,11 +70,12 @@ TEST(GlobalRankSerializerTest, NumbersInAnyJsonFormAreRead) {
       "scoreDistribution24h": [{"label": 1000, "percent": 87.5}, {"label": "x", "percent": 0.1}],
       "shareId": 12345
     })";
-    std::optional<GlobalRank> rank = GlobalRankSerializer::Deserialize(answer);
+    std::optional<protocol::GlobalRank> rank = protocol::GlobalRankSerializer::Deserialize(answer);
     ASSERT_TRUE(rank.has_value());
-    EXPECT_EQ(rank->Comparison24h, (GlobalRankComparison{12, 3, 87.5f, 12.0f}));
-    EXPECT_EQ(rank->Comparison7d, (GlobalRankComparison{1000, -20, 0, 0}));
-    EXPECT_EQ(rank->ScoreDistribution24h, (GlobalRankDistribution{{"1000", "87.5"}, {"x", "0.1"}}));
+    EXPECT_EQ(rank->Comparison24h, (protocol::GlobalRankComparison{12, 3, 87.5f, 12.0f}));
+    EXPECT_EQ(rank->Comparison7d, (protocol::GlobalRankComparison{1000, -20, 0, 0}));
+    EXPECT_EQ(rank->ScoreDistribution24h,
+              (protocol::GlobalRankDistribution{{"1000", "87.5"}, {"x", "0.1"}}));
     EXPECT_EQ(rank->ShareId, "12345");
 }
 
@@ -80,8 +84,8 @@ TEST(GlobalRankSerializerTest, NumbersInAnyJsonFormAreRead) {
 TEST(GlobalRankSerializerTest, UnreadableValuesTakeTheirDefaults) {
     struct Case {
         const char* answer;
-        GlobalRankComparison comparison;  // of 24 hours
-        GlobalRankDistribution scores;    // of 24 hours
+        protocol::GlobalRankComparison comparison;  // of 24 hours
+        protocol::GlobalRankDistribution scores;    // of 24 hours
     };
     const Case cases[] = {
         {R"({"comparison24h": 5})", {}, {}},
@@ -103,7 +107,8 @@ TEST(GlobalRankSerializerTest, UnreadableValuesTakeTheirDefaults) {
         {R"({"comparison24h": {"higherThan": 9}, "shareId": ["a"]})", {9, 0, 0, 0}, {}},
     };
     for (const Case& c : cases) {
-        std::optional<GlobalRank> rank = GlobalRankSerializer::Deserialize(c.answer);
+        std::optional<protocol::GlobalRank> rank =
+            protocol::GlobalRankSerializer::Deserialize(c.answer);
         ASSERT_TRUE(rank.has_value()) << c.answer;
         EXPECT_EQ(rank->Comparison24h, c.comparison) << c.answer;
         EXPECT_EQ(rank->ScoreDistribution24h, c.scores) << c.answer;
@@ -134,7 +139,8 @@ TEST(GlobalRankSerializerTest, MalformedOrHostileAnswersAreNotAGlobalRank) {
         std::string(50000, '[') + std::string(50000, ']'),
     };
     for (const std::string& text : cases) {
-        EXPECT_FALSE(GlobalRankSerializer::Deserialize(text).has_value()) << text.substr(0, 80);
+        EXPECT_FALSE(protocol::GlobalRankSerializer::Deserialize(text).has_value())
+            << text.substr(0, 80);
     }
 }
 
@@ -148,21 +154,22 @@ namespace {
 // panel could not show is dropped while a wrongly typed one refuses the answer like any field.
 TEST(GlobalRankSerializerTest, DailyPlaceIsReadWhenTheAnswerHasOne) {
     const auto daily = [](const std::string& field) {
-        return GlobalRankSerializer::Deserialize(R"({"shareId": "Ab3", "daily": )" + field + "}");
+        return protocol::GlobalRankSerializer::Deserialize(R"({"shareId": "Ab3", "daily": )" +
+                                                           field + "}");
     };
-    const std::optional<GlobalRank> placed =
+    const std::optional<protocol::GlobalRank> placed =
         daily(R"({"day": "20261225", "position": 12, "count": 340})");
     ASSERT_TRUE(placed && placed->Daily);
-    EXPECT_EQ(*placed->Daily, (DailyPosition{"20261225", 12, 340}));
+    EXPECT_EQ(*placed->Daily, (protocol::DailyPosition{"20261225", 12, 340}));
     EXPECT_EQ(placed->Daily->Caption(), "12th of 340");
 
-    EXPECT_FALSE(GlobalRankSerializer::Deserialize(FULL_ANSWER)->Daily);
+    EXPECT_FALSE(protocol::GlobalRankSerializer::Deserialize(FULL_ANSWER)->Daily);
     EXPECT_FALSE(daily("null")->Daily);
     EXPECT_FALSE(daily(R"({"day": "20261225", "position": 0, "count": 3})")->Daily);
     EXPECT_FALSE(daily(R"({"day": "20261225", "position": 4, "count": 3})")->Daily);
     // Read leniently, as the rest of the answer: a place that cannot be read is left out and the
     // rank still stands, so the client does not send the game again.
-    const std::optional<GlobalRank> unreadable =
+    const std::optional<protocol::GlobalRank> unreadable =
         daily(R"({"day": "20261225", "position": "1st", "count": 3})");
     ASSERT_TRUE(unreadable);
     EXPECT_FALSE(unreadable->Daily);
@@ -170,7 +177,7 @@ TEST(GlobalRankSerializerTest, DailyPlaceIsReadWhenTheAnswerHasOne) {
     EXPECT_FALSE(daily(R"({"day": "20261225", "position": 1, "count": 4294967296})")->Daily);
     EXPECT_FALSE(daily("[1, 2]")->Daily);
     EXPECT_EQ(daily(R"({"day": "20261225", "position": 2.0, "count": "9"})")->Daily,
-              (DailyPosition{"20261225", 2, 9}));
+              (protocol::DailyPosition{"20261225", 2, 9}));
 }
 
 TEST(DailyPositionTest, OrdinalsTakeTheirEnglishSuffix) {
@@ -180,9 +187,9 @@ TEST(DailyPositionTest, OrdinalsTakeTheirEnglishSuffix) {
         {23, "23rd"},   {101, "101st"}, {111, "111th"}, {112, "112th"}, {1003, "1003rd"},
     };
     for (const auto& [n, text] : cases) {
-        EXPECT_EQ(DailyPosition::Ordinal(n), text) << n;
+        EXPECT_EQ(protocol::DailyPosition::Ordinal(n), text) << n;
     }
-    EXPECT_EQ((DailyPosition{"20261225", 1, 1}).Caption(), "1st of 1");
+    EXPECT_EQ((protocol::DailyPosition{"20261225", 1, 1}).Caption(), "1st of 1");
 }
 
 }  // namespace

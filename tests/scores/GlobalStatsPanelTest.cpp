@@ -26,8 +26,8 @@ namespace {
 
 using test::GameScreenFixture;
 
-GlobalRankDistribution Buckets(int count, const std::string& prefix) {
-    GlobalRankDistribution values;
+protocol::GlobalRankDistribution Buckets(int count, const std::string& prefix) {
+    protocol::GlobalRankDistribution values;
     for (int i = 0; i < count; ++i) {
         values.push_back({prefix + std::to_string(i), std::to_string(10 + i) + ".5"});
     }
@@ -35,8 +35,8 @@ GlobalRankDistribution Buckets(int count, const std::string& prefix) {
 }
 
 // A different comparison and different grids in each period, so a mix-up shows.
-std::shared_ptr<const GlobalRank> ThreePeriods() {
-    GlobalRank rank;
+std::shared_ptr<const protocol::GlobalRank> ThreePeriods() {
+    protocol::GlobalRank rank;
     rank.Comparison24h = {1234, 56, 87.0f, 13.0f};
     rank.Comparison7d = {20000, 3000, 87.46f, 12.54f};
     rank.Comparison28d = {5, 0, 100, 0};
@@ -47,7 +47,7 @@ std::shared_ptr<const GlobalRank> ThreePeriods() {
     rank.NumberDistribution7d = Buckets(6, "n7-");
     rank.NumberDistribution28d = Buckets(1, "n28-");
     rank.ShareId = "s1";
-    return std::make_shared<const GlobalRank>(rank);
+    return std::make_shared<const protocol::GlobalRank>(rank);
 }
 
 // The entries of a grid that are still there (removed ones go at the end of the frame).
@@ -77,7 +77,7 @@ struct GlobalStatsPanelTest : ::testing::Test {
         gameOver = f.s->gameOverPanel;
         rect = stats->node().GetComponent<engine::RectTransform>();
     }
-    void GameOverWithAnswer(std::shared_ptr<const GlobalRank> rank) {
+    void GameOverWithAnswer(std::shared_ptr<const protocol::GlobalRank> rank) {
         f.GameOverWithAnswer(std::move(rank));
     }
     std::vector<bool> Selected() const {

@@ -76,9 +76,9 @@ struct Service {
     double GameTime() const { return h.world.time().time; }
 };
 
-std::optional<ScoreSubmission> Received(const test::ReceivedRequest& request) {
+std::optional<protocol::ScoreSubmission> Received(const test::ReceivedRequest& request) {
     std::vector<uint8_t> body(request.body.begin(), request.body.end());
-    return ScoreSubmission::ReadBody(body);
+    return protocol::ScoreSubmission::ReadBody(body);
 }
 
 TEST(ScoreSenderTest, FinishedGameIsSentOnceAndTheAnswerKept) {
@@ -97,7 +97,7 @@ TEST(ScoreSenderTest, FinishedGameIsSentOnceAndTheAnswerKept) {
     ASSERT_EQ(received.size(), 1u);
     EXPECT_EQ(received[0].method, "PUT");
     EXPECT_EQ(received[0].path, "/addscore/2/1");
-    std::optional<ScoreSubmission> sent = Received(received[0]);
+    std::optional<protocol::ScoreSubmission> sent = Received(received[0]);
     ASSERT_TRUE(sent.has_value());
     EXPECT_EQ(sent->random1, s.sender.random1);
     EXPECT_EQ(sent->random2, s.sender.random2);
@@ -108,7 +108,7 @@ TEST(ScoreSenderTest, FinishedGameIsSentOnceAndTheAnswerKept) {
     EXPECT_EQ(sent->turns, MOVES);
 
     // The answer stays for the panels until another game is answered.
-    std::shared_ptr<const GlobalRank> answer = s.sender.globalRank;
+    std::shared_ptr<const protocol::GlobalRank> answer = s.sender.globalRank;
     s.sender.StartGame();
     s.Frame();
     EXPECT_EQ(s.sender.state, SendState::Idle);
@@ -167,11 +167,11 @@ TEST(ScoreSenderTest, RetryBuildsTheBodyAnewAndFinishesWhenTheServiceAnswers) {
 
     std::vector<test::ReceivedRequest> received = s.server.Requests();
     ASSERT_EQ(received.size(), 2u);
-    std::optional<ScoreSubmission> first = Received(received[0]);
-    std::optional<ScoreSubmission> second = Received(received[1]);
+    std::optional<protocol::ScoreSubmission> first = Received(received[0]);
+    std::optional<protocol::ScoreSubmission> second = Received(received[1]);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->gameNumber, 12);
-    EXPECT_EQ(second->gameNumber, ScoreSubmission::MAX_GAME_NUMBER);
+    EXPECT_EQ(second->gameNumber, protocol::ScoreSubmission::MAX_GAME_NUMBER);
     EXPECT_EQ(second->random2, (std::array<uint8_t, 4>{1, 2, 3, 4}));
     EXPECT_EQ(second->random1, first->random1);
     EXPECT_EQ(second->turns, MOVES);
@@ -182,7 +182,7 @@ TEST(ScoreSenderTest, RetryBuildsTheBodyAnewAndFinishesWhenTheServiceAnswers) {
 std::vector<int32_t> SeedsReceived(const TestHttpServer& server) {
     std::vector<int32_t> seeds;
     for (const test::ReceivedRequest& request : server.Requests()) {
-        const std::optional<ScoreSubmission> submission = Received(request);
+        const std::optional<protocol::ScoreSubmission> submission = Received(request);
         seeds.push_back(submission ? submission->seed : -1);
     }
     return seeds;

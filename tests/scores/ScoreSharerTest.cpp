@@ -48,11 +48,12 @@ TEST(ScoreSharerTextTest, ScoreInGroupsAndPercentWithOneDecimalDroppedWhenZero) 
     }
 }
 
-std::shared_ptr<const GlobalRank> Answer(const std::string& shareId, float percent24h = 87.46f) {
-    GlobalRank rank;
+std::shared_ptr<const protocol::GlobalRank> Answer(const std::string& shareId,
+                                                   float percent24h = 87.46f) {
+    protocol::GlobalRank rank;
     rank.Comparison24h.HigherThanPercent = percent24h;
     rank.ShareId = shareId;
-    return std::make_shared<const GlobalRank>(rank);
+    return std::make_shared<const protocol::GlobalRank>(rank);
 }
 
 struct ScoreSharerTest : ::testing::Test {

@@ -1,18 +1,17 @@
 // The score submission body: layout byte for byte, masking, checksum, caps, and reading it back.
-#include "scores/ScoreSubmission.h"
+#include "protocol/ScoreSubmission.h"
 
 #include <gtest/gtest.h>
 
-#include "scores/ScoresClientUtils.h"
+#include "protocol/ScoresClientUtils.h"
 
 namespace kolbrisk::scores {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using core::TurnData;
 
-ScoreSubmission KnownGame() {
-    ScoreSubmission game;
+protocol::ScoreSubmission KnownGame() {
+    protocol::ScoreSubmission game;
     game.random1 = {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A};
     game.random2 = {0xAA, 0xBB, 0xCC, 0xDD};
     game.gameNumber = 7;
@@ -26,10 +25,10 @@ ScoreSubmission KnownGame() {
 TEST(ScoreSubmissionTest, BodyMatchesTheWireLayoutByteForByte) {
     struct Case {
         const char* name;
-        ScoreSubmission game;
+        protocol::ScoreSubmission game;
         Bytes expected;
     };
-    ScoreSubmission untouched;  // an all-zero key leaves the payload readable as it is
+    protocol::ScoreSubmission untouched;  // an all-zero key leaves the payload readable as it is
     untouched.gameNumber = 30001;
     untouched.maxNumber = 300;
     untouched.seed = 1;
@@ -64,9 +63,9 @@ TEST(ScoreSubmissionTest, BodyMatchesTheWireLayoutByteForByte) {
 }
 
 TEST(ScoreSubmissionTest, LengthIs29PlusFourPerMove) {
-    ScoreSubmission game = KnownGame();
+    protocol::ScoreSubmission game = KnownGame();
     for (size_t moves : {0u, 1u, 37u}) {
-        game.turns.assign(moves, TurnData{1, 2, 3});
+        game.turns.assign(moves, core::TurnData{1, 2, 3});
         EXPECT_EQ(game.BuildBody().size(), 29 + 4 * moves);
     }
 }
@@ -74,28 +73,30 @@ TEST(ScoreSubmissionTest, LengthIs29PlusFourPerMove) {
 TEST(ScoreSubmissionTest, ChecksumCoversTheMaskedBytes) {
     Bytes body = KnownGame().BuildBody();
     std::span<const uint8_t> signedPart(body.data(), body.size() - 4);
-    std::array<uint8_t, 4> checksum = ScoresClientUtils::CalculateChecksum(signedPart);
+    std::array<uint8_t, 4> checksum = protocol::ScoresClientUtils::CalculateChecksum(signedPart);
     EXPECT_TRUE(std::equal(checksum.begin(), checksum.end(), body.end() - 4));
 
     // The same bytes with the payload left unmasked: a checksum over these would differ.
-    ScoreSubmission clear = KnownGame();
+    protocol::ScoreSubmission clear = KnownGame();
     clear.random1 = {};
     Bytes unmasked = clear.BuildBody();
     std::array<uint8_t, 10> key = KnownGame().random1;
     std::copy(key.begin(), key.end(), unmasked.begin());
-    EXPECT_NE(ScoresClientUtils::CalculateChecksum({unmasked.data(), unmasked.size() - 4}),
-              checksum);
+    EXPECT_NE(
+        protocol::ScoresClientUtils::CalculateChecksum({unmasked.data(), unmasked.size() - 4}),
+        checksum);
 }
 
 TEST(ScoreSubmissionTest, KeyInTheBodyUndoesTheMasking) {
-    ScoreSubmission game = KnownGame();
+    protocol::ScoreSubmission game = KnownGame();
     for (int round = 0; round < 5; ++round) {
-        Bytes key = ScoresClientUtils::GetRandomBytes(10);
+        Bytes key = protocol::ScoresClientUtils::GetRandomBytes(10);
         std::copy(key.begin(), key.end(), game.random1.begin());
-        Bytes tag = ScoresClientUtils::GetRandomBytes(4);
+        Bytes tag = protocol::ScoresClientUtils::GetRandomBytes(4);
         std::copy(tag.begin(), tag.end(), game.random2.begin());
         game.maxNumber = 44;
-        std::optional<ScoreSubmission> read = ScoreSubmission::ReadBody(game.BuildBody());
+        std::optional<protocol::ScoreSubmission> read =
+            protocol::ScoreSubmission::ReadBody(game.BuildBody());
         ASSERT_TRUE(read.has_value());
         EXPECT_EQ(read->random1, game.random1);
         EXPECT_EQ(read->random2, game.random2);
@@ -112,12 +113,12 @@ TEST(ScoreSubmissionTest, DamagedOrMisSizedBodiesAreNotRead) {
     for (size_t i = 0; i < body.size(); ++i) {
         Bytes damaged = body;
         damaged[i] ^= 0x10;
-        EXPECT_FALSE(ScoreSubmission::ReadBody(damaged).has_value()) << "byte " << i;
+        EXPECT_FALSE(protocol::ScoreSubmission::ReadBody(damaged).has_value()) << "byte " << i;
     }
-    EXPECT_FALSE(ScoreSubmission::ReadBody(Bytes(28)).has_value());
+    EXPECT_FALSE(protocol::ScoreSubmission::ReadBody(Bytes(28)).has_value());
     Bytes longer = body;
     longer.push_back(0);
-    EXPECT_FALSE(ScoreSubmission::ReadBody(longer).has_value());
+    EXPECT_FALSE(protocol::ScoreSubmission::ReadBody(longer).has_value());
 }
 
 }  // namespace

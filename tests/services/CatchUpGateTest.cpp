@@ -1,6 +1,6 @@
 // Answers sharing reads of the store: each caller's own row is in the read that serves it, even
 // when a read was already running when it came; and a failed read fails the callers it served.
-#include "services/CatchUpGate.h"
+#include "services/ranks/CatchUpGate.h"
 
 #include <gtest/gtest.h>
 

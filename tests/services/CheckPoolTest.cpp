@@ -1,6 +1,6 @@
 // The check queue under a flood: each client address gets its share and no more, a full queue
 // answers at once, and waiting clients are served in turn rather than in arrival order.
-#include "services/CheckPool.h"
+#include "services/check/CheckPool.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {
@@ -113,7 +113,7 @@ TEST(CheckPoolTest, ABusyScoreServiceAnswers503WithRetryAfter) {
     options.checks = {1, 1, 1, {}};
     ScoreService service(*store, options, SystemNow, gate.Check());
     // A body that reads (29 bytes, right checksum, one move) and so goes to the queue.
-    scores::ScoreSubmission s;
+    protocol::ScoreSubmission s;
     s.seed = 5;
     s.turns = {{0, 1, 0}};
     const std::vector<uint8_t> body = s.BuildBody();
@@ -142,7 +142,7 @@ TEST(CheckPoolTest, AFaultOfTheCheckAnswers500AndTheServiceGoesOn) {
         refused.reason = "move 0: not a neighbour";
         return refused;
     });
-    scores::ScoreSubmission s;
+    protocol::ScoreSubmission s;
     s.seed = 5;
     s.turns = {{0, 1, 0}};
     const std::vector<uint8_t> body = s.BuildBody();

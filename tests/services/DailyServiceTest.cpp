@@ -1,6 +1,6 @@
 // The daily game's seeds and the shared game's moves: the seed rule against a table of dates,
 // days that have not begun, and a stored game handed back in the replay tool's input form.
-#include "services/DailyService.h"
+#include "services/daily/DailyService.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -12,10 +12,10 @@
 
 #include "ServicesFixture.h"
 #include "core/Random.h"
+#include "protocol/GlobalRankSerializer.h"
+#include "protocol/ScoreSubmission.h"
 #include "scenes/Replay.h"
-#include "scores/GlobalRankSerializer.h"
 #include "scores/ScoreSender.h"
-#include "scores/ScoreSubmission.h"
 
 namespace kolbrisk::services {
 namespace {
@@ -139,7 +139,7 @@ TEST(DailyServiceTest, ASharedGameComesBackAsTheReplayToolReadsIt) {
         "application/octet-stream");
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->status, 200) << stored->body;
-    const std::string shareId = scores::GlobalRankSerializer::Deserialize(stored->body)->ShareId;
+    const std::string shareId = protocol::GlobalRankSerializer::Deserialize(stored->body)->ShareId;
 
     const httplib::Result shared = d.client.Get("/s/" + shareId + "/game");
     ASSERT_TRUE(shared);
@@ -150,7 +150,7 @@ TEST(DailyServiceTest, ASharedGameComesBackAsTheReplayToolReadsIt) {
     ASSERT_TRUE(input) << error;
     EXPECT_EQ(input->seed, game.seed);
     EXPECT_EQ(nlohmann::json::parse(shared->body).at("score"),
-              scores::ScoreSubmission::ReadBody(body)->score);
+              protocol::ScoreSubmission::ReadBody(body)->score);
     ASSERT_EQ(input->moves.size(), game.moves.size());
     for (size_t k = 0; k < game.moves.size(); ++k) {
         EXPECT_EQ(input->moves[k], std::make_pair(static_cast<int>(game.moves[k].Tile1Idx),

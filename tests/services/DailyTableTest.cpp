@@ -1,6 +1,6 @@
 // The daily table: games count for the day of their seed whenever they arrive, equal scores share
 // a position, and service instances on one database rank concurrent daily games alike.
-#include "services/DailyTable.h"
+#include "services/daily/DailyTable.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "scores/ScoreSubmission.h"
-#include "services/DailyService.h"
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
+#include "protocol/ScoreSubmission.h"
+#include "services/daily/DailyService.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {
@@ -122,7 +122,7 @@ TEST(DailyTableTest, InstancesOnOneDatabaseRankConcurrentDailyGamesAlike) {
     std::vector<int32_t> scores;
     for (size_t i = 0; i < games.size(); ++i) {
         bodies.push_back(test::SubmissionBody(games[i], test::KeyFor(static_cast<uint32_t>(i))));
-        scores.push_back(scores::ScoreSubmission::ReadBody(bodies.back())->score);
+        scores.push_back(protocol::ScoreSubmission::ReadBody(bodies.back())->score);
     }
 
     // Game 0 goes to both instances; the others alternate.

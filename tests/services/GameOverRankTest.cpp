@@ -7,13 +7,13 @@
 #include "engine/Button.h"
 #include "engine/Text.h"
 #include "game/GameController.h"
+#include "protocol/GlobalRankSerializer.h"
+#include "protocol/NumberFormat.h"
 #include "rules/Grid.h"
 #include "rules/MoveController.h"
 #include "scores/GameOverPanel.h"
-#include "scores/GlobalRankSerializer.h"
 #include "scores/ScoreSender.h"
 #include "scores/ShareScoreClient.h"
-#include "shell/NumberFormat.h"
 #include "support/GameScreenFixture.h"
 #include "support/NetworkFrames.h"
 #include "support/TestHttpServer.h"
@@ -30,7 +30,7 @@ TEST(GameOverRankTest, PanelShowsTheServiceRankAndTheShareLinkOpens) {
     std::vector<int32_t> scores;
     for (size_t i = 0; i < 3; ++i) {
         const std::vector<uint8_t> body = test::SubmissionBody(games[i], test::KeyFor(100 + i));
-        scores.push_back(scores::ScoreSubmission::ReadBody(body)->score);
+        scores.push_back(protocol::ScoreSubmission::ReadBody(body)->score);
         if (i > 0) {
             earlier.push_back(body);
         }
@@ -52,7 +52,7 @@ TEST(GameOverRankTest, PanelShowsTheServiceRankAndTheShareLinkOpens) {
     f.Show();
     f.s->gameController->StartNewGame(played.seed);
     f.StepUntilWaiting();
-    for (const game::TurnData& move : played.moves) {
+    for (const core::TurnData& move : played.moves) {
         ASSERT_TRUE(f.WaitingForMove());
         const rules::Grid& grid = *f.s->grid;
         const auto tileAt = [&](int index) {
@@ -66,7 +66,7 @@ TEST(GameOverRankTest, PanelShowsTheServiceRankAndTheShareLinkOpens) {
     const int below = static_cast<int>(
         std::count_if(scores.begin() + 1, scores.end(), [&](int32_t s) { return s < scores[0]; }));
     const float percent = static_cast<float>(100.0 * below / 3);
-    const std::string shown = shell::NumberFormat::formatPercent(percent, true) + " %";
+    const std::string shown = protocol::NumberFormat::formatPercent(percent, true) + " %";
     scores::GameOverPanel& panel = *f.s->gameOverPanel;
     const auto answered = [&] {
         return panel.higherPercentageValue24h->text == shown && panel.shareButton->interactable;
@@ -81,7 +81,8 @@ TEST(GameOverRankTest, PanelShowsTheServiceRankAndTheShareLinkOpens) {
     ASSERT_FALSE(client.error);
     EXPECT_EQ(client.shareUrl, services.BaseUrl() + "/s/" + shareId);
     const std::string page = test::RunCommand("curl -s '" + client.shareUrl + "'");
-    EXPECT_NE(page.find(shell::NumberFormat::formatNumber(scores[0])), std::string::npos) << page;
+    EXPECT_NE(page.find(protocol::NumberFormat::formatNumber(scores[0])), std::string::npos)
+        << page;
     EXPECT_EQ(services.Scores(), 3);
 }
 

@@ -2,7 +2,7 @@
 // learns its own game's fate; a duplicate inside a batch (or stored before, or by another
 // instance's batch at the same moment) leaves the batch's other games stored; a transaction that
 // fails stores none of its games and the service answers each of them 503.
-#include "services/GroupCommit.h"
+#include "services/store/GroupCommit.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "services/PgStore.h"
-#include "services/ScoreDigest.h"
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
+#include "services/store/PgStore.h"
+#include "services/check/ScoreDigest.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
 #include "support/PostgresServer.h"
 #include "support/TempFolder.h"
 

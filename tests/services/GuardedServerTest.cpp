@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "services/GuardedServer.h"
+#include "services/http/GuardedServer.h"
 
 namespace kolbrisk::services {
 namespace {

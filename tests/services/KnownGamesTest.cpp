@@ -6,20 +6,20 @@
 #include <atomic>
 
 #include "ServicesFixture.h"
-#include "scores/IntegrityTag.h"
-#include "scores/ScoreSubmission.h"
-#include "services/GlobalRankAnswer.h"
-#include "services/PlayedSubmission.h"
-#include "services/RefusedGames.h"
-#include "services/ScoreDigest.h"
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
+#include "protocol/IntegrityTag.h"
+#include "protocol/ScoreSubmission.h"
+#include "services/ranks/GlobalRankAnswer.h"
+#include "support/PlayedSubmission.h"
+#include "services/check/RefusedGames.h"
+#include "services/check/ScoreDigest.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {
 namespace {
 
-using scores::ScoreSubmission;
+using protocol::ScoreSubmission;
 
 // The score service on a fresh store, counting its replays.
 struct Counted {
@@ -70,13 +70,13 @@ TEST(KnownGamesTest, TheSameGameUnderAnyKeyIsJudgedAgainstItsRowWithoutAReplay) 
         {"another key, the played game's tag",
          [](ScoreSubmission& s, const CheckValues& c) {
              s.random1 = test::KeyFor(2);
-             s.random2 = scores::ComputeIntegrityTag(s.random1, c.score, c.maxNumber);
+             s.random2 = protocol::ComputeIntegrityTag(s.random1, c.score, c.maxNumber);
          },
          200, ""},
         {"another key, the resumed game's tag",
          [](ScoreSubmission& s, const CheckValues&) {
              s.random1 = test::KeyFor(3);
-             s.random2 = scores::ComputeIntegrityTag(s.random1, s.score, s.maxNumber);
+             s.random2 = protocol::ComputeIntegrityTag(s.random1, s.score, s.maxNumber);
          },
          200, ""},
         {"another game number", [](ScoreSubmission& s, const CheckValues&) { s.gameNumber = 9; },
@@ -89,9 +89,8 @@ TEST(KnownGamesTest, TheSameGameUnderAnyKeyIsJudgedAgainstItsRowWithoutAReplay) 
          "move 3: wrong score"},
         {"final score raised", [](ScoreSubmission& s, const CheckValues&) { s.score += 1; }, 400,
          "wrong final score"},
-        {"highest number changed",
-         [](ScoreSubmission& s, const CheckValues&) { s.maxNumber ^= 1; }, 400,
-         "wrong highest number"},
+        {"highest number changed", [](ScoreSubmission& s, const CheckValues&) { s.maxNumber ^= 1; },
+         400, "wrong highest number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,11 +131,11 @@ TEST(KnownGamesTest, TheTagOfAnotherKeyFollowsEitherRuleFromTheRow) {
 
     ScoreSubmission s = played;
     s.random1 = test::KeyFor(2);
-    s.random2 = scores::ComputeIntegrityTag(s.random1, played.score - 7, played.maxNumber - 1);
+    s.random2 = protocol::ComputeIntegrityTag(s.random1, played.score - 7, played.maxNumber - 1);
     EXPECT_EQ(counted.Submit(s.BuildBody()).status, 200);
-    s.random2 = scores::ComputeIntegrityTag(s.random1, played.score, played.maxNumber);
+    s.random2 = protocol::ComputeIntegrityTag(s.random1, played.score, played.maxNumber);
     EXPECT_EQ(counted.Submit(s.BuildBody()).status, 200);
-    s.random2 = scores::ComputeIntegrityTag(s.random1, played.score - 7, played.maxNumber);
+    s.random2 = protocol::ComputeIntegrityTag(s.random1, played.score - 7, played.maxNumber);
     EXPECT_EQ(counted.Submit(s.BuildBody()).body, "bad integrity tag\n");
     EXPECT_EQ(counted.replays, 0);
 

@@ -27,8 +27,8 @@
 
 #include "LoadGames.h"
 #include "PublicFront.h"
-#include "services/PgStore.h"
-#include "services/SqliteStore.h"
+#include "services/store/PgStore.h"
+#include "services/store/SqliteStore.h"
 #include "support/PostgresServer.h"
 
 namespace kolbrisk::services {

@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "scores/GlobalRankSerializer.h"
-#include "services/PgStore.h"
+#include "protocol/GlobalRankSerializer.h"
+#include "services/store/PgStore.h"
 #include "support/PostgresServer.h"
 
 namespace kolbrisk::services {
@@ -85,7 +85,7 @@ TEST_F(ManyInstancesTest, ShareIdsRanksAndPagesAgreeOnEveryInstance) {
     const Answer first = Call(a.BaseUrl(), "PUT", "/addscore/2/1", Body(games[0], 1));
     ASSERT_EQ(first.status, 200) << first.body;
     ASSERT_EQ(Call(b.BaseUrl(), "PUT", "/addscore/2/1", Body(games[1], 2)).status, 200);
-    const auto rank = scores::GlobalRankSerializer::Deserialize(first.body);
+    const auto rank = protocol::GlobalRankSerializer::Deserialize(first.body);
     ASSERT_TRUE(rank);
 
     // The retry of the first game, answered by the other instance, has its share id and a rank

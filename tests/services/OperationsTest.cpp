@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 #include "support/FreePort.h"
 #include "support/PostgresServer.h"
 

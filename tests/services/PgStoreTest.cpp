@@ -1,14 +1,14 @@
 // What only the shared store has to survive: instances starting together on an empty database,
 // a database whose schema is newer than the program, and the server going away under it.
-#include "services/PgStore.h"
+#include "services/store/PgStore.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "services/SchemaMigrations.h"
-#include "services/ScoreDigest.h"
+#include "services/store/SchemaMigrations.h"
+#include "services/check/ScoreDigest.h"
 #include "support/PostgresServer.h"
 
 namespace kolbrisk::services {

@@ -1,7 +1,7 @@
 // The rank index against the plain count it replaces: for random rows over six weeks, fed in
 // batches out of time order, every period (aligned to a bucket or not, empty or not) gives
 // exactly the counts a scan of the rows gives; and catching up reads each stored row once.
-#include "services/RankIndex.h"
+#include "services/ranks/RankIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <map>
 #include <random>
 
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {

@@ -1,7 +1,7 @@
 // The score service against the game's own clients: the score sender with each kind of tampered
 // game, the game scene submitting a played and a resumed game, bodies no client would send,
 // retries, the global rank per period as the game reads it, and share links.
-#include "services/ScoreService.h"
+#include "services/check/ScoreService.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/headless/Harness.h"
+#include "protocol/GlobalRankSerializer.h"
+#include "protocol/ScoresClientUtils.h"
 #include "scenes/HeadlessGame.h"
-#include "scores/GlobalRankSerializer.h"
 #include "scores/ScoreSender.h"
-#include "scores/ScoresClientUtils.h"
 #include "scores/ShareScoreClient.h"
-#include "services/GlobalRankAnswer.h"
-#include "services/SubmissionVerifier.h"
+#include "services/ranks/GlobalRankAnswer.h"
+#include "services/check/SubmissionVerifier.h"
 #include "support/NetworkFrames.h"
 #include "support/TempFolder.h"
 #include "support/TestHttpServer.h"
@@ -24,8 +24,8 @@
 namespace kolbrisk::services {
 namespace {
 
+using protocol::ScoreSubmission;
 using scores::ScoreSender;
-using scores::ScoreSubmission;
 using scores::SendState;
 using test::Services;
 
@@ -91,7 +91,7 @@ TEST(ScoreServiceTest, ScoreSenderIsAnsweredOnlyForTheGameAsPlayed) {
         {"a move left out", [](ScoreSubmission& s) { s.turns.erase(s.turns.begin() + 1); }, false},
         {"tag of another score",
          [](ScoreSubmission& s) {
-             s.random2 = scores::ComputeIntegrityTag(s.random1, s.score + 5, 7);
+             s.random2 = protocol::ComputeIntegrityTag(s.random1, s.score + 5, 7);
          },
          false},
         {"tag left random",
@@ -121,7 +121,7 @@ TEST(ScoreServiceTest, BodiesNoClientSendsAreRefusedWithTheirReason) {
     const std::vector<uint8_t> good = test::SubmissionBody(game, test::KeyFor(3));
     const auto resealed = [](std::vector<uint8_t> body) {
         body.resize(body.size() - 4);
-        const auto checksum = scores::ScoresClientUtils::CalculateChecksum(body);
+        const auto checksum = protocol::ScoresClientUtils::CalculateChecksum(body);
         body.insert(body.end(), checksum.begin(), checksum.end());
         return body;
     };
@@ -179,7 +179,7 @@ TEST(ScoreServiceTest, GameSceneSubmitsAPlayedAndAResumedGame) {
     {
         scenes::HeadlessGame played({}, {}, false, online);
         played.NewGame(game.seed);
-        for (const game::TurnData& move : game.moves) {
+        for (const core::TurnData& move : game.moves) {
             ASSERT_FALSE(played.Play(move.Tile1Idx, move.Tile2Idx));
         }
         ASSERT_TRUE(played.FlushOnline());
@@ -218,8 +218,8 @@ TEST(ScoreServiceTest, RetryOfAStoredGameIsAnsweredAgainWithoutASecondRow) {
     const auto retry = Put(url, body);
     ASSERT_EQ(first.first, 200);
     ASSERT_EQ(retry.first, 200);
-    const auto firstRank = scores::GlobalRankSerializer::Deserialize(first.second);
-    const auto retryRank = scores::GlobalRankSerializer::Deserialize(retry.second);
+    const auto firstRank = protocol::GlobalRankSerializer::Deserialize(first.second);
+    const auto retryRank = protocol::GlobalRankSerializer::Deserialize(retry.second);
     ASSERT_TRUE(firstRank && retryRank);
     EXPECT_EQ(firstRank->ShareId, retryRank->ShareId);
     EXPECT_EQ(services.Scores(), 1);
@@ -227,7 +227,8 @@ TEST(ScoreServiceTest, RetryOfAStoredGameIsAnsweredAgainWithoutASecondRow) {
     // The same game under another key is the same game.
     const auto other = Put(url, test::SubmissionBody(game, test::KeyFor(8)));
     ASSERT_EQ(other.first, 200);
-    EXPECT_EQ(scores::GlobalRankSerializer::Deserialize(other.second)->ShareId, firstRank->ShareId);
+    EXPECT_EQ(protocol::GlobalRankSerializer::Deserialize(other.second)->ShareId,
+              firstRank->ShareId);
     EXPECT_EQ(services.Scores(), 1);
 }
 
@@ -246,13 +247,13 @@ TEST(ScoreServiceTest, GlobalRankComparesWithTheScoresOfEachPeriod) {
     Services services;
     const int64_t now = services.now;
     const int64_t ages[] = {20 * day, 3 * day, 0};
-    std::optional<scores::GlobalRank> rank;
+    std::optional<protocol::GlobalRank> rank;
     for (int i = 0; i < 3; ++i) {
         services.now = now - ages[i];
         const auto [status, text] =
             Put(services.BaseUrl() + ScoreSender::PATH, games[i].BuildBody());
         ASSERT_EQ(status, 200) << text;
-        rank = scores::GlobalRankSerializer::Deserialize(text);
+        rank = protocol::GlobalRankSerializer::Deserialize(text);
         ASSERT_TRUE(rank);
     }
     const int32_t last = games[2].score;
@@ -264,7 +265,7 @@ TEST(ScoreServiceTest, GlobalRankComparesWithTheScoresOfEachPeriod) {
         return static_cast<int32_t>(std::count_if(games.begin(), games.begin() + n,
                                                   [&](const auto& g) { return g.score > last; }));
     };
-    const std::pair<const scores::GlobalRankComparison*, int> periods[] = {
+    const std::pair<const protocol::GlobalRankComparison*, int> periods[] = {
         {&rank->Comparison24h, 1}, {&rank->Comparison7d, 2}, {&rank->Comparison28d, 3}};
     for (const auto& [comparison, n] : periods) {
         SCOPED_TRACE(n);
@@ -293,7 +294,7 @@ TEST(ScoreServiceTest, ShareClientGetsTheLinkOfAStoredScoreOnly) {
         Put(services.BaseUrl() + ScoreSender::PATH,
             test::SubmissionBody(test::SelfPlayedGames().front(), test::KeyFor(4)));
     ASSERT_EQ(status, 200);
-    const std::string shareId = scores::GlobalRankSerializer::Deserialize(text)->ShareId;
+    const std::string shareId = protocol::GlobalRankSerializer::Deserialize(text)->ShareId;
 
     engine::Http http;
     engine::Harness h;

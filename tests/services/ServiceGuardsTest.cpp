@@ -10,8 +10,8 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "services/ClientAddress.h"
-#include "services/RefusalLog.h"
+#include "services/http/ClientAddress.h"
+#include "services/http/RefusalLog.h"
 
 namespace kolbrisk::services {
 namespace {

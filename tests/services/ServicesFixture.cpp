@@ -13,8 +13,8 @@
 #include <tuple>
 
 #include "scenes/SelfPlay.h"
-#include "services/PlayedSubmission.h"
-#include "services/SubmissionVerifier.h"
+#include "support/PlayedSubmission.h"
+#include "services/check/SubmissionVerifier.h"
 
 extern char** environ;
 
@@ -80,7 +80,7 @@ const std::vector<PlayedGame>& GamesOnSeed(int32_t seed, size_t count) {
         const bool seen = std::any_of(games.begin(), games.end(), [&](const PlayedGame& g) {
             return g.moves.size() == played.moves.size() &&
                    std::equal(g.moves.begin(), g.moves.end(), played.moves.begin(),
-                              [](const game::TurnData& a, const game::TurnData& b) {
+                              [](const core::TurnData& a, const core::TurnData& b) {
                                   return a.Tile1Idx == b.Tile1Idx && a.Tile2Idx == b.Tile2Idx;
                               });
         });
@@ -92,11 +92,11 @@ const std::vector<PlayedGame>& GamesOnSeed(int32_t seed, size_t count) {
     return made.back().second;
 }
 
-std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const scores::MaskingKey& key) {
+std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const protocol::MaskingKey& key) {
     // Each game is replayed once; another key only changes the key and the tag.
     static std::mutex mutex;
     static std::vector<
-        std::pair<const PlayedGame*, std::pair<scores::ScoreSubmission, services::CheckValues>>>
+        std::pair<const PlayedGame*, std::pair<protocol::ScoreSubmission, services::CheckValues>>>
         played;
     std::lock_guard lock(mutex);
     auto found = std::find_if(played.begin(), played.end(),
@@ -110,15 +110,15 @@ std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const scores::Maskin
         played.push_back({&game, {*submission, checks}});
         found = played.end() - 1;
     }
-    scores::ScoreSubmission s = found->second.first;
+    protocol::ScoreSubmission s = found->second.first;
     const services::CheckValues& checks = found->second.second;
     s.random1 = key;
-    s.random2 = scores::ComputeIntegrityTag(key, checks.score, checks.maxNumber);
+    s.random2 = protocol::ComputeIntegrityTag(key, checks.score, checks.maxNumber);
     return s.BuildBody();
 }
 
-scores::MaskingKey KeyFor(uint32_t n) {
-    scores::MaskingKey key{};
+protocol::MaskingKey KeyFor(uint32_t n) {
+    protocol::MaskingKey key{};
     for (size_t i = 0; i < key.size(); ++i) {
         key[i] = static_cast<uint8_t>((n >> (8 * (i % 4))) ^ (i * 37 + 11));
     }

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/TurnData.h"
-#include "scores/IntegrityTag.h"
+#include "core/TurnData.h"
+#include "protocol/IntegrityTag.h"
 #include "services/ServicesServer.h"
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::test {
@@ -34,7 +34,7 @@ struct Services {
 
 struct PlayedGame {
     int32_t seed = 0;
-    std::vector<game::TurnData> moves;
+    std::vector<core::TurnData> moves;
 };
 
 // Games the solver played to their end with `strategy`, from fixed seeds, each of at least
@@ -47,9 +47,9 @@ const std::vector<PlayedGame>& SelfPlayedGames(size_t count = 6, size_t minMoves
 const std::vector<PlayedGame>& GamesOnSeed(int32_t seed, size_t count);
 
 // The body a client sends for `game` under the masking key `key`.
-std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const scores::MaskingKey& key);
+std::vector<uint8_t> SubmissionBody(const PlayedGame& game, const protocol::MaskingKey& key);
 // A masking key of its own for each number.
-scores::MaskingKey KeyFor(uint32_t n);
+protocol::MaskingKey KeyFor(uint32_t n);
 
 // The kolbrisk-services program, started with `--port 0 --data-dir <folder>` and `extra`
 // flags; stopped with SIGTERM when destroyed.

@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "scores/GlobalRankSerializer.h"
-#include "scores/ScoresClientUtils.h"
+#include "protocol/GlobalRankSerializer.h"
+#include "protocol/ScoresClientUtils.h"
 
 namespace kolbrisk::services {
 namespace {
@@ -65,7 +65,7 @@ TEST(ServicesLoadTest, ConcurrentClientsLoseNoSubmissionAndStoreEachGameOnce) {
                 const auto answer = client.Put("/addscore/2/1", from, bodies[static_cast<size_t>(i)],
                                                "application/octet-stream");
                 const auto rank = answer && answer->status == 200
-                                      ? scores::GlobalRankSerializer::Deserialize(answer->body)
+                                      ? protocol::GlobalRankSerializer::Deserialize(answer->body)
                                       : std::nullopt;
                 if (!rank) {
                     ++errors;
@@ -105,7 +105,7 @@ TEST(ServicesLoadTest, ClientsResendingOneGameStoreNothingAndAnHonestClientIsSer
     for (int i = 0; i < RESENDS; ++i) {
         const auto body = test::SubmissionBody(resent, test::KeyFor(static_cast<uint32_t>(i)));
         bodies.push_back(Body(body));
-        auto unfinished = *scores::ScoreSubmission::ReadBody(body);
+        auto unfinished = *protocol::ScoreSubmission::ReadBody(body);
         unfinished.turns.pop_back();
         cut.push_back(Body(unfinished.BuildBody()));
     }
@@ -204,7 +204,7 @@ TEST(ServicesLoadTest, RandomAndMalformedBodiesAreRefusedWithoutARow) {
         }
         if (i % 4 == 1 || i % 4 == 2) {
             body.resize(body.size() - 4);
-            const auto checksum = scores::ScoresClientUtils::CalculateChecksum(body);
+            const auto checksum = protocol::ScoresClientUtils::CalculateChecksum(body);
             body.insert(body.end(), checksum.begin(), checksum.end());
         }
         const auto answer = client.Put("/addscore/2/1", Body(body), "application/octet-stream");

@@ -14,11 +14,11 @@
 #include "engine/Node.h"
 #include "engine/Scene.h"
 #include "engine/headless/Harness.h"
+#include "protocol/GlobalRankSerializer.h"
+#include "protocol/NumberFormat.h"
 #include "scenes/HeadlessGame.h"
-#include "scores/GlobalRankSerializer.h"
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 #include "shell/Gdpr.h"
-#include "shell/NumberFormat.h"
 #include "stats/StatsSender.h"
 #include "support/NetworkFrames.h"
 #include "support/TempFolder.h"
@@ -64,7 +64,7 @@ TEST(ServicesProgramTest, CurlReachesEveryEndpoint) {
     EXPECT_EQ(refused.body, "bad checksum\n");
     const CurlAnswer accepted = Curl(base + "/addscore/2/1", "-X PUT --data-binary @" + good);
     ASSERT_EQ(accepted.status, 200);
-    const auto rank = scores::GlobalRankSerializer::Deserialize(accepted.body);
+    const auto rank = protocol::GlobalRankSerializer::Deserialize(accepted.body);
     ASSERT_TRUE(rank);
 
     const CurlAnswer link = Curl(base + "/share", "-X PUT --data-binary " + rank->ShareId);
@@ -73,8 +73,8 @@ TEST(ServicesProgramTest, CurlReachesEveryEndpoint) {
     EXPECT_EQ(Curl(base + "/share", "-X PUT --data-binary nosuchid").status, 404);
     const CurlAnswer page = Curl(base + "/s/" + rank->ShareId);
     EXPECT_EQ(page.status, 200);
-    EXPECT_NE(page.body.find(
-                  shell::NumberFormat::formatNumber(scores::ScoreSubmission::ReadBody(body)->score)),
+    EXPECT_NE(page.body.find(protocol::NumberFormat::formatNumber(
+                  protocol::ScoreSubmission::ReadBody(body)->score)),
               std::string::npos);
     EXPECT_EQ(Curl(base + "/s/nosuchid").status, 404);
     EXPECT_EQ(Curl(base + "/s/%3Cscript%3E").status, 404);
@@ -112,7 +112,7 @@ TEST(ServicesProgramTest, AcceptedGamesOutliveARestart) {
         const CurlAnswer answer =
             Curl(first.BaseUrl() + "/addscore/2/1", "-X PUT --data-binary @" + file);
         ASSERT_EQ(answer.status, 200);
-        shareId = scores::GlobalRankSerializer::Deserialize(answer.body)->ShareId;
+        shareId = protocol::GlobalRankSerializer::Deserialize(answer.body)->ShareId;
         EXPECT_EQ(first.Stop(), 0);
     }
     test::ServicesProgram second(data.Path().string());
@@ -120,7 +120,7 @@ TEST(ServicesProgramTest, AcceptedGamesOutliveARestart) {
     // The client's retry after a lost answer: the same share id, no second row.
     const CurlAnswer retry =
         Curl(second.BaseUrl() + "/addscore/2/1", "-X PUT --data-binary @" + file);
-    EXPECT_EQ(scores::GlobalRankSerializer::Deserialize(retry.body)->ShareId, shareId);
+    EXPECT_EQ(protocol::GlobalRankSerializer::Deserialize(retry.body)->ShareId, shareId);
     second.Stop();
     std::string error;
     EXPECT_EQ(SqliteStore::Open(data.Path() / "kolbrisk-services.sqlite", error)->CountScores(), 1);
@@ -166,7 +166,7 @@ TEST(ServicesProgramTest, GameStatisticsAndConsentClientsAreAnswered) {
         online.addresses.stats = services.BaseUrl();
         scenes::HeadlessGame played({}, {}, false, online);
         played.NewGame(game.seed);
-        for (const game::TurnData& move : game.moves) {
+        for (const core::TurnData& move : game.moves) {
             ASSERT_FALSE(played.Play(move.Tile1Idx, move.Tile2Idx));
         }
         ASSERT_TRUE(played.FlushOnline());
@@ -207,17 +207,17 @@ TEST(ServicesProgramTest, SharedScorePageOpensInABrowser) {
     ASSERT_EQ(std::system("command -v chromium >/dev/null"), 0) << "chromium is not installed";
     const test::PlayedGame& game = test::SelfPlayedGames().front();
     const std::vector<uint8_t> body = test::SubmissionBody(game, test::KeyFor(23));
-    const auto submission = scores::ScoreSubmission::ReadBody(body);
+    const auto submission = protocol::ScoreSubmission::ReadBody(body);
     test::ProgramServices services;
     const std::string file = WriteFile(services.folder, "game.bin", body);
     const CurlAnswer answer =
         Curl(services.BaseUrl() + "/addscore/2/1", "-X PUT --data-binary @" + file);
     ASSERT_EQ(answer.status, 200);
-    const std::string shareId = scores::GlobalRankSerializer::Deserialize(answer.body)->ShareId;
+    const std::string shareId = protocol::GlobalRankSerializer::Deserialize(answer.body)->ShareId;
 
     const std::string dom = BrowserText(services.BaseUrl() + "/s/" + shareId, services.folder);
     EXPECT_NE(dom.find("<div class=\"score\" id=\"score\">" +
-                       shell::NumberFormat::formatNumber(submission->score) + "</div>"),
+                       protocol::NumberFormat::formatNumber(submission->score) + "</div>"),
               std::string::npos)
         << dom;
     EXPECT_NE(dom.find("Highest number"), std::string::npos);

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "ServicesFixture.h"
-#include "services/ScoreService.h"
-#include "services/SqliteStore.h"
+#include "services/check/ScoreService.h"
+#include "services/store/SqliteStore.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {

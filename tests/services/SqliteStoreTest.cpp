@@ -1,14 +1,14 @@
 // The embedded store's schema: a database from before schema versions (with many copies of one
 // game) upgraded in place, and a newer one refused untouched.
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include "ServicesFixture.h"
-#include "scores/ScoreSubmission.h"
-#include "services/SchemaMigrations.h"
-#include "services/ScoreDigest.h"
+#include "protocol/ScoreSubmission.h"
+#include "services/store/SchemaMigrations.h"
+#include "services/check/ScoreDigest.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {
@@ -48,7 +48,7 @@ struct RawDatabase {
                                      "(?, ?, ?, ?, ?, 1, ?, ?, ?)",
                                      -1, &st, nullptr),
                   SQLITE_OK);
-        const auto s = *scores::ScoreSubmission::ReadBody(body);
+        const auto s = *protocol::ScoreSubmission::ReadBody(body);
         sqlite3_bind_text(st, 1, shareId.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(st, 2, at);
         sqlite3_bind_int(st, 3, s.score);

@@ -10,10 +10,10 @@
 #include <set>
 #include <thread>
 
-#include "services/PgStore.h"
-#include "services/ScoreDigest.h"
-#include "services/ServiceStore.h"
-#include "services/SqliteStore.h"
+#include "services/store/PgStore.h"
+#include "services/check/ScoreDigest.h"
+#include "services/store/ServiceStore.h"
+#include "services/store/SqliteStore.h"
 #include "support/PostgresServer.h"
 #include "support/TempFolder.h"
 

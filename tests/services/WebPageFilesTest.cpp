@@ -1,13 +1,13 @@
 // The browser build's page as the services serve it: its files with their types, read afresh on
 // every request, in the smallest coding the browser takes, tagged for revalidation, and nothing
 // else of the folder or beyond it.
-#include "services/WebPageFiles.h"
+#include "services/site/WebPageFiles.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include "ServicesFixture.h"
-#include "services/Brotli.h"
+#include "services/site/Brotli.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::services {

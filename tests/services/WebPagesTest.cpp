@@ -1,5 +1,5 @@
 // The web site's pages: text always stays text, and the score page says what it shows.
-#include "services/WebPages.h"
+#include "services/site/WebPages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <climits>
 #include <string>
 
-#include "shell/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 
-using kolbrisk::shell::NumberFormat;
+using kolbrisk::protocol::NumberFormat;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
 #include "solver/SwapsFinder.h"
 
 namespace kolbrisk::solver {
@@ -71,7 +71,7 @@ TurnState RandomState(Draw& draw, int lowest) {
 
 TEST(BitBoardTurnTest, PlaysEveryCandidateExactlyAsTheSolverGridDoes) {
     Draw draw{std::mt19937(77)};
-    rules::RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     SwapsFinder plain(designator);
     plain.SetPlainSimulation(true);
     SwapsFinder fast(designator);
@@ -109,7 +109,7 @@ TEST(BitBoardTurnTest, BoardsItCannotHoldAreLeftToTheSolverGrid) {
         wide.tiles.push_back({x, 1, 2 - x % 2, false});
     }
     wide.tiles.push_back({3, 2, 1, false});
-    rules::RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     SwapsFinder finder(designator);
     std::span<const SwapResult> results = finder.Find(wide, {.points = 6, .nextAdvanceAt = 6});
     ASSERT_FALSE(results.empty());

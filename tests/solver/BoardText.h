@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/Cell.h"
+#include "core/Cell.h"
 #include "solver/SolverGrid.h"
 #include "solver/SwapResult.h"
 
@@ -35,7 +35,7 @@ inline SolverBoard BoardFromRows(int height, const std::vector<std::string>& row
 }
 
 // The index in the board's tile list of the tile at the cell, or -1.
-inline int TileAt(const SolverBoard& board, rules::Cell cell) {
+inline int TileAt(const SolverBoard& board, core::Cell cell) {
     for (size_t i = 0; i < board.tiles.size(); ++i) {
         if (board.tiles[i].x == cell.x && board.tiles[i].y == cell.y) {
             return static_cast<int>(i);

@@ -14,7 +14,7 @@ namespace kolbrisk::solver {
 namespace {
 
 using test::BoardFromRows;
-using Cells = std::vector<rules::Cell>;
+using Cells = std::vector<core::Cell>;
 
 std::vector<Cells> CellsOf(std::span<const Group> groups) {
     std::vector<Cells> cells;
@@ -31,7 +31,7 @@ std::string Describe(const std::vector<Cells>& groups) {
     std::string text;
     for (const Cells& group : groups) {
         text += "[";
-        for (rules::Cell c : group) {
+        for (core::Cell c : group) {
             text += " (" + std::to_string(c.x) + "," + std::to_string(c.y) + ")";
         }
         text += " ]";
@@ -134,8 +134,6 @@ TEST(SolverMatchFinderTest, NextSearchSeesTheChangedBoard) {
 namespace kolbrisk::solver {
 namespace {
 
-using rules::Cell;
-
 // Random small boards changed a few cells at a time, the way a simulation changes them: the
 // search through the changed cells and the last search's lines must find what a search of the
 // whole grid finds.
@@ -158,13 +156,13 @@ TEST(SolverMatchFinderTest, SearchThroughChangedCellsFindsWhatTheWholeSearchFind
         SolverGrid grid(board);
         MatchFinder whole(grid);
         MatchFinder through(grid);
-        std::vector<Cell> seeds;
+        std::vector<core::Cell> seeds;
         for (const SolverTile* tile : grid.GetAll()) {
             seeds.push_back(tile->position);  // at first everything is new
         }
         std::vector<SolverTile*> tiles = grid.GetAll();
         for (int step = 0; step < 12 && !tiles.empty(); ++step) {
-            std::vector<Cell> changed;
+            std::vector<core::Cell> changed;
             SolverTile& tile = *tiles[draw(static_cast<int>(tiles.size()))];
             switch (draw(4)) {
                 case 0: {
@@ -196,7 +194,7 @@ TEST(SolverMatchFinderTest, SearchThroughChangedCellsFindsWhatTheWholeSearchFind
             EXPECT_EQ(CellsOf(through.FindAllThrough(seeds)), expected)
                 << "board " << boardNumber << " step " << step << "\n"
                 << grid.DumpAsString();
-            std::span<const Cell> lines = through.GetLineCells();
+            std::span<const core::Cell> lines = through.GetLineCells();
             seeds.assign(lines.begin(), lines.end());
             compared += 1;
             withGroups += expected.empty() ? 0 : 1;

@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "BoardText.h"
-#include "rules/RaisedTileDesignator.h"
+#include "core/GameCore.h"
+#include "core/RaisedTileDesignator.h"
+#include "engine/Log.h"
+#include "solver/CoreBoard.h"
+#include "solver/Strategy.h"
 #include "solver/SwapsFinder.h"
 
 namespace kolbrisk::solver {
@@ -23,8 +27,8 @@ struct LeftOutCase {
     int height;
     std::vector<std::string> rows;
     TurnState state;
-    rules::Cell tile1;
-    rules::Cell tile2;
+    core::Cell tile1;
+    core::Cell tile2;
     Modelling modelling;
     std::vector<std::string> searched;  // the board after the turn as the search plays it
     std::vector<std::string> modelled;  // and with the left-out part played
@@ -53,7 +57,7 @@ TEST(PredictionCheckTest, EachLeftOutPartExplainsTheBoardItChanges) {
         const SolverBoard board = BoardFromRows(c.height, c.rows);
         const int tile1 = TileAt(board, c.tile1);
         const int tile2 = TileAt(board, c.tile2);
-        rules::RaisedTileDesignator designator;
+        core::RaisedTileDesignator designator;
         SwapsFinder finder(designator);
         EXPECT_EQ(finder.Simulate(board, c.state, tile1, tile2).DumpedGrid, Dump(c.searched))
             << c.name;
@@ -69,6 +73,39 @@ TEST(PredictionCheckTest, EachLeftOutPartExplainsTheBoardItChanges) {
         wrong.predicted = wrong.actual;  // not what the search predicts on this board
         EXPECT_EQ(ExplainMismatch(designator, wrong), MismatchCause::Fault) << c.name;
     }
+}
+
+// The one check self-play and the game screen's solver both make: a right prediction passes
+// quietly, a wrong one is logged and handed back with what it was made from.
+TEST(PredictionCheckTest, AWrongPredictionIsLoggedAndReturned) {
+    core::GameCore game;
+    game.NewGame(11);
+    const SolverBoard board = ReadBoard(game);
+    const TurnState state = ReadTurnState(game);
+    core::RaisedTileDesignator designator;
+    SwapsFinder finder(designator);
+    SwapResult swap = Strategy::Create(6, board.height)->Pick(finder.Find(board, state));
+    const BoardTile& tile1 = board.tiles[static_cast<size_t>(swap.Tile1)];
+    const BoardTile& tile2 = board.tiles[static_cast<size_t>(swap.Tile2)];
+    game.Play(tile1.x + tile1.y * board.width, tile2.x + tile2.y * board.width);
+    ASSERT_FALSE(game.IsGameOver());
+
+    engine::LogCapture log;
+    EXPECT_EQ(CheckPrediction(game, 1, swap, board, state), std::nullopt);
+    EXPECT_TRUE(log.Lines().empty());
+
+    const std::string actual = swap.DumpedGrid;
+    swap.DumpedGrid[0] = swap.DumpedGrid[0] == '.' ? '1' : '.';
+    const std::optional<WrongPrediction> wrong = CheckPrediction(game, 4, swap, board, state);
+    ASSERT_TRUE(wrong);
+    EXPECT_EQ(wrong->turn, 4);
+    EXPECT_EQ(wrong->predicted, swap.DumpedGrid);
+    EXPECT_EQ(wrong->actual, actual);
+    EXPECT_EQ(wrong->board.tiles.size(), board.tiles.size());
+    EXPECT_EQ((std::vector<int>{wrong->tile1, wrong->tile2}),
+              (std::vector<int>{swap.Tile1, swap.Tile2}));
+    const std::vector<std::string> lines = {"Turn 4", "Wrong grid, should be:", swap.DumpedGrid};
+    EXPECT_EQ(log.Lines(), lines);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ struct TileFields {
     int tile;
     int number;
     bool nextTile;
-    rules::Cell position;
+    core::Cell position;
     friend bool operator==(const TileFields&, const TileFields&) = default;
 };
 
@@ -164,8 +164,8 @@ TEST(SolverGridTest, SwapExchangesCellsAcrossAnyDistance) {
     grid.Swap(one, three);  // no shared line needed
     EXPECT_EQ(grid.Get(0, 0), &three);
     EXPECT_EQ(grid.Get(2, 1), &one);
-    EXPECT_EQ(one.position, (rules::Cell{2, 1}));
-    EXPECT_EQ(three.position, (rules::Cell{0, 0}));
+    EXPECT_EQ(one.position, (core::Cell{2, 1}));
+    EXPECT_EQ(three.position, (core::Cell{0, 0}));
 }
 
 TEST(SolverGridTest, DumpPrintsTopRowFirstWithNumbersRunTogether) {

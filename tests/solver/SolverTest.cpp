@@ -33,7 +33,7 @@ using scenes::HeadlessGame;
 struct PlayedGame {
     SolveResult result;
     int32_t seed = 0;
-    std::vector<game::TurnData> moves;
+    std::vector<core::TurnData> moves;
     int highestTile = 0;
 };
 

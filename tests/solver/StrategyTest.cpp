@@ -21,11 +21,15 @@
 namespace kolbrisk::solver {
 namespace {
 
+constexpr int BOARD_HEIGHT = 7;  // the game's board rows
+
 // A strategy whose tie-break draws come from a script; it counts the draws it was asked for.
 template <class Rule>
 class Scripted : public Rule {
 public:
-    explicit Scripted(std::vector<double> draws) : _draws(std::move(draws)) {}
+    template <class... RuleArgs>
+    explicit Scripted(std::vector<double> draws, RuleArgs... ruleArgs)
+        : Rule(ruleArgs...), _draws(std::move(draws)) {}
     int draws = 0;
 
 protected:
@@ -46,9 +50,9 @@ struct ScriptedStrategy {
     const int* draws;
 };
 
-template <class Rule>
-ScriptedStrategy Make(std::vector<double> draws) {
-    auto scripted = std::make_unique<Scripted<Rule>>(std::move(draws));
+template <class Rule, class... RuleArgs>
+ScriptedStrategy Make(std::vector<double> draws, RuleArgs... ruleArgs) {
+    auto scripted = std::make_unique<Scripted<Rule>>(std::move(draws), ruleArgs...);
     const int* count = &scripted->draws;
     return {std::move(scripted), count};
 }
@@ -60,7 +64,7 @@ ScriptedStrategy MakeScripted(int number, std::vector<double> draws) {
         case 2:
             return Make<Strategy2>(std::move(draws));
         case 3:
-            return Make<Strategy3>(std::move(draws));
+            return Make<Strategy3>(std::move(draws), BOARD_HEIGHT);
         case 4:
             return Make<Strategy4>(std::move(draws));
         case 5:
@@ -181,6 +185,15 @@ TEST(StrategyTest, FoldsTheRuleOverTheCandidates) {
     }
 }
 
+// Its top row is the board's: on five rows row 4 is set aside, and row 6 is above the board.
+TEST(StrategyTest, StrategyThreeSetsAsideTheTopRowOfItsBoard) {
+    const std::vector<SwapResult> atTop = {Result(4, 3), Result(3, 0)};
+    EXPECT_EQ(&Make<Strategy3>({}, 5).strategy->Pick(atTop), &atTop[1]);
+    EXPECT_EQ(&Make<Strategy3>({}, 7).strategy->Pick(atTop), &atTop[0]);
+    const std::vector<SwapResult> aboveTop = {Result(6, 3), Result(5, 0)};
+    EXPECT_EQ(&Make<Strategy3>({}, 5).strategy->Pick(aboveTop), &aboveTop[0]);
+}
+
 TEST(StrategyTest, TiesAreDrawnAgainAtEveryLaterCandidate) {
     // Four equal candidates: the winner is the last one whose draw took it, and no draw is
     // skipped however the earlier ones went.
@@ -196,8 +209,8 @@ TEST(StrategyTest, NewStrategiesRepeatTheSameDraws) {
         candidates.push_back(Result(i % 3, i % 2));
     }
     for (int number = 1; number <= 7; ++number) {
-        std::unique_ptr<Strategy> first = Strategy::Create(number);
-        std::unique_ptr<Strategy> second = Strategy::Create(number);
+        std::unique_ptr<Strategy> first = Strategy::Create(number, BOARD_HEIGHT);
+        std::unique_ptr<Strategy> second = Strategy::Create(number, BOARD_HEIGHT);
         std::vector<const SwapResult*> firstPicks;
         std::vector<const SwapResult*> secondPicks;
         for (int turn = 0; turn < 20; ++turn) {
@@ -210,7 +223,7 @@ TEST(StrategyTest, NewStrategiesRepeatTheSameDraws) {
     }
 
     // The draws are real: over many turns a tie among equal candidates does not always end alike.
-    std::unique_ptr<Strategy> random = Strategy::Create(1);
+    std::unique_ptr<Strategy> random = Strategy::Create(1, BOARD_HEIGHT);
     const std::vector<SwapResult> equal(5, Result(0, 0));
     std::vector<bool> seen(equal.size());
     for (int turn = 0; turn < 200; ++turn) {
@@ -220,12 +233,12 @@ TEST(StrategyTest, NewStrategiesRepeatTheSameDraws) {
 }
 
 TEST(StrategyTest, CreateKnowsStrategiesOneToSeven) {
-    EXPECT_NE(dynamic_cast<Strategy1*>(Strategy::Create(1).get()), nullptr);
-    EXPECT_NE(dynamic_cast<Strategy4*>(Strategy::Create(4).get()), nullptr);
-    EXPECT_NE(dynamic_cast<Strategy7*>(Strategy::Create(7).get()), nullptr);
+    EXPECT_NE(dynamic_cast<Strategy1*>(Strategy::Create(1, BOARD_HEIGHT).get()), nullptr);
+    EXPECT_NE(dynamic_cast<Strategy4*>(Strategy::Create(4, BOARD_HEIGHT).get()), nullptr);
+    EXPECT_NE(dynamic_cast<Strategy7*>(Strategy::Create(7, BOARD_HEIGHT).get()), nullptr);
     for (int number : {0, 8, -1}) {
         try {
-            Strategy::Create(number);
+            Strategy::Create(number, BOARD_HEIGHT);
             ADD_FAILURE() << "strategy " << number << " was created";
         } catch (const std::invalid_argument& e) {
             EXPECT_STREQ(e.what(), "Unknown strategy");
@@ -234,7 +247,7 @@ TEST(StrategyTest, CreateKnowsStrategiesOneToSeven) {
 }
 
 TEST(StrategyTest, PickingFromNoCandidateFails) {
-    std::unique_ptr<Strategy> strategy = Strategy::Create(2);
+    std::unique_ptr<Strategy> strategy = Strategy::Create(2, BOARD_HEIGHT);
     EXPECT_THROW(strategy->Pick(std::vector<SwapResult>{}), std::invalid_argument);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/RaisedTileDesignator.h"
+#include "core/RaisedTileDesignator.h"
 #include "solver/SwapsFinder.h"
 
 namespace kolbrisk::solver {
@@ -81,7 +81,7 @@ struct Outcome {
 
 Outcome SearchSeededBoards(bool plain) {
     std::mt19937 random(2024);
-    rules::RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     SwapsFinder finder(designator);
     finder.SetPlainSimulation(plain);
     Hash hash;

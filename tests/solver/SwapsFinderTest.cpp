@@ -15,13 +15,12 @@
 namespace kolbrisk::solver {
 namespace {
 
-using rules::Cell;
 using test::BoardFromRows;
 using test::Dump;
 using test::TileAt;
 
 const SwapResult* ResultFor(std::span<const SwapResult> results, const SolverBoard& board,
-                            Cell tile1, Cell tile2) {
+                            core::Cell tile1, core::Cell tile2) {
     for (const SwapResult& r : results) {
         if (r.Tile1 == TileAt(board, tile1) && r.Tile2 == TileAt(board, tile2)) {
             return &r;
@@ -58,8 +57,8 @@ struct SwapCase {
     int height;
     std::vector<std::string> rows;
     TurnState state;
-    Cell tile1;
-    Cell tile2;
+    core::Cell tile1;
+    core::Cell tile2;
     Scores scores;
     Shape shape;
     std::vector<std::string> dump;
@@ -102,7 +101,7 @@ TEST(SwapsFinderTest, SimulatesTheWholeTurnOfACandidate) {
     };
     // clang-format on
     for (const SwapCase& c : cases) {
-        rules::RaisedTileDesignator designator;
+        core::RaisedTileDesignator designator;
         SwapsFinder finder(designator);
         SolverBoard board = BoardFromRows(c.height, c.rows);
         std::span<const SwapResult> results = finder.Find(board, c.state);
@@ -123,7 +122,7 @@ TEST(SwapsFinderTest, SimulatesTheWholeTurnOfACandidate) {
 TEST(SwapsFinderTest, NoTwoBoardTilesInALineGivesNoCandidate) {
     // The next tiles share rows and a column with each other and with the board tile, but never
     // take part in a swap.
-    rules::RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     SwapsFinder finder(designator);
     EXPECT_TRUE(finder.Find(BoardFromRows(3, {"111", "...", "...", "..2"}), {.points = 6}).empty());
 }
@@ -131,11 +130,11 @@ TEST(SwapsFinderTest, NoTwoBoardTilesInALineGivesNoCandidate) {
 TEST(SwapsFinderTest, EveryOrderedPairOfALineIsACandidateInCellOrder) {
     SolverBoard board = BoardFromRows(2, {"5.", "34", "12"});
     std::reverse(board.tiles.begin(), board.tiles.end());  // results name tiles by list index
-    rules::RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     SwapsFinder finder(designator);
     std::span<const SwapResult> results = finder.Find(board, {.points = 6});
 
-    std::vector<std::pair<Cell, Cell>> expected = {
+    std::vector<std::pair<core::Cell, core::Cell>> expected = {
         {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{1, 0}, {0, 0}}, {{1, 0}, {1, 1}},
         {{0, 1}, {0, 0}}, {{0, 1}, {1, 1}}, {{1, 1}, {1, 0}}, {{1, 1}, {0, 1}},
     };
@@ -152,7 +151,7 @@ TEST(SwapsFinderTest, CandidatesDoNotDependOnEachOtherAndTheGridIsBackAfterEach)
     const TurnState state = {
         .filledPoints = 1, .points = 4, .nextAdvanceAt = 4, .nextRemoveNumber = 1};
     for (bool plain : {true, false}) {
-        rules::RaisedTileDesignator designator;
+        core::RaisedTileDesignator designator;
         SwapsFinder finder(designator);
         finder.SetPlainSimulation(plain);
         std::span<const SwapResult> found = finder.Find(board, state);
@@ -182,7 +181,7 @@ TEST(SwapsFinderTest, CandidatesDoNotDependOnEachOtherAndTheGridIsBackAfterEach)
 }
 
 TEST(SwapsFinderTest, DebugLogsEveryMerge) {
-    rules::RaisedTileDesignator designator;
+    core::RaisedTileDesignator designator;
     SwapsFinder finder(designator);
     finder.SetDebug(true);
     engine::LogCapture log;

@@ -127,7 +127,7 @@ std::string GameScreenFixture::BoardRows() const {
     return dump.substr(2 * 7);  // the two next-tile rows of six cells and a line break
 }
 
-void GameScreenFixture::GameOverWithAnswer(std::shared_ptr<const scores::GlobalRank> rank,
+void GameScreenFixture::GameOverWithAnswer(std::shared_ptr<const protocol::GlobalRank> rank,
                                            int score, int maxNumber) {
     scores::GameOverPanel& panel = *s->gameOverPanel;
     // A sender that sends nothing: the answer is set on it as if it had arrived.

@@ -13,8 +13,8 @@
 #include "engine/Http.h"
 #include "engine/Math.h"
 #include "game/UsageEvent.h"
+#include "protocol/GlobalRank.h"
 #include "scenes/GameScene.h"
-#include "scores/GlobalRank.h"
 #include "shell/ServiceAddresses.h"
 #include "support/RootFixture.h"
 
@@ -66,7 +66,7 @@ public:
     std::string BoardRows() const;
     // Opens the game-over panel of a game with `score` and its highest number, and has the score
     // service's answer arrive: once the panel has slid in, its rankings and share buttons work.
-    void GameOverWithAnswer(std::shared_ptr<const scores::GlobalRank> rank, int score = 12345,
+    void GameOverWithAnswer(std::shared_ptr<const protocol::GlobalRank> rank, int score = 12345,
                             int maxNumber = 9);
 
     // Declared first: the network outlives the world whose components use it.

@@ -40,7 +40,7 @@ std::string AsOwner(const std::string& command) {
 
 }  // namespace
 
-PostgresServer::PostgresServer() {
+PostgresServer::PostgresServer(Empty) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "kolbrisk-pg-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
@@ -54,6 +54,9 @@ PostgresServer::PostgresServer() {
             throw std::runtime_error("cannot hand the test database's folder to nobody");
         }
     }
+}
+
+PostgresServer::PostgresServer() : PostgresServer(Empty{}) {
     // --no-sync only skips initdb's own final flush of the empty cluster; the server itself
     // runs with fsync and synchronous_commit on, as in production.
     if (Run(std::string(BIN) + "initdb --no-sync -A trust -U kolbrisk -E UTF8 -D " +
@@ -64,18 +67,82 @@ PostgresServer::PostgresServer() {
         text << log.rdbuf();
         throw std::runtime_error("initdb failed: " + text.str());
     }
+    StartOnFreePort();
+    NewDatabase("kolbrisk");
+}
+
+std::unique_ptr<PostgresServer> PostgresServer::StandbyOf(const PostgresServer& primary,
+                                                          const std::string& name) {
+    std::unique_ptr<PostgresServer> standby(new PostgresServer(Empty{}));
+    // -R leaves the standby's signal file and its primary_conninfo (with the name as
+    // application_name, which synchronous_standby_names matches); the slot keeps the WAL the
+    // standby has not had yet from being recycled while it is away.
+    const std::string connection = "host=127.0.0.1 port=" + std::to_string(primary._port) +
+                                   " user=kolbrisk application_name=" + name;
+    if (standby->Run(std::string(BIN) + "pg_basebackup -d " + Quote(connection) + " -D " +
+                     Quote(standby->_data.string()) + " -R -X stream -c fast -C -S " +
+                     Quote(name) + " > " + Quote((standby->_folder / "basebackup.log").string()) +
+                     " 2>&1") != 0) {
+        std::ifstream log(standby->_folder / "basebackup.log");
+        std::stringstream text;
+        text << log.rdbuf();
+        throw std::runtime_error("pg_basebackup failed: " + text.str());
+    }
+    standby->StartOnFreePort();
+    return standby;
+}
+
+bool PostgresServer::RequireSynchronousStandby(const std::string& name, std::string& error) {
+    if (!Sql("kolbrisk", "ALTER SYSTEM SET synchronous_standby_names = '\"" + name + "\"'") ||
+        !Sql("kolbrisk", "SELECT pg_reload_conf()")) {
+        error = "could not set synchronous_standby_names";
+        return false;
+    }
+    const std::string query = "SELECT COUNT(*) FROM pg_stat_replication WHERE application_name = '" +
+                              name + "' AND state = 'streaming' AND sync_state = 'sync'";
+    for (int i = 0; i < 300; ++i) {
+        if (Sql("kolbrisk", query) == std::optional<std::string>("1\n")) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    error = "the standby " + name + " is not streaming as the synchronous one: " +
+            Sql("kolbrisk", "SELECT application_name, state, sync_state FROM pg_stat_replication")
+                .value_or("(no answer)");
+    return false;
+}
+
+bool PostgresServer::Promote(std::string& error) {
+    if (Run(std::string(BIN) + "pg_ctl -D " + Quote(_data.string()) +
+            " -w -t 30 promote > /dev/null 2>&1") != 0) {
+        error = LogTail();
+        return false;
+    }
+    return true;
+}
+
+std::string PostgresServer::FailoverUrl(const std::vector<const PostgresServer*>& servers) {
+    std::string hosts;
+    for (const PostgresServer* s : servers) {
+        if (!hosts.empty()) {
+            hosts += ',';
+        }
+        hosts += "127.0.0.1:";
+        hosts += std::to_string(s->_port);
+    }
+    return "postgresql://kolbrisk@" + hosts + "/kolbrisk?target_session_attrs=read-write";
+}
+
+void PostgresServer::StartOnFreePort() {
     std::string error;
     for (int attempt = 0; attempt < 5; ++attempt) {
         _port = FreeLoopbackPort();
         if (_port > 0 && Start(error)) {
-            break;
+            return;
         }
-        _port = 0;
     }
-    if (_port == 0) {
-        throw std::runtime_error("the test database would not start: " + error);
-    }
-    NewDatabase("kolbrisk");
+    _port = 0;
+    throw std::runtime_error("the test database would not start: " + error);
 }
 
 PostgresServer::~PostgresServer() {

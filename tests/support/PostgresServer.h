@@ -5,8 +5,10 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kolbrisk::test {
 
@@ -18,6 +20,22 @@ public:
     ~PostgresServer();
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
+
+    // A streaming standby of `primary` in a folder of its own (pg_basebackup of the running
+    // server, replication slot `name`, which is also the name it reports to the primary),
+    // started on a free port; throws when either fails.
+    static std::unique_ptr<PostgresServer> StandbyOf(const PostgresServer& primary,
+                                                     const std::string& name);
+    // Makes every commit on this server wait until the standby `name` has it on disk, and
+    // returns once that standby is streaming as the synchronous one; false (with why in
+    // `error`) when it does not within 30 s.
+    bool RequireSynchronousStandby(const std::string& name, std::string& error);
+    // Ends a standby's recovery: it becomes a primary that takes writes. False (with the
+    // log's tail in `error`) when it does not within 30 s.
+    bool Promote(std::string& error);
+    // The libpq multi-host address of `servers` that connects only to the one taking writes,
+    // "postgresql://kolbrisk@127.0.0.1:<p1>,127.0.0.1:<p2>/kolbrisk?target_session_attrs=read-write".
+    static std::string FailoverUrl(const std::vector<const PostgresServer*>& servers);
 
     // "postgresql://kolbrisk@127.0.0.1:<port>/kolbrisk".
     std::string Url() const;
@@ -42,6 +60,11 @@ public:
     void Stop();
 
 private:
+    struct Empty {};
+    // The folder only, owned by the cluster's user; no cluster yet.
+    explicit PostgresServer(Empty);
+    // Picks a free port and starts the cluster on it; throws when it will not start.
+    void StartOnFreePort();
     // Runs a shell command, as the unprivileged owner of the cluster when run as root.
     int Run(const std::string& command) const;
     std::string LogTail() const;

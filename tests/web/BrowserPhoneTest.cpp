@@ -13,7 +13,7 @@
 
 #include "PageFixture.h"
 #include "scenes/HeadlessGame.h"
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 
 namespace kolbrisk::test {
 namespace {
@@ -301,7 +301,7 @@ TEST_F(BrowserPhoneTest, OfflineThePagePlaysSavesAndResumes) {
 // A game one move from its end, as the save file holds it, and that move.
 struct LastMove {
     std::string planted;
-    game::TurnData move;
+    core::TurnData move;
 };
 
 LastMove MakeLastMove() {

@@ -13,7 +13,7 @@
 
 #include "PageFixture.h"
 #include "core/GameCore.h"
-#include "game/NumberFormat.h"
+#include "protocol/NumberFormat.h"
 
 namespace kolbrisk::test {
 namespace {
@@ -150,7 +150,7 @@ TEST_F(BrowserShareTest, ASharedGameIsSteppedToItsEndAndPlayedFromItsFirstBoard)
             twoCombosShot = true;
         }
     }
-    EXPECT_EQ(shown["score"], game::NumberFormat::formatNumber(game.score));
+    EXPECT_EQ(shown["score"], protocol::NumberFormat::formatNumber(game.score));
     browser->Tap(stepX, stepY);  // past the end: the last move stays
     browser->NextFrames(2);
     EXPECT_EQ(Shown()["move"], n);

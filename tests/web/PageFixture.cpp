@@ -34,11 +34,11 @@ std::string MissingPageFiles() {
 
 }  // namespace
 
-std::optional<game::GameSave> WithoutTime(const std::optional<std::string>& text) {
+std::optional<core::GameSave> WithoutTime(const std::optional<std::string>& text) {
     if (!text) {
         return std::nullopt;
     }
-    std::optional<game::GameSave> save = game::GameSaveFileSerializer::Deserialize(*text);
+    std::optional<core::GameSave> save = game::GameSaveFileSerializer::Deserialize(*text);
     if (save) {
         save->TimeSeconds = 0;
     }
@@ -55,7 +55,7 @@ SavedGame MakeSavedGame() {
     const auto file = folder.Path() / "gamesave.json";
     while (!std::filesystem::exists(file) &&
            saved.moves + 2 < static_cast<int>(played.moves.size())) {
-        const game::TurnData& move = played.moves[saved.moves++];
+        const core::TurnData& move = played.moves[saved.moves++];
         if (game.Play(move.Tile1Idx, move.Tile2Idx)) {
             throw std::runtime_error("the self-played game does not replay");
         }
@@ -153,7 +153,7 @@ std::optional<std::string> PageFixture::ReadFile(const std::string& path) {
 }
 
 int PageFixture::MovesSaved() {
-    const std::optional<game::GameSave> save = WithoutTime(ReadFile(SAVE_FILE));
+    const std::optional<core::GameSave> save = WithoutTime(ReadFile(SAVE_FILE));
     return save ? static_cast<int>(save->TurnsData.size()) : -1;
 }
 

@@ -16,8 +16,8 @@
 #include "DevToolsClient.h"
 #include "HeadlessTwin.h"
 #include "ServicesFixture.h"
+#include "core/GameSave.h"
 #include "engine/Math.h"
-#include "game/GameSave.h"
 #include "support/TempFolder.h"
 
 namespace kolbrisk::test {
@@ -27,7 +27,7 @@ inline constexpr const char* SAVE_FILE = "/kolbrisk/gamesave.json";
 
 // A saved game with its time zeroed: play time is the one thing a real-time run and the fast
 // headless one book differently.
-std::optional<game::GameSave> WithoutTime(const std::optional<std::string>& text);
+std::optional<core::GameSave> WithoutTime(const std::optional<std::string>& text);
 
 struct Canvas {
     double left = 0, top = 0, cssWidth = 0, cssHeight = 0;
@@ -44,8 +44,8 @@ struct Canvas {
 struct SavedGame {
     std::string planted;
     int moves = 0;  // already in `planted`
-    game::TurnData next[2];
-    std::optional<game::GameSave> after[2];
+    core::TurnData next[2];
+    std::optional<core::GameSave> after[2];
 };
 SavedGame MakeSavedGame();
 

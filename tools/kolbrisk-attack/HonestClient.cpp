@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "RawHttp.h"
-#include "scores/GlobalRankSerializer.h"
+#include "protocol/GlobalRankSerializer.h"
 
 namespace kolbrisk::attack {
 
@@ -77,7 +77,7 @@ void HonestClient::Run() {
         const HttpAnswer answer =
             Exchange(ADDRESS, _port, Request("PUT", "/addscore/2/1", body), GAME_TIMEOUT);
         const auto rank = answer.status == 200
-                              ? scores::GlobalRankSerializer::Deserialize(answer.body)
+                              ? protocol::GlobalRankSerializer::Deserialize(answer.body)
                               : std::nullopt;
         HonestResult result;
         result.window = window;

@@ -18,8 +18,8 @@
 #include "HonestClient.h"
 #include "MemoryWatch.h"
 #include "RawHttp.h"
-#include "services/PlayedSubmission.h"
-#include "services/SqliteStore.h"
+#include "support/PlayedSubmission.h"
+#include "services/store/SqliteStore.h"
 
 namespace {
 
@@ -117,8 +117,8 @@ std::vector<Game> ReadGames(const std::filesystem::path& folder) {
     return games;
 }
 
-scores::MaskingKey KeyFor(uint32_t n) {
-    scores::MaskingKey key{};
+protocol::MaskingKey KeyFor(uint32_t n) {
+    protocol::MaskingKey key{};
     for (size_t i = 0; i < key.size(); ++i) {
         key[i] = static_cast<uint8_t>((n >> (8 * (i % 4))) ^ (i * 53 + 7));
     }
@@ -187,16 +187,16 @@ int main(int argc, char** argv) {
         std::cerr << "kolbrisk-attack: the attackers' game does not replay\n";
         return 2;
     }
-    scores::ScoreSubmission cut = *played;
+    protocol::ScoreSubmission cut = *played;
     cut.turns.pop_back();
     attack::AttackContext context;
     context.port = options.port;
     context.legalGame = Text(played->BuildBody());
     context.legalGameMinusLastMove = Text(cut.BuildBody());
     context.legalGameUnderKey = [base = *played, checks](uint32_t n) {
-        scores::ScoreSubmission s = base;
+        protocol::ScoreSubmission s = base;
         s.random1 = KeyFor(n);
-        s.random2 = scores::ComputeIntegrityTag(s.random1, checks.score, checks.maxNumber);
+        s.random2 = protocol::ComputeIntegrityTag(s.random1, checks.score, checks.maxNumber);
         return Text(s.BuildBody());
     };
 

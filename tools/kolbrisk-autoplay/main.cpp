@@ -64,7 +64,7 @@ bool WaitingForMove(const scenes::GameScene& s) {
 // The restored game as the board holds it, in the save file's form. The seed is the turn cycle's
 // own and the play time is not part of the game, so both are left at 0.
 std::string LiveGame(const scenes::GameScene& s) {
-    game::GameSave live = s.gameController->Core().Save();
+    core::GameSave live = s.gameController->Core().Save();
     live.Seed = 0;
     live.TimeSeconds = 0;
     return game::GameSaveFileSerializer::Serialize(live);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TurnRecord.h"
+#include "verify/TurnRecord.h"
 #include "scenes/GreedyPlayer.h"
 #include "scenes/HeadlessGame.h"
 #include "scenes/SceneTurnRecord.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using kolbrisk::core::RecordedGame;
+using kolbrisk::verify::RecordedGame;
 using Moves = std::vector<std::pair<uint8_t, uint8_t>>;
 
 constexpr const char* USAGE = R"(usage: kolbrisk-sameness record FILE [--greedy N] [--solver N]
@@ -75,7 +75,7 @@ int Record(const std::string& file, int greedy, int solver) {
                                                                  seed, moves, {}, &coverage));
         }
     }
-    const std::string bytes = kolbrisk::core::WriteTurnRecord(games);
+    const std::string bytes = kolbrisk::verify::WriteTurnRecord(games);
     std::ofstream out(file, std::ios::binary);
     out << bytes;
     if (!out.flush()) {
@@ -93,7 +93,7 @@ int Check(const std::string& file, int count) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    const auto games = kolbrisk::core::ReadTurnRecord(bytes.str());
+    const auto games = kolbrisk::verify::ReadTurnRecord(bytes.str());
     if (!games) {
         std::cerr << "kolbrisk-sameness: " << file << " is not a turn record\n";
         return 1;
@@ -103,7 +103,7 @@ int Check(const std::string& file, int count) {
         const RecordedGame& want = (*games)[i * games->size() / n];
         const RecordedGame got =
             kolbrisk::scenes::RecordThroughScene(want.player, want.seed, want.moves);
-        if (auto difference = kolbrisk::core::FirstDifference(want, got)) {
+        if (auto difference = kolbrisk::verify::FirstDifference(want, got)) {
             std::cout << *difference << "\n";
             return 1;
         }

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "services/AdminServer.h"
-#include "services/PgStore.h"
+#include "services/operations/AdminServer.h"
+#include "services/store/PgStore.h"
 #include "services/ServicesServer.h"
-#include "services/SqliteStore.h"
+#include "services/store/SqliteStore.h"
 
 namespace {
 

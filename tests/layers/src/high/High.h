@@ -1,4 +1,4 @@
-// A high folder's header: a lower folder is fine, a folder standing apart is not.
+// A high folder's header: a declared library is fine, an undeclared one is not.
 #pragma once
 #include "low/Low.h"
   #  include "side/Side.h"

@@ -1,3 +1,3 @@
-// A folder standing apart on the low one, which it may include.
+// A library of its own on the low one, which it may include.
 #pragma once
 #include "low/Low.h"

@@ -1,2 +1,2 @@
-// A folder that the order may leave out.
+// A folder that the graph may leave out.
 #pragma once
