@@ -89,14 +89,20 @@ bench: release
 sameness: release
 	$(RELEASE)/tools/kolbrisk-sameness check tests/data/turn-record.bin
 
-# The full load and fault run: 4 instances on a PostgreSQL primary with a synchronous standby
-# (the primary killed and the standby promoted mid-run) and 1 on SQLite, the same distinct
-# games of at least 180 moves; prints throughput, p50 and p99 of both and their ratio.
+# The full load runs, games of at least 180 moves: the fault run (4 instances on a PostgreSQL
+# primary with a synchronous standby, the primary killed and the standby promoted mid-run,
+# against 1 on SQLite) and beside it the table of 1 instance on SQLite and 4 and 8 on PostgreSQL
+# through the front, from client addresses that each keep under the front's per-address rate;
+# each prints games a second, p50 and p99.
 LOAD_GAMES ?= 2000
+LOAD_TABLE_GAMES ?= 20000
+LOAD_TABLE_CLIENTS ?= 96
 load: release
 	KOLBRISK_LOAD_GAMES=$(LOAD_GAMES) KOLBRISK_LOAD_MIN_MOVES=180 KOLBRISK_LOAD_STRATEGY=6 \
 	  KOLBRISK_LOAD_INSTANCES=4 KOLBRISK_LOAD_PLAYERS=8 \
-	  $(RELEASE)/tests/tests_services --gtest_filter='LoadFaultTest.*'
+	  KOLBRISK_LOAD_TABLE_GAMES=$(LOAD_TABLE_GAMES) KOLBRISK_LOAD_TABLE_CLIENTS=$(LOAD_TABLE_CLIENTS) \
+	  KOLBRISK_LOAD_TABLE_INSTANCES=4,8 \
+	  $(RELEASE)/tests/tests_services --gtest_filter='LoadFaultTest.*:LoadTableTest.*'
 
 clean:
 	rm -rf build

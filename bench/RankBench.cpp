@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -130,22 +131,61 @@ void BM_RankIndexStartOnSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_RankIndexStartOnSqlite)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// What a catching-up instance pays per batch of new rows landing in the current buckets.
+// An answer at a peak of 3 000 games a second: every period's ends fall in minutes of 180 000
+// rows (three minutes around now and around a day, a week and 28 days before). The argument is
+// the most rows a minute keeps row by row: the largest number is every minute row by row.
+void BM_GlobalRankAnswerAtPeak(benchmark::State& state) {
+    services::RankIndex index(std::vector<int32_t>(services::GlobalRankAnswer::SCORE_RANGES.begin(),
+                                                   services::GlobalRankAnswer::SCORE_RANGES.end()),
+                              1024, static_cast<size_t>(state.range(0)));
+    std::mt19937 random(42);
+    std::lognormal_distribution<double> score(7.5, 1.0);
+    int64_t id = 0;
+    for (const int64_t days : {28, 7, 1, 0}) {
+        std::vector<services::RankRow> batch;
+        const int64_t middle = NOW - days * services::GlobalRankAnswer::DAY - (days ? 0 : 90);
+        for (int64_t at = middle - 90; at < middle + 90; ++at) {
+            for (int i = 0; i < 3000; ++i) {
+                batch.push_back({++id, at, static_cast<int32_t>(score(random)),
+                                 4 + static_cast<int32_t>(random() % 8)});
+            }
+        }
+        index.Add(batch);
+    }
+    int32_t s = 1500;
+    int64_t now = NOW - 60;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(services::GlobalRankAnswer::Build(index, s, "share", now));
+        s = s * 7 % 20011;
+        now = now == NOW ? NOW - 60 : now + 1;  // each end at another second of its minute
+    }
+    state.counters["rows"] = static_cast<double>(index.Size());
+}
+BENCHMARK(BM_GlobalRankAnswerAtPeak)
+    ->Arg(std::numeric_limits<int32_t>::max())
+    ->Arg(2048)
+    ->Unit(benchmark::kMicrosecond);
+
+// What a catching-up instance pays per batch of new rows landing in the current buckets: the
+// rows spread over the last day, or 200 000 of them in the current minute as at a peak.
 void BM_RankIndexAddOneRow(benchmark::State& state) {
     Filled filled;
     filled.index = std::make_unique<services::RankIndex>(std::vector<int32_t>{0, 1000});
-    const int64_t rows = state.range(0);
+    const int64_t rows = state.range(0), span = state.range(1);
     std::vector<services::RankRow> batch;
     for (int64_t id = 1; id <= rows; ++id) {
-        batch.push_back({id, NOW - 86400 + 86400 * id / rows, static_cast<int32_t>(id % 5000), 5});
+        batch.push_back({id, NOW - span - 1 + span * id / rows, static_cast<int32_t>(id % 5000), 5});
     }
     filled.index->Add(batch);
     int64_t id = rows;
     for (auto _ : state) {
-        const services::RankRow row{++id, NOW, static_cast<int32_t>(id % 5000), 5};
+        const services::RankRow row{++id, NOW - 1, static_cast<int32_t>(id % 5000), 5};
         filled.index->Add(std::span<const services::RankRow>(&row, 1));
     }
 }
-BENCHMARK(BM_RankIndexAddOneRow)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RankIndexAddOneRow)
+    ->Args({1'000'000, 86400})
+    ->Args({200'000, 59})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The stores at scale: a game's rank at a million stored scores in each store (the rank index
 // catches up with the store, a round trip that finds nothing new, and counts the three periods,
 // as every answer does; the rows are written by the database itself, so filling a million takes
-// seconds), and how many games PostgreSQL stores a second with every commit synced.
+// seconds), and how many games each store takes a second with every commit synced, a commit
+// per game against games committed in batches.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -127,17 +128,11 @@ BENCHMARK(BM_RankAtAMillionPostgres)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// Games stored per second by 16 writers at once, each commit synced (fsync and
-// synchronous_commit on): the database's side of the submission rate.
-void BM_PostgresStoresGames(benchmark::State& state) {
-    test::PostgresServer server;
-    std::string error;
-    auto store = services::PgStore::Open(server.Url(), error, 16);
-    if (!store) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    constexpr int WRITERS = 16, EACH = 250;
+// Games stored per second by 64 writers at once, each commit synced (SQLite synchronous=FULL,
+// PostgreSQL fsync and synchronous_commit on): the store's side of the submission rate. The
+// argument is the most games a commit may hold; 1 is a commit per game.
+void StoresGames(benchmark::State& state, services::ServiceStore& store) {
+    constexpr int WRITERS = 64, EACH = 100;
     int64_t round = 0;
     for (auto _ : state) {
         std::vector<std::thread> writers;
@@ -154,7 +149,9 @@ void BM_PostgresStoresGames(benchmark::State& state) {
                     }
                     s.createdAt = NOW;
                     s.score = static_cast<int32_t>(n % 20000);
-                    store->AddScore(s);
+                    if (!store.AddScore(s)) {
+                        state.SkipWithError("a game was not stored");
+                    }
                 }
             });
         }
@@ -166,6 +163,47 @@ void BM_PostgresStoresGames(benchmark::State& state) {
     state.counters["games/s"] = benchmark::Counter(
         static_cast<double>(state.iterations() * WRITERS * EACH), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_PostgresStoresGames)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// The store's own batches, of at most the benchmark's argument.
+services::GroupCommitOptions BatchesOf(const benchmark::State& state,
+                                       services::GroupCommitOptions options = {}) {
+    options.maxBatch = static_cast<size_t>(state.range(0));
+    return options;
+}
+
+void BM_PostgresStoresGames(benchmark::State& state) {
+    test::PostgresServer server;
+    std::string error;
+    auto store = services::PgStore::Open(server.Url(), error, 16,
+                                        BatchesOf(state, services::PgStore::Batches()));
+    if (!store) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    StoresGames(state, *store);
+}
+BENCHMARK(BM_PostgresStoresGames)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Arg(1)
+    ->Arg(128);
+
+void BM_SqliteStoresGames(benchmark::State& state) {
+    test::TempFolder folder;
+    std::string error;
+    auto store = services::SqliteStore::Open(folder.Path() / "store.sqlite", error, BatchesOf(state));
+    if (!store) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    StoresGames(state, *store);
+}
+BENCHMARK(BM_SqliteStoresGames)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime()
+    ->Arg(1)
+    ->Arg(128);
 
 }  // namespace

@@ -91,6 +91,43 @@ TEST(DailyTableTest, GamesCountForTheDayOfTheirSeedWheneverTheyArrive) {
     EXPECT_EQ(table.Standing(tomorrow, 40)->position, 1);
 }
 
+// Many games on two days, added in batches with a tail of three: every position, count and best
+// score is what a plain count of the games gives, whether a score is merged in or still waiting.
+TEST(DailyTableTest, PositionsAndBestAreExactWhileScoresWaitToBeMergedIn) {
+    const DailySeed seeds(Secret());
+    const int32_t days[] = {*seeds.ForDay("20261227"), *seeds.ForDay("20261228")};
+    const int64_t now = Start("20261228") + 600;
+    DailyTable table(DailySeed(Secret()), [&] { return now; }, 3);
+    std::vector<int32_t> scores[2];
+    int64_t id = 0;
+    for (int batch = 0; batch < 30; ++batch) {
+        std::vector<RankRow> rows;
+        for (int i = 0; i < 1 + batch % 4; ++i) {
+            const int d = (batch + i) % 2;
+            const int32_t score = static_cast<int32_t>((batch * 37 + i * 101) % 50);  // ties
+            rows.push_back({++id, now, score, 7, days[d]});
+            scores[d].push_back(score);
+        }
+        table.Add(rows);
+        for (int d = 0; d < 2; ++d) {
+            const std::string day = d == 0 ? "20261227" : "20261228";
+            for (const int32_t score : {-1, 0, 17, 25, 49, 50}) {
+                const auto standing = table.Standing(days[d], score);
+                ASSERT_TRUE(standing);
+                const int64_t higher = std::count_if(scores[d].begin(), scores[d].end(),
+                                                     [&](int32_t s) { return s > score; });
+                EXPECT_EQ(standing->position, 1 + higher) << day << " score " << score;
+                EXPECT_EQ(standing->count, static_cast<int64_t>(scores[d].size()));
+            }
+            const DailySummary summary = table.Summary(day);
+            EXPECT_EQ(summary.games, static_cast<int64_t>(scores[d].size()));
+            if (!scores[d].empty()) {
+                EXPECT_EQ(summary.best, *std::max_element(scores[d].begin(), scores[d].end()));
+            }
+        }
+    }
+}
+
 TEST(DailyTableTest, WithoutASecretNothingIsDaily) {
     const int32_t seed = *DailySeed({}).ForDay("20261225");
     DailyTable table(DailySeed({}), [] { return Start("20261226"); });

@@ -19,6 +19,7 @@
 #include <signal.h>
 #include <thread>
 
+#include "LoadGames.h"
 #include "PublicFront.h"
 #include "ServicesFixture.h"
 #include "services/store/PgStore.h"
@@ -29,73 +30,9 @@ namespace kolbrisk::services {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int Setting(const char* name, int fallback) {
-    const char* value = std::getenv(name);
-    return value != nullptr && std::atoi(value) > 0 ? std::atoi(value) : fallback;
-}
-
-// The run's shape: KOLBRISK_LOAD_GAMES distinct games of at least KOLBRISK_LOAD_MIN_MOVES moves,
-// sent by KOLBRISK_LOAD_CLIENTS clients to KOLBRISK_LOAD_INSTANCES instances.
-struct LoadShape {
-    int games = Setting("KOLBRISK_LOAD_GAMES", 240);
-    int minMoves = Setting("KOLBRISK_LOAD_MIN_MOVES", 1);
-    int strategy = Setting("KOLBRISK_LOAD_STRATEGY", 2);
-    int instances = Setting("KOLBRISK_LOAD_INSTANCES", 2);
-    // Behind the front every client shares one address, whose share of each instance's checks
-    // is 4 at a time: 4 clients per instance keep them all busy without being told to wait.
-    int clients = Setting("KOLBRISK_LOAD_CLIENTS", 4 * instances);
-    int players = Setting("KOLBRISK_LOAD_PLAYERS", 4);  // self-play processes making the games
-};
-
-// Distinct games: the solver plays consecutive seeds in several processes at once, each from a
-// seed range of its own, and only games that end with enough moves are kept. Every game has a
-// seed of its own, so no submission repeats another.
-std::vector<test::PlayedGame> DistinctGames(const LoadShape& shape) {
-    test::TempFolder folder;
-    std::vector<test::PlayedGame> games;
-    std::mutex mutex;
-    // Rounds, bounded, until enough games are long enough.
-    for (int round = 0; round < 20 && static_cast<int>(games.size()) < shape.games; ++round) {
-        const int perPlayer =
-            std::max(1, (shape.games - static_cast<int>(games.size())) * (shape.minMoves > 1 ? 3 : 1) /
-                            shape.players + 1);
-        std::vector<std::thread> players;
-        for (int p = 0; p < shape.players; ++p) {
-            players.emplace_back([&, p] {
-                std::string name = "round";
-                name += std::to_string(round) + "-player" + std::to_string(p);
-                const std::string dir = (folder.Path() / name).string();
-                const int32_t seed = 1'000'000 * (1 + p) + 50'000 * round;
-                test::RunCommand(std::string(KOLBRISK_SELFPLAY_PROGRAM) + " --strategy " +
-                                 std::to_string(shape.strategy) + " --games " +
-                                 std::to_string(perPlayer) + " --seed " + std::to_string(seed) +
-                                 " --moves-out " + dir + " > /dev/null 2>&1");
-                for (int k = 1; k <= perPlayer; ++k) {
-                    std::ifstream in(dir + "/game-" + std::to_string(k) + ".json");
-                    const nlohmann::json game = nlohmann::json::parse(in, nullptr, false);
-                    if (game.is_discarded() || !game.contains("moves") ||
-                        static_cast<int>(game["moves"].size()) < shape.minMoves) {
-                        continue;
-                    }
-                    test::PlayedGame played;
-                    played.seed = game["seed"].get<int32_t>();
-                    for (const auto& move : game["moves"]) {
-                        played.moves.push_back(
-                            {move[0].get<uint8_t>(), move[1].get<uint8_t>()});
-                    }
-                    std::lock_guard lock(mutex);
-                    games.push_back(std::move(played));
-                }
-            });
-        }
-        for (std::thread& t : players) {
-            t.join();
-        }
-    }
-    games.resize(std::min(games.size(), static_cast<size_t>(shape.games)));
-    return games;
-}
+using test::DistinctGames;
+using test::LoadShape;
+using test::Setting;
 
 struct Outcome {
     std::string shareId;  // of the 200 answer; empty when the game was never accepted

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <random>
 
@@ -47,7 +48,11 @@ void ExpectSame(const PeriodSummary& want, const PeriodSummary& got) {
     EXPECT_EQ(got.numbers, want.numbers);
 }
 
-TEST(RankIndexTest, EveryPeriodCountsExactlyWhatAScanOfTheRowsCounts) {
+// Run once with every minute kept row by row and once with every minute of more than three
+// rows kept by the second.
+class RankIndexTest : public testing::TestWithParam<size_t> {};
+
+TEST_P(RankIndexTest, EveryPeriodCountsExactlyWhatAScanOfTheRowsCounts) {
     constexpr int64_t DAY = 86400;
     const int64_t start = 1'800'000'000;  // not on a day's boundary
     std::mt19937 random(7);
@@ -67,13 +72,26 @@ TEST(RankIndexTest, EveryPeriodCountsExactlyWhatAScanOfTheRowsCounts) {
         const int64_t until = start - static_cast<int64_t>(random() % (40 * DAY));
         periods.emplace_back(until - static_cast<int64_t>(random() % (10 * DAY)), until);
     }
+    // Both ends inside the busy minutes just before `start`, and each period ending there.
+    for (int i = 0; i < 12; ++i) {
+        const int64_t until = start - static_cast<int64_t>(random() % 180);
+        periods.emplace_back(until - static_cast<int64_t>(random() % 150), until);
+        for (const int64_t days : {1, 7}) {
+            periods.emplace_back(until - days * DAY, until);
+        }
+    }
     std::vector<RankRow> rows;
     // A short unsorted tail, so that buckets are counted both ways: merged and still filling.
-    RankIndex index(BOUNDS, 8);
+    RankIndex index(BOUNDS, 8, GetParam());
     int64_t id = 0;
     for (int batch = 0; batch < 40; ++batch) {
         std::vector<RankRow> added;
         const int size = batch % 7 == 0 ? 2000 : 1 + static_cast<int>(random() % 50);
+        for (int i = 0; i < 40; ++i) {
+            // The busy minutes: many rows a second, tied scores included.
+            added.push_back({++id, start - static_cast<int64_t>(random() % 180),
+                             static_cast<int32_t>(random() % 600), 3 + static_cast<int32_t>(random() % 4)});
+        }
         for (int i = 0; i < size; ++i) {
             // Mostly recent, some far back; scores with many ties and some below the first bound.
             const int64_t age = random() % 4 == 0 ? static_cast<int64_t>(random() % (42 * DAY))
@@ -100,7 +118,12 @@ TEST(RankIndexTest, EveryPeriodCountsExactlyWhatAScanOfTheRowsCounts) {
     }
 }
 
-TEST(RankIndexTest, CatchingUpReadsEachStoredRowOnceAcrossBatches) {
+INSTANTIATE_TEST_SUITE_P(Minutes, RankIndexTest, testing::Values(SIZE_MAX, 3),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             return std::string(info.param == 3 ? "BySecond" : "RowByRow");
+                         });
+
+TEST(RankIndexFeedTest, CatchingUpReadsEachStoredRowOnceAcrossBatches) {
     test::TempFolder folder;
     std::string error;
     auto store = SqliteStore::Open(folder.Path() / "s.sqlite", error);

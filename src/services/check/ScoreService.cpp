@@ -1,5 +1,6 @@
 #include "services/check/ScoreService.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/Log.h"
@@ -9,6 +10,7 @@
 #include "services/site/RandomText.h"
 #include "services/check/ScoreDigest.h"
 #include "services/site/SharePictures.h"
+#include "services/store/StoreFeed.h"
 #include "services/site/WebPages.h"
 
 namespace kolbrisk::services {
@@ -219,8 +221,25 @@ ServiceAnswer ScoreService::AgainstStored(const protocol::ScoreSubmission& s,
     return Rank(stored);
 }
 
+bool ScoreService::CatchUp() {
+    // One read of the new rows feeds both views; each skips what it holds already.
+    return _catchingUp.Run([this] {
+        return ReadNewRows(
+            _store,
+            [this] {
+                return _daily ? std::min(_ranks.LastId(), _daily->LastId()) : _ranks.LastId();
+            },
+            [this](std::span<const RankRow> rows) {
+                _ranks.Add(rows);
+                if (_daily) {
+                    _daily->Add(rows);
+                }
+            });
+    });
+}
+
 ServiceAnswer ScoreService::Rank(const StoredScore& stored) {
-    if (!_ranks.CatchUp(_store) || (_daily && !_daily->CatchUp(_store))) {
+    if (!CatchUp()) {
         return ServiceAnswer::Unavailable("the rank could not be read");
     }
     nlohmann::json answer = GlobalRankAnswer::Build(_ranks, stored.score, stored.shareId, _now());
@@ -251,7 +270,7 @@ ServiceAnswer ScoreService::SharePage(const std::string& shareId) {
         return {404, "<!DOCTYPE html>\n<title>Not found</title>\n<p>No such score.</p>\n",
                 "text/html; charset=utf-8"};
     }
-    if (!_ranks.CatchUp(_store)) {
+    if (!CatchUp()) {
         return ServiceAnswer::Unavailable("the score could not be read");
     }
     // The rank as it stood when the game was played.

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "services/ranks/CatchUpGate.h"
 #include "services/check/CheckPool.h"
 #include "services/http/ClientBudget.h"
 #include "services/daily/DailyTable.h"
@@ -70,6 +71,8 @@ private:
     void RememberRefusal(const Verdict& verdict, std::span<const uint8_t> exact,
                          const std::vector<uint8_t>& digest);
     ServiceAnswer Rank(const StoredScore& stored);
+    // The rank index and the daily table brought up to every row committed before the call.
+    bool CatchUp();
 
     ServiceStore& _store;
     ServiceClock _now;
@@ -79,6 +82,7 @@ private:
     DailyTable* _daily;
     ClientBudget* _budget;
     std::string _publicOrigin;
+    CatchUpGate _catchingUp;
 };
 
 }  // namespace kolbrisk::services

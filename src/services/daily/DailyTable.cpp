@@ -16,10 +16,11 @@ int64_t DayIndex(int64_t seconds) {
 
 }  // namespace
 
-DailyTable::DailyTable(DailySeed seed, ServiceClock now)
+DailyTable::DailyTable(DailySeed seed, ServiceClock now, size_t tailLimit)
     : _seed(std::move(seed)),
       _now(std::move(now)),
       _firstDay(*DailySeed::DayStart(FIRST_DAY) / DAY),
+      _tailLimit(tailLimit),
       _knownUntil(_firstDay - 1) {}
 
 void DailyTable::KnowDaysUntil(int64_t seconds) {
@@ -50,6 +51,11 @@ bool DailyTable::CatchUp(ServiceStore& store) {
         [this](std::span<const RankRow> rows) { Add(rows); });
 }
 
+int64_t DailyTable::LastId() const {
+    std::lock_guard lock(_lock);
+    return _lastId;
+}
+
 void DailyTable::Add(std::span<const RankRow> rows) {
     std::lock_guard lock(_lock);
     for (const RankRow& row : rows) {
@@ -63,12 +69,18 @@ void DailyTable::Add(std::span<const RankRow> rows) {
         if (day == _dayOfSeed.end()) {
             continue;
         }
-        std::vector<int32_t>& scores = _scores[day->second];
-        scores.insert(std::upper_bound(scores.begin(), scores.end(), row.score), row.score);
+        DayScores& scores = _scores[day->second];
+        scores.scores.push_back(row.score);
         // Rows come in id order: an equal score later keeps the first game as the day's best.
         const auto best = _bestRow.find(day->second);
         if (best == _bestRow.end() || row.score > best->second.score) {
             _bestRow[day->second] = row;
+        }
+        if (scores.scores.size() - scores.sorted > _tailLimit) {
+            const auto middle = scores.scores.begin() + static_cast<std::ptrdiff_t>(scores.sorted);
+            std::sort(middle, scores.scores.end());
+            std::inplace_merge(scores.scores.begin(), middle, scores.scores.end());
+            scores.sorted = scores.scores.size();
         }
     }
 }
@@ -84,9 +96,14 @@ std::optional<DailyStanding> DailyTable::Standing(int32_t seed, int32_t score) {
     standing.day = DailySeed::DayOf(day->second * DAY);
     const auto scores = _scores.find(day->second);
     if (scores != _scores.end()) {
-        const std::vector<int32_t>& s = scores->second;
+        const std::vector<int32_t>& s = scores->second.scores;
+        const auto sortedEnd = s.begin() + static_cast<std::ptrdiff_t>(scores->second.sorted);
+        int64_t higher = sortedEnd - std::upper_bound(s.begin(), sortedEnd, score);
+        for (auto tail = sortedEnd; tail != s.end(); ++tail) {
+            higher += *tail > score;
+        }
         standing.count = static_cast<int64_t>(s.size());
-        standing.position = 1 + (s.end() - std::upper_bound(s.begin(), s.end(), score));
+        standing.position = 1 + higher;
     } else {
         standing.position = 1;
     }
@@ -101,10 +118,11 @@ DailySummary DailyTable::Summary(const std::string& day) const {
     }
     std::lock_guard lock(_lock);
     const auto scores = _scores.find(*start / DAY);
-    if (scores != _scores.end() && !scores->second.empty()) {
-        summary.games = static_cast<int64_t>(scores->second.size());
-        summary.best = scores->second.back();
-        summary.bestId = _bestRow.at(*start / DAY).id;
+    if (scores != _scores.end() && !scores->second.scores.empty()) {
+        summary.games = static_cast<int64_t>(scores->second.scores.size());
+        const RankRow& best = _bestRow.at(*start / DAY);
+        summary.best = best.score;
+        summary.bestId = best.id;
     }
     return summary;
 }

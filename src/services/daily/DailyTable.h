@@ -37,11 +37,15 @@ public:
     // The first day whose seed is looked for: no daily game was played before it.
     static constexpr const char* FIRST_DAY = "20260101";
 
-    DailyTable(DailySeed seed, ServiceClock now);
+    // A day's newest scores, up to `tailLimit` of them, are counted one by one before they are
+    // merged in with the others.
+    DailyTable(DailySeed seed, ServiceClock now, size_t tailLimit = 1024);
 
     // Adds the rows stored since the last call; false when the store failed. Safe from any thread.
     bool CatchUp(ServiceStore& store);
     void Add(std::span<const RankRow> rows);
+    // The highest id looked at.
+    int64_t LastId() const;
 
     // How `score` stands in the table of the day whose seed is `seed`; none for a seed that is no
     // begun day's (an ordinary game). The score's own game is expected to be counted already.
@@ -56,11 +60,18 @@ private:
     const DailySeed _seed;
     const ServiceClock _now;
     const int64_t _firstDay;  // days since 1970
+    const size_t _tailLimit;
     mutable std::mutex _lock;
     int64_t _knownUntil;  // the last day whose seed is in `_dayOfSeed`
     std::unordered_map<int32_t, int64_t> _dayOfSeed;
-    std::map<int64_t, std::vector<int32_t>> _scores;  // by day, each in increasing order
-    std::map<int64_t, RankRow> _bestRow;              // by day: its first game of the best score
+    // A day's scores: in increasing order up to `sorted`, then the newest as they came, merged in
+    // once there are many, so that a busy day costs no move of all its scores for every game.
+    struct DayScores {
+        std::vector<int32_t> scores;
+        size_t sorted = 0;
+    };
+    std::map<int64_t, DayScores> _scores;  // by day
+    std::map<int64_t, RankRow> _bestRow;  // by day: its first game of the best score
     int64_t _lastId = 0;
     std::mutex _catchingUp;  // one reader of the store at a time
 };

@@ -27,12 +27,17 @@ void MergeTail(std::vector<T>& sorted, size_t oldSize, Less less) {
 
 }  // namespace
 
-RankIndex::RankIndex(std::vector<int32_t> rangeBounds, size_t tailLimit)
-    : _bounds(std::move(rangeBounds)), _tailLimit(tailLimit) {}
+RankIndex::RankIndex(std::vector<int32_t> rangeBounds, size_t tailLimit, size_t denseLimit)
+    : _bounds(std::move(rangeBounds)), _tailLimit(tailLimit), _denseLimit(denseLimit) {}
 
 int64_t RankIndex::Size() const {
     std::shared_lock lock(_lock);
     return _size;
+}
+
+int64_t RankIndex::LastId() const {
+    std::shared_lock lock(_lock);
+    return _lastId;
 }
 
 bool RankIndex::CatchUp(ServiceStore& store) {
@@ -63,10 +68,40 @@ void RankIndex::Count(Totals& totals, int32_t score, int32_t maxNumber) const {
     ++at->second;
 }
 
+namespace {
+
+// `to` plus or minus `from`, element by element; number counts that come to zero are left out.
+void Combine(std::vector<int64_t>& to, const std::vector<int64_t>& from, int64_t sign) {
+    if (to.size() < from.size()) {
+        to.resize(from.size(), 0);
+    }
+    for (size_t i = 0; i < from.size(); ++i) {
+        to[i] += sign * from[i];
+    }
+}
+
+void Combine(std::vector<std::pair<int32_t, int64_t>>& to,
+             const std::vector<std::pair<int32_t, int64_t>>& from, int64_t sign) {
+    std::map<int32_t, int64_t> merged(to.begin(), to.end());
+    for (const auto& [number, count] : from) {
+        merged[number] += sign * count;
+    }
+    to.clear();
+    for (const auto& [number, count] : merged) {
+        if (count != 0) {
+            to.emplace_back(number, count);
+        }
+    }
+}
+
+}  // namespace
+
 void RankIndex::Add(std::span<const RankRow> rows) {
     std::unique_lock lock(_lock);
-    // Old sizes of the minutes this batch touches, to merge each minute's new rows once.
+    // Old sizes of the minutes (and of the seconds of minutes kept by the second) this batch
+    // touches, to merge each one's new rows once.
     std::map<int64_t, size_t> minutes;
+    std::map<int64_t, std::map<int64_t, size_t>> seconds;
     for (const RankRow& row : rows) {
         if (row.id <= _lastId) {
             continue;
@@ -75,9 +110,17 @@ void RankIndex::Add(std::span<const RankRow> rows) {
         ++_size;
         const int64_t m = FloorDiv(row.createdAt, MINUTE);
         Minute& minute = _minutes[m];
-        minutes.emplace(m, minute.entries.size());
-        minute.entries.push_back(
-            {row.score, row.maxNumber, static_cast<uint8_t>(row.createdAt - m * MINUTE)});
+        const Entry entry{row.score, row.maxNumber, static_cast<uint8_t>(row.createdAt - m * MINUTE)};
+        if (minute.seconds.empty()) {
+            minutes.emplace(m, minute.entries.size());
+            minute.entries.push_back(entry);
+        } else {
+            minutes.emplace(m, 0);
+            std::vector<Entry>& second = minute.seconds[entry.second];
+            seconds[m].emplace(entry.second, second.size());
+            second.push_back(entry);
+            Count(minute.secondTotals[entry.second], row.score, row.maxNumber);
+        }
         Count(minute.totals, row.score, row.maxNumber);
         for (auto [level, length] : {std::pair(&_hours, HOUR), std::pair(&_days, DAY)}) {
             Span& span = (*level)[FloorDiv(row.createdAt, length)];
@@ -91,9 +134,39 @@ void RankIndex::Add(std::span<const RankRow> rows) {
             }
         }
     }
+    static const std::map<int64_t, size_t> none;
     for (const auto& [index, oldSize] : minutes) {
-        MergeTail(_minutes[index].entries, oldSize,
-                  [](const Entry& a, const Entry& b) { return a.score < b.score; });
+        const auto touched = seconds.find(index);
+        Settle(_minutes[index], oldSize, touched == seconds.end() ? none : touched->second);
+    }
+}
+
+void RankIndex::Settle(Minute& minute, size_t oldSize,
+                       const std::map<int64_t, size_t>& oldSeconds) const {
+    const auto ByScore = [](const Entry& a, const Entry& b) { return a.score < b.score; };
+    if (minute.seconds.empty()) {
+        MergeTail(minute.entries, oldSize, ByScore);
+        if (minute.entries.size() <= _denseLimit) {
+            return;
+        }
+        // Taken apart by the second, each second's entries staying in score order.
+        minute.seconds.assign(MINUTE, {});
+        minute.secondTotals.assign(MINUTE, {});
+        for (const Entry& e : minute.entries) {
+            minute.seconds[e.second].push_back(e);
+            Count(minute.secondTotals[e.second], e.score, e.maxNumber);
+        }
+        std::vector<Entry>().swap(minute.entries);
+    } else {
+        for (const auto& [second, size] : oldSeconds) {
+            MergeTail(minute.seconds[static_cast<size_t>(second)], size, ByScore);
+        }
+    }
+    minute.before.assign(MINUTE + 1, {});
+    for (size_t s = 0; s < MINUTE; ++s) {
+        minute.before[s + 1] = minute.before[s];
+        Combine(minute.before[s + 1].ranges, minute.secondTotals[s].ranges, 1);
+        Combine(minute.before[s + 1].numbers, minute.secondTotals[s].numbers, 1);
     }
 }
 
@@ -135,6 +208,10 @@ void RankIndex::AddMinute(PeriodSummary& summary, std::map<int32_t, int64_t>& nu
     if (found == _minutes.end()) {
         return;
     }
+    if (!found->second.seconds.empty()) {
+        AddSeconds(summary, numbers, found->second, fromSecond, toSecond, score);
+        return;
+    }
     const std::vector<Entry>& entries = found->second.entries;
     if (fromSecond == 0 && toSecond == MINUTE) {
         const auto less = [](const Entry& e, int32_t s) { return e.score < s; };
@@ -159,6 +236,26 @@ void RankIndex::AddMinute(PeriodSummary& summary, std::map<int32_t, int64_t>& nu
         }
         ++numbers[e.maxNumber];
     }
+}
+
+void RankIndex::AddSeconds(PeriodSummary& summary, std::map<int32_t, int64_t>& numbers,
+                           const Minute& minute, int64_t fromSecond, int64_t toSecond,
+                           int32_t score) const {
+    const auto less = [](const Entry& e, int32_t s) { return e.score < s; };
+    const auto greater = [](int32_t s, const Entry& e) { return s < e.score; };
+    int64_t size = 0, below = 0, above = 0;
+    for (int64_t s = fromSecond; s < toSecond; ++s) {
+        const std::vector<Entry>& entries = minute.seconds[static_cast<size_t>(s)];
+        const auto low = std::lower_bound(entries.begin(), entries.end(), score, less);
+        const auto high = std::upper_bound(low, entries.end(), score, greater);
+        size += static_cast<int64_t>(entries.size());
+        below += low - entries.begin();
+        above += entries.end() - high;
+    }
+    Totals part = minute.before[static_cast<size_t>(toSecond)];
+    Combine(part.ranges, minute.before[static_cast<size_t>(fromSecond)].ranges, -1);
+    Combine(part.numbers, minute.before[static_cast<size_t>(fromSecond)].numbers, -1);
+    AddWhole(summary, numbers, part, size, below, above);
 }
 
 PeriodSummary RankIndex::Summarize(int64_t since, int64_t until, int32_t score) const {

@@ -36,8 +36,10 @@ struct PeriodSummary {
 class RankIndex {
 public:
     // `rangeBounds` in increasing order: the score ranges every summary counts. An hour's or a
-    // day's newest scores, up to `tailLimit` of them, are kept unsorted and counted one by one.
-    explicit RankIndex(std::vector<int32_t> rangeBounds, size_t tailLimit = 1024);
+    // day's newest scores, up to `tailLimit` of them, are kept unsorted and counted one by one;
+    // a minute of more than `denseLimit` scores is kept by the second.
+    explicit RankIndex(std::vector<int32_t> rangeBounds, size_t tailLimit = 1024,
+                       size_t denseLimit = 2048);
 
     // Adds the rows stored since the last call; false when the store failed (the index keeps
     // what it holds and the next call tries again). Safe from any thread.
@@ -48,6 +50,8 @@ public:
     // The scores created from `since` to `until` (seconds, both included) against `score`.
     PeriodSummary Summarize(int64_t since, int64_t until, int32_t score) const;
     int64_t Size() const;
+    // The highest id counted.
+    int64_t LastId() const;
 
 private:
     // A minute keeps each score's second and highest number for the periods' two ends.
@@ -61,8 +65,13 @@ private:
         std::vector<std::pair<int32_t, int64_t>> numbers;
     };
     struct Minute {
-        std::vector<Entry> entries;  // by score
+        std::vector<Entry> entries;  // by score, while the minute holds few
         Totals totals;
+        // Once it holds many: each second's entries by score, each second's counts, and the
+        // counts of the seconds before each second (61 of them), so that a period's end inside
+        // the minute costs a search per second and one difference, not a pass over every row.
+        std::vector<std::vector<Entry>> seconds;
+        std::vector<Totals> secondTotals, before;
     };
     struct Span {
         std::vector<int32_t> scores;  // in order up to `sorted`, then as they came
@@ -77,9 +86,15 @@ private:
                  const std::map<int64_t, Span>& level, int64_t index, int32_t score) const;
     void AddMinute(PeriodSummary& summary, std::map<int32_t, int64_t>& numbers, int64_t index,
                    int64_t fromSecond, int64_t toSecond, int32_t score) const;
+    void AddSeconds(PeriodSummary& summary, std::map<int32_t, int64_t>& numbers,
+                    const Minute& minute, int64_t fromSecond, int64_t toSecond,
+                    int32_t score) const;
+    // Sorts in what a batch added to `minute`, and keeps it by the second once it holds many.
+    void Settle(Minute& minute, size_t oldSize, const std::map<int64_t, size_t>& oldSeconds) const;
 
     const std::vector<int32_t> _bounds;
     const size_t _tailLimit;
+    const size_t _denseLimit;
     mutable std::shared_mutex _lock;
     std::map<int64_t, Minute> _minutes;
     std::map<int64_t, Span> _hours, _days;

@@ -3,8 +3,13 @@
 #include "services/store/PgStore.h"
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <set>
+#include <utility>
 
 #include "services/store/PgSchema.h"
+#include "services/store/PgScoreBatch.h"
 
 namespace kolbrisk::services {
 
@@ -27,15 +32,8 @@ constexpr int64_t DELETE_BATCH = 5000;
 
 const std::vector<PgStatement>& Statements() {
     static const std::vector<PgStatement> statements = {
-        {"add_score", std::string("WITH writing AS (SELECT pg_advisory_xact_lock_shared(") +
-                          WRITERS_LOCK +
-                          ")) INSERT INTO scores (share_id, created_at, score, max_number, seed, "
-                          "game_number, moves, digest, check_score, check_max_number, body) "
-                          "SELECT $1::text, $2::bigint, $3::integer, $4::integer, $5::integer, "
-                          "$6::integer, $7::integer, $8::bytea, $9::integer, $10::integer, "
-                          "$11::bytea FROM writing"},
-        {"find_by_digest",
-         std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE digest = $1"},
+        {"add_scores", PgScoreBatch::Sql(WRITERS_LOCK)},
+        {"find_by_digest", std::string("SELECT ") + SCORE_COLUMNS + " FROM scores WHERE digest = $1"},
         {"find_by_share_id",
          std::string("SELECT ") + SCORE_COLUMNS +
              " FROM scores WHERE share_id = $1 UNION ALL SELECT " + SCORE_COLUMNS +
@@ -77,7 +75,7 @@ const std::vector<PgStatement>& Statements() {
 }  // namespace
 
 std::unique_ptr<PgStore> PgStore::Open(const std::string& url, std::string& error,
-                                       size_t connections) {
+                                       size_t connections, GroupCommitOptions batches) {
     std::unique_ptr<PgStore> store(new PgStore(url));
     for (size_t i = 0; i < std::max<size_t>(connections, 1); ++i) {
         auto c = std::make_unique<PgConnection>();
@@ -96,12 +94,20 @@ std::unique_ptr<PgStore> PgStore::Open(const std::string& url, std::string& erro
         }
         store->_idle.push_back(std::move(c));
     }
+    PgStore* self = store.get();
+    store->_batches = std::make_unique<GroupCommit>(
+        [self](std::span<const StoredScore* const> scores, std::vector<BatchedScore>& outcomes) {
+            return self->WriteBatch(scores, outcomes);
+        },
+        batches);
     return store;
 }
 
 PgStore::PgStore(std::string url) : _url(std::move(url)) {}
 
-PgStore::~PgStore() = default;
+PgStore::~PgStore() {
+    _batches.reset();
+}
 
 std::unique_ptr<PgConnection> PgStore::Take() {
     std::unique_lock lock(_mutex);
@@ -148,8 +154,8 @@ bool PgStore::With(const std::function<bool(PgConnection&)>& work) {
     bool done = false;
     // A second attempt only after the link itself was lost: a restarted server leaves every
     // pooled connection dead. A write repeated this way is safe: a game's row is unique by its
-    // digest, so a first attempt that did commit makes the second a unique violation, which the
-    // service resolves by reading the row.
+    // digest, so the games of a batch whose first attempt did commit are skipped the second time,
+    // and the service answers them from their rows.
     for (int attempt = 0; attempt < 2 && !done; ++attempt) {
         if (!c->Ready() && !Reconnect(*c)) {
             break;
@@ -210,12 +216,50 @@ std::optional<StoredScore> PgStore::FindScore(const char* name, const std::vecto
 }
 
 bool PgStore::AddScore(const StoredScore& s) {
-    using P = PgParam;
-    return Exec("add_score",
-                {P::Text(s.shareId), P::Int(s.createdAt), P::Int(s.score), P::Int(s.maxNumber),
-                 P::Int(s.seed), P::Int(s.gameNumber), P::Int(s.moves), P::Bytes(s.digest),
-                 P::OptionalInt(s.checkScore), P::OptionalInt(s.checkMaxNumber),
-                 P::Bytes(s.body)}) != nullptr;
+    return _batches->Add(s) == BatchedScore::Stored;
+}
+
+bool PgStore::WriteBatch(std::span<const StoredScore* const> scores,
+                         std::vector<BatchedScore>& outcomes) {
+    // In digest order: two instances' batches holding the same games then wait on each other's
+    // rows in one order, never in a circle.
+    std::vector<size_t> order(scores.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const std::vector<uint8_t>& x = scores[a]->digest;
+        const std::vector<uint8_t>& y = scores[b]->digest;
+        // Spelled out: g++ 12 warns falsely about the bound of the vectors' own comparison.
+        const int order = x.empty() || y.empty()
+                              ? 0
+                              : std::memcmp(x.data(), y.data(), std::min(x.size(), y.size()));
+        return order != 0 ? order < 0 : x.size() < y.size();
+    });
+    std::vector<const StoredScore*> sorted;
+    for (const size_t i : order) {
+        sorted.push_back(scores[i]);
+    }
+    const std::vector<PgParam> params = PgScoreBatch::Params(sorted);
+    // One statement, its own transaction: sent again after a lost link, it stores nothing twice.
+    return With([&](PgConnection& c) {
+        const std::unique_ptr<PgResult> r = c.Run("add_scores", params);
+        if (!r->Ok()) {
+            return false;
+        }
+        std::multiset<std::pair<std::string, std::vector<uint8_t>>> stored;
+        for (int row = 0; row < r->Rows(); ++row) {
+            stored.emplace(r->Text(row, 0), r->Bytes(row, 1));
+        }
+        // A game not stored had its digest or share id taken, maybe by an earlier game of the
+        // same batch; of two games alike in both, the first is the one stored.
+        for (size_t i = 0; i < scores.size(); ++i) {
+            const auto found = stored.find({scores[i]->shareId, scores[i]->digest});
+            outcomes[i] = found != stored.end() ? BatchedScore::Stored : BatchedScore::Taken;
+            if (found != stored.end()) {
+                stored.erase(found);
+            }
+        }
+        return true;
+    });
 }
 
 std::optional<StoredScore> PgStore::FindByDigest(std::span<const uint8_t> digest) {

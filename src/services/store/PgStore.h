@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "services/store/GroupCommit.h"
 #include "services/store/PgConnection.h"
 #include "services/store/ServiceStore.h"
 
@@ -25,11 +26,20 @@ public:
     // Connects to `url` (a libpq URI, "postgresql://..."), creates or upgrades the schema and
     // prepares every statement; none with `error` set when any of it fails.
     static std::unique_ptr<PgStore> Open(const std::string& url, std::string& error,
-                                         size_t connections = DEFAULT_CONNECTIONS);
+                                         size_t connections = DEFAULT_CONNECTIONS,
+                                         GroupCommitOptions batches = Batches());
+    // A batch's commit waits on a round trip as much as on the server's disk: a few at once,
+    // leaving half of the pool to the reads.
+    static GroupCommitOptions Batches() {
+        GroupCommitOptions options;
+        options.writers = 4;
+        return options;
+    }
     ~PgStore() override;
     PgStore(const PgStore&) = delete;
     PgStore& operator=(const PgStore&) = delete;
 
+    // Waits for the batch that holds the game to commit.
     bool AddScore(const StoredScore& score) override;
     std::optional<StoredScore> FindByDigest(std::span<const uint8_t> digest) override;
     std::optional<StoredScore> FindByShareId(const std::string& shareId) override;
@@ -60,6 +70,7 @@ private:
     bool Reconnect(PgConnection& connection);
     void CountError();
     std::optional<StoredScore> FindScore(const char* name, const std::vector<PgParam>& params);
+    bool WriteBatch(std::span<const StoredScore* const> scores, std::vector<BatchedScore>& outcomes);
 
     static constexpr std::chrono::milliseconds MIN_BACKOFF{50};
     static constexpr std::chrono::milliseconds MAX_BACKOFF{2000};
@@ -72,6 +83,7 @@ private:
     std::chrono::steady_clock::time_point _retryAt{};
     std::chrono::milliseconds _backoff{0};
     uint64_t _errors = 0;
+    std::unique_ptr<GroupCommit> _batches;  // made last, stopped first
 };
 
 }  // namespace kolbrisk::services

@@ -19,7 +19,7 @@ constexpr int64_t DELETE_BATCH = 5000;
 }  // namespace
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file,
-                                               std::string& error) {
+                                               std::string& error, GroupCommitOptions batches) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.string().c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -53,12 +53,19 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
         error = file.string() + " or its folder cannot be written";
         return nullptr;
     }
+    SqliteStore* self = store.get();
+    store->_batches = std::make_unique<GroupCommit>(
+        [self](std::span<const StoredScore* const> scores, std::vector<BatchedScore>& outcomes) {
+            return self->WriteBatch(scores, outcomes);
+        },
+        batches);
     return store;
 }
 
 SqliteStore::SqliteStore(sqlite3* db) : _db(db) {}
 
 SqliteStore::~SqliteStore() {
+    _batches.reset();
     // Statements go before the connection they belong to.
     for (auto* statement : {&_addScore, &_findByDigest, &_findByShareId, &_findById, &_countScores,
                             &_scoresAfter, &_countSessionsFrom, &_addSession, &_findSession,
@@ -75,7 +82,8 @@ bool SqliteStore::Prepare(std::string& error) {
     const std::pair<std::unique_ptr<SqliteStatement>*, std::string> statements[] = {
         {&_addScore,
          "INSERT INTO scores (share_id, created_at, score, max_number, seed, game_number, moves, "
-         "digest, check_score, check_max_number, body) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
+         "digest, check_score, check_max_number, body) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+         "ON CONFLICT DO NOTHING"},
         {&_findByDigest, "SELECT " + columns + " FROM scores WHERE digest = ?"},
         {&_findByShareId,
          "SELECT " + columns + " FROM scores WHERE share_id = ?1 UNION ALL SELECT " + columns +
@@ -137,7 +145,23 @@ bool SqliteStore::Finish(bool ok) {
 }
 
 bool SqliteStore::AddScore(const StoredScore& s) {
+    return _batches->Add(s) == BatchedScore::Stored;
+}
+
+bool SqliteStore::WriteBatch(std::span<const StoredScore* const> scores,
+                             std::vector<BatchedScore>& outcomes) {
     std::lock_guard lock(_mutex);
+    if (!Begin()) {
+        return false;
+    }
+    bool ok = true;
+    for (size_t i = 0; i < scores.size() && ok; ++i) {
+        ok = Insert(*scores[i], outcomes[i]);
+    }
+    return Finish(ok);
+}
+
+bool SqliteStore::Insert(const StoredScore& s, BatchedScore& outcome) {
     SqliteStatement& st = *_addScore;
     const auto optional = [&](int index, const std::optional<int32_t>& value) {
         return value ? st.Bind(index, *value) : st.BindNull(index);
@@ -151,7 +175,12 @@ bool SqliteStore::AddScore(const StoredScore& s) {
         st.Reset();
         return false;
     }
-    return st.Run();
+    if (!st.Run()) {
+        return false;
+    }
+    // A row already there (a digest or a share id) is left alone, and so are the batch's others.
+    outcome = sqlite3_changes(_db) == 1 ? BatchedScore::Stored : BatchedScore::Taken;
+    return true;
 }
 
 std::optional<StoredScore> SqliteStore::FindScore(SqliteStatement& st) {

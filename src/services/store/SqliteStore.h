@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 
+#include "services/store/GroupCommit.h"
 #include "services/store/ServiceStore.h"
 
 struct sqlite3;
@@ -24,11 +25,13 @@ public:
     // version; none with `error` set when the file cannot be opened or written (SQLite would
     // silently open a file it may not write for reading only), is not a database of ours, or is
     // of a newer schema than this program knows.
-    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error);
+    static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file, std::string& error,
+                                             GroupCommitOptions batches = {});
     ~SqliteStore() override;
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
+    // Waits for the batch that holds the game to commit.
     bool AddScore(const StoredScore& score) override;
     std::optional<StoredScore> FindByDigest(std::span<const uint8_t> digest) override;
     std::optional<StoredScore> FindByShareId(const std::string& shareId) override;
@@ -54,6 +57,8 @@ private:
     // A write transaction of its own; Finish commits when `ok`, else rolls back.
     bool Begin();
     bool Finish(bool ok);
+    bool WriteBatch(std::span<const StoredScore* const> scores, std::vector<BatchedScore>& outcomes);
+    bool Insert(const StoredScore& score, BatchedScore& outcome);
 
     std::mutex _mutex;  // one connection, used by one thread at a time
     sqlite3* _db = nullptr;
@@ -62,6 +67,7 @@ private:
         _countSessionRequest, _countStatsRequests, _deleteRequests, _deleteSessions, _begin,
         _commit, _rollback, _probe;
     std::atomic<uint64_t> _errors{0};
+    std::unique_ptr<GroupCommit> _batches;  // made last, stopped first
 };
 
 }  // namespace kolbrisk::services
