@@ -13,7 +13,7 @@ namespace kolbrisk::protocol {
 using MaskingKey = std::array<uint8_t, ScoreSubmission::KEY_SIZE>;
 using Tag = std::array<uint8_t, ScoreSubmission::TAG_SIZE>;
 
-// The 16 bytes the tag is computed over, in order (README.md, "The integrity tag"):
+// The 16 bytes the tag is computed over, in order (docs/services.md, "The integrity tag"):
 //   key[1] key[6] | score (4, big-endian) | key[3] | maxNumber low 16 bits (2, big-endian) |
 //   key[8] | score * 2654435761 mod 2^32 (4, big-endian) | key[0] key[9]
 std::array<uint8_t, 16> IntegrityTagInput(const MaskingKey& random1, int32_t checkScore,
