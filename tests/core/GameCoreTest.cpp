@@ -5,23 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
 #include "verify/CoreTurnRecord.h"
 #include "support/CountingAllocator.h"
+#include "support/TurnRecordFile.h"
 
 namespace kolbrisk::core {
 namespace {
 
 std::vector<verify::RecordedGame> Record() {
-    std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
-                       std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return verify::ReadTurnRecord(bytes.str()).value_or(std::vector<verify::RecordedGame>{});
+    return test::TurnRecordGames();
 }
 
 int WaitingCell(const GameCore& game) {

@@ -1,12 +1,11 @@
 // The game screen's components against the turn record kept in the repository: a spread of its
 // games replayed, unbroken and restored at every turn. `make sameness` replays all of them.
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "verify/TurnRecord.h"
 #include "scenes/SceneTurnRecord.h"
+#include "support/TurnRecordFile.h"
 
 namespace kolbrisk::test {
 namespace {
@@ -20,12 +19,7 @@ constexpr size_t SHORT_FORM_GAMES = 300;
 #endif
 
 std::vector<verify::RecordedGame> ReadRecord() {
-    std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
-                       std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    std::optional<std::vector<verify::RecordedGame>> games = verify::ReadTurnRecord(bytes.str());
-    return games ? *games : std::vector<verify::RecordedGame>{};
+    return test::TurnRecordGames();
 }
 
 // Every turn, unbroken and restored, the screen must also show exactly what its core holds.

@@ -21,16 +21,13 @@
 #include "solver/SolverGrid.h"
 #include "solver/SwapsFinder.h"
 #include "verify/TurnRecord.h"
+#include "support/TurnRecordFile.h"
 
 namespace kolbrisk::solver {
 namespace {
 
 std::vector<verify::RecordedGame> Record() {
-    std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
-                       std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return verify::ReadTurnRecord(bytes.str()).value_or(std::vector<verify::RecordedGame>{});
+    return test::TurnRecordGames();
 }
 
 // The deliberate differences, by the name a failure or the figures print.

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <span>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,16 +17,13 @@
 #include "solver/SwapsFinder.h"
 #include "support/CountingAllocator.h"
 #include "verify/TurnRecord.h"
+#include "support/TurnRecordFile.h"
 
 namespace kolbrisk::solver {
 namespace {
 
 std::vector<verify::RecordedGame> Record() {
-    std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
-                       std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    return verify::ReadTurnRecord(bytes.str()).value_or(std::vector<verify::RecordedGame>{});
+    return test::TurnRecordGames();
 }
 
 struct Allocations {

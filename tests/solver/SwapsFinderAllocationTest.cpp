@@ -3,10 +3,8 @@
 // read before the count starts.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "solver/Strategy.h"
 #include "solver/SwapsFinder.h"
 #include "support/CountingAllocator.h"
+#include "support/TurnRecordFile.h"
 
 namespace kolbrisk::solver {
 namespace {
@@ -28,12 +27,7 @@ struct Turn {
 
 // Every turn's board of a spread of recorded games, at rest before its move.
 std::vector<Turn> RecordedTurns(size_t games) {
-    std::ifstream file(std::string(KOLBRISK_SOURCE_DIR) + "/tests/data/turn-record.bin",
-                       std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    const std::vector<verify::RecordedGame> record =
-        verify::ReadTurnRecord(bytes.str()).value_or(std::vector<verify::RecordedGame>{});
+    const std::vector<verify::RecordedGame> record = test::TurnRecordGames();
     std::vector<Turn> turns;
     for (size_t i = 0; i < games && !record.empty(); ++i) {
         const verify::RecordedGame& g = record[i * record.size() / games];
