@@ -14,6 +14,8 @@ namespace kolbrisk::attack {
 
 struct AttackContext {
     int port = 0;
+    // The front's HTTPS port; 0 where there is none (a service on its own).
+    int tlsPort = 0;
     std::chrono::steady_clock::time_point until;
     // A long legal game, and the same game without its last move (which stores nothing).
     std::string legalGame;
@@ -37,6 +39,9 @@ struct AttackOutcome {
     // Rows the attack was entitled to have stored (games and statistics within its budget).
     int64_t allowedScoreRows = 0;
     int64_t allowedStatisticsRows = 0;
+    // What the attack measured itself, printed under the table, and why it did not hold.
+    std::string detail;
+    std::string failure;
 };
 
 struct Attack {
@@ -45,5 +50,8 @@ struct Attack {
 };
 
 const std::vector<Attack>& Attacks();
+
+// The value at fraction `p` (0 to 1) of `values` in order; 0 for none.
+double Percentile(std::vector<double> values, double p);
 
 }  // namespace kolbrisk::attack

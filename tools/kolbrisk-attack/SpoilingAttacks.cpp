@@ -39,7 +39,10 @@ AttackOutcome Pairs(const AttackContext& context, int threads,
     for (std::thread& worker : workers) {
         worker.join();
     }
-    return {requests, wrong};
+    AttackOutcome outcome;
+    outcome.requests = requests;
+    outcome.wrongAnswers = wrong;
+    return outcome;
 }
 
 }  // namespace

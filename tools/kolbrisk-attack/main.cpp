@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* HELP =
     R"(usage: kolbrisk-attack --port P --data-dir DIR --games DIR --service-pid PID [--service-pid PID...]
-                       --front-pid PID [--seconds S] [--memory-bound-mb M] [--only NAME]
+                       --front-pid PID [--tls-port T] [--seconds S] [--memory-bound-mb M] [--only NAME]
                        [--report-only] [--front-log FILE] [--fresh-games DIR --games-per-day G
                        --statistics-kib-per-day K]
 
@@ -42,11 +42,13 @@ services' daily budget of G games and K KiB of statistics per client. FILE is th
 error of scripts/serve-public, which names each instance's process as it starts. Fails when an honest answer was wrong, a row of either kind was
 stored by an attack, an accepted game went missing, the services' memory passed M MiB (default
 256), or an attack got an answer no front may give. --front-pid 0 attacks a service with no front; --report-only prints the
-table and judges nothing (exit 0).
+table and judges nothing (exit 0). With --tls-port, the front's HTTPS on 127.0.0.1:T is flooded
+with handshakes too, and fails when new honest HTTPS visitors' median time doubles.
 )";
 
 struct Options {
     int port = 0;
+    int tlsPort = 0;
     std::filesystem::path dataDir;
     std::filesystem::path games;
     std::vector<pid_t> services;
@@ -74,6 +76,8 @@ bool Parse(int argc, char** argv, Options& o) {
         const std::string value = argv[++i];
         if (arg == "--port") {
             o.port = std::stoi(value);
+        } else if (arg == "--tls-port") {
+            o.tlsPort = std::stoi(value);
         } else if (arg == "--data-dir") {
             o.dataDir = value;
         } else if (arg == "--games") {
@@ -165,15 +169,6 @@ Rows CountRows(const std::filesystem::path& dataDir) {
     return rows;
 }
 
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const size_t at = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
-    return values[std::min(at, values.size() - 1)];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +201,7 @@ int main(int argc, char** argv) {
     cut.turns.pop_back();
     attack::AttackContext context;
     context.port = options.port;
+    context.tlsPort = options.tlsPort;
     context.services = options.services;
     context.frontLog = options.frontLog;
     context.gamesPerDay = options.gamesPerDay;
@@ -288,8 +284,8 @@ int main(int argc, char** argv) {
             line.honestCorrect += results[r].correct ? 1 : 0;
             times.push_back(results[r].milliseconds);
         }
-        line.p50 = Percentile(times, 0.50);
-        line.p99 = Percentile(times, 0.99);
+        line.p50 = attack::Percentile(times, 0.50);
+        line.p99 = attack::Percentile(times, 0.99);
         line.attackRows = after.scores - before.scores - line.honestCorrect -
                           line.outcome.allowedScoreRows;
         line.statsRows = after.stats - before.stats - line.outcome.allowedStatisticsRows;
@@ -328,10 +324,18 @@ int main(int argc, char** argv) {
             failures.push_back(std::to_string(line.outcome.wrongAnswers) +
                                " answers no front may give");
         }
+        if (!line.outcome.failure.empty()) {
+            failures.push_back(line.outcome.failure);
+        }
         for (const std::string& failure : failures) {
             std::fprintf(stderr, "kolbrisk-attack: FAILED %s: %s\n", line.name.c_str(),
                          failure.c_str());
             held = false;
+        }
+    }
+    for (const Line& line : lines) {
+        if (!line.outcome.detail.empty()) {
+            std::printf("%s\n", line.outcome.detail.c_str());
         }
     }
     if (honest.RanOut()) {
