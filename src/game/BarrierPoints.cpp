@@ -46,7 +46,6 @@ void BarrierPoints::FillNextPoint(float delay) {
         return;
     }
     (*free)->Fill(delay);
-    filledPoints += 1;
 }
 
 void BarrierPoints::Empty() {
@@ -54,16 +53,17 @@ void BarrierPoints::Empty() {
     for (BarrierPoint* point : _points) {
         point->Empty();
     }
-    filledPoints = 0;
-}
-
-bool BarrierPoints::IsFilledCompletely() const {
-    return filledPoints == points;
 }
 
 bool BarrierPoints::IsFilling() const {
     return std::any_of(_points.begin(), _points.end(),
                        [](const BarrierPoint* p) { return p->filling; });
+}
+
+int BarrierPoints::ShownFilled() const {
+    return static_cast<int>(std::count_if(_points.begin(), _points.end(), [](const BarrierPoint* p) {
+        return p->filled || p->filling;
+    }));
 }
 
 void BarrierPoints::CreatePoints() {

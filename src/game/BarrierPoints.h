@@ -25,9 +25,6 @@ public:
     BarrierPointLook pointLook;
     const rules::AnimationSpeed* animationSpeed = nullptr;
 
-    // Points shown filled, 0 to `points`.
-    int filledPoints = 0;
-
     // Called at the end of every settled sequence with the core's check score and check
     // maximum; the score client derives the integrity tag here.
     std::function<void(int checkScore, int checkMax)> onChecksUpdated;
@@ -40,8 +37,9 @@ public:
     // Starts filling the first point that is neither filled nor filling, after `delay` seconds.
     void FillNextPoint(float delay);
     void Empty();
-    bool IsFilledCompletely() const;
     bool IsFilling() const;
+    // Points shown filled or filling; the count behind them is the core's.
+    int ShownFilled() const;
 
     // Builds and places the points, once; every operation that needs them builds them first.
     void CreatePoints();

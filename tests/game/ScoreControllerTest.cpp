@@ -63,7 +63,7 @@ TEST_F(ScoreControllerTest, SingleGroupShowsNoBannerAndFillsNoPoints) {
     EXPECT_FALSE(comboSound);
     EXPECT_FALSE(s.combo.visible);
     EXPECT_FALSE(s.combo.node().ActiveSelf());
-    EXPECT_EQ(s.barrierPoints.filledPoints, 0);
+    EXPECT_EQ(s.barrierPoints.ShownFilled(), 0);
     EXPECT_EQ(s.score.score, 6);
 }
 
@@ -85,7 +85,7 @@ TEST_F(ScoreControllerTest, ComboShowsBannerAndTheStepWaitsForIt) {
     ASSERT_TRUE(s.h.StepUntil([&] { return !apply.IsRunning(); }, 20));
     EXPECT_FALSE(s.combo.visible);
     EXPECT_FALSE(s.combo.node().ActiveSelf());
-    EXPECT_EQ(s.barrierPoints.filledPoints, 3);
+    EXPECT_EQ(s.barrierPoints.ShownFilled(), 3);
 }
 
 TEST_F(ScoreControllerTest, ShownBestFollowsTheCountUpButOnlyAKeptMoveIsRecorded) {

@@ -33,14 +33,14 @@ const std::vector<std::string> CASCADE{"......", ".....4", "......", "......", "
 struct Shown {
     std::string board;
     int score = 0;
-    int barriers = 0;
+    bool barrierUp = false;
     int filledPoints = 0;
     size_t moves = 0;
 };
 
 Shown ShownOn(const GameScreenFixture& f) {
     return {f.s->grid->GetTileArray().DumpAsString(), f.s->scoreController->score,
-            f.s->barrier->barriers, f.s->barrierPoints->filledPoints,
+            f.s->barrier->Up(), f.s->barrierPoints->ShownFilled(),
             f.s->gameController->TurnsData().size()};
 }
 
@@ -87,7 +87,7 @@ TEST(TurnPlaybackTest, ATapOnTheBoardDuringACascadeShowsTheSettledBoardAtOnce) {
         const Shown shown = ShownOn(tapped.f);
         EXPECT_EQ(shown.board, settled.board) << where;
         EXPECT_EQ(shown.score, settled.score) << where;
-        EXPECT_EQ(shown.barriers, settled.barriers) << where;
+        EXPECT_EQ(shown.barrierUp, settled.barrierUp) << where;
         EXPECT_EQ(shown.filledPoints, settled.filledPoints) << where;
         EXPECT_EQ(shown.moves, 1u) << where;
         // The next turn has opened and is saved, as after a turn shown to its end.
