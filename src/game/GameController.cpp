@@ -285,7 +285,6 @@ void GameController::KeepGameEnd() {
 }
 
 void GameController::EndTurn() {
-    scoreController->EndTurn(_core->Turns().back().Score);
     Tell([this](TurnListener& l) { l.TurnPlayed(*_core); });
     if (_core->IsGameOver()) {
         GameOver();
@@ -333,7 +332,7 @@ void GameController::GameOver() {
 
 engine::Routine GameController::GameOverRoutine() {
     const int score = _core->Score();
-    const int bestScore = scoreController->bestScore;
+    const int bestScore = scoreController->ShownBest();
     const int maxNumber = _core->MaxNumber();
     if (_audioController) {
         _audioController->PlayGameOver();
@@ -344,7 +343,7 @@ engine::Routine GameController::GameOverRoutine() {
     if (screenPositioner) {
         screenPositioner->MoveGridToGameOverPosition();
     }
-    gameOverPanel->SetScores(score, bestScore, maxNumber, scoreController->NewBest());
+    gameOverPanel->SetScores(score, bestScore, maxNumber, scoreController->NewBest(score));
     gameOverPanel->ShowAndSlideIn();
     if (AutomaticPlay()) {
         co_await engine::WaitForSeconds{2};

@@ -32,7 +32,7 @@ uint32_t HashSceneState(HeadlessGame& game) {
     const auto& turns = game.Turns();
     verify::StateSnapshot state;
     state.cells = cells;
-    state.score = s.scoreController->score;
+    state.score = s.scoreController->ShownScore();
     state.checkScore = c.CheckScore();
     state.checkMax = c.CheckMax();
     // The screen shows whether a barrier stands, not how many: a band out of step with the

@@ -53,7 +53,7 @@ GameState StateOf(const scenes::GameScene& s) {
     return {s.gameController->Seed(),
             s.grid->GetTileArray().DumpAsString(),
             s.gameController->Core().RandomState(),
-            s.scoreController->score,
+            s.scoreController->ShownScore(),
             s.gameController->TurnsData().size(),
             s.barrier->Up(),
             s.gameController->Core().Barriers(),
