@@ -116,6 +116,7 @@ public:
     // `swapSeconds`. The board takes no other until the turn has been shown to its end. Throws
     // std::logic_error while a turn is still shown, std::invalid_argument for an illegal move.
     void PlayMove(int index1, int index2, double swapSeconds) override;
+    int CellIndex(int x, int y) const override { return _core->Cells().Index(x, y); }
     // Whether the board waits for a move; false while a turn is shown, at game over and before
     // a game has started.
     bool WaitingForMove() const { return _state == TurnState::WaitingForMove; }

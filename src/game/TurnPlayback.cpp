@@ -139,7 +139,7 @@ void TurnPlayback::ShowSettled(const core::GameCore& game, const core::TurnEvent
     grid->RemoveAllTiles();
     for (rules::Tile* tile : spawnController->CreateTiles(game.Cells())) {
         tile->node().localScale = {1, 1, 1};
-        tile->lost = game.Cells()[tile->X() + tile->Y() * grid->width].lost;
+        tile->lost = game.Cells()[game.Cells().Index(tile->X(), tile->Y())].lost;
     }
     for (const core::TurnEvent& e : turn.events) {
         if (e.type == core::TurnEventType::NextTiles) {
