@@ -130,10 +130,4 @@ void BarrierPoints::HideAnimation() {
     _slide = engine::DOLocalMove(node(), BelowScreen(p), 0.5).SetEase(Ease::InCubic);
 }
 
-void BarrierPoints::ChecksUpdated(int checkScore, int checkMax) {
-    if (onChecksUpdated) {
-        onChecksUpdated(checkScore, checkMax);
-    }
-}
-
 }  // namespace kolbrisk::game

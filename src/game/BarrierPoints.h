@@ -1,6 +1,5 @@
 // The row of combo points under the board. Every combo fills one point per merged group; a full
-// row raises a barrier. The game core counts the points and the check values behind the score
-// submission's integrity tag; the row shows the points and passes the check values on.
+// row raises a barrier. The game core counts the points; the row shows them.
 #pragma once
 
 #include <functional>
@@ -25,9 +24,6 @@ public:
     BarrierPointLook pointLook;
     const rules::AnimationSpeed* animationSpeed = nullptr;
 
-    // Called at the end of every settled sequence with the core's check score and check
-    // maximum; the score client derives the integrity tag here.
-    std::function<void(int checkScore, int checkMax)> onChecksUpdated;
     // Told when a combo starts filling a point.
     std::function<void()> onPointFilling;
 
@@ -49,9 +45,6 @@ public:
     void ShowAnimation(float delay);
     // Slides the row out below the screen.
     void HideAnimation();
-
-    // The check values at the end of a settled sequence.
-    void ChecksUpdated(int checkScore, int checkMax);
 
     const std::vector<BarrierPoint*>& Points() const { return _points; }
 

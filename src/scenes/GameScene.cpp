@@ -17,7 +17,6 @@
 #include "game/GameController.h"
 #include "game/ScoreController.h"
 #include "game/TurnPlayback.h"
-#include "protocol/IntegrityTag.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/DropController.h"
 #include "rules/Grid.h"
@@ -112,7 +111,7 @@ void BuildOnline(engine::Node& root, const GameServices& services, GameScene& s)
     s.shareScoreClient->siteUrl = services.addresses.site;
 }
 
-// The combo-point row's recount replaces the tag after every settled sequence.
+// The score client hears the game's turns; it works out a finished game's tag from the core.
 void LinkIntegrityTag(GameScene& s) {
     if (!s.scoreSender) {
         return;
@@ -120,9 +119,6 @@ void LinkIntegrityTag(GameScene& s) {
     auto& listener = s.gameController->node().AddComponent<ScoreClientListener>();
     listener.scoreSender = s.scoreSender;
     s.gameController->listeners.push_back(&listener);
-    s.barrierPoints->onChecksUpdated = [sender = s.scoreSender](int checkScore, int checkMax) {
-        sender->random2 = protocol::ComputeIntegrityTag(sender->random1, checkScore, checkMax);
-    };
 }
 
 // Touches on the board count as activity for the usage statistics, when the program has them;
