@@ -56,7 +56,7 @@ void ScoreController::LoadGame(int savedScore) {
 engine::Routine ScoreController::ApplyMergeScore(core::TurnEvent gain,
                                                  std::span<const core::TurnEvent> points) {
     // All three read what they show in their first step, which runs here and now.
-    const engine::RoutineHandle combo = StartRoutine(ShowCombo(gain.number));
+    const engine::RoutineHandle combo = StartRoutine(ShowCombo(gain));
     const engine::RoutineHandle countUp = StartRoutine(IncreaseScore(gain.other));
     const engine::RoutineHandle fill = StartRoutine(FillBarrierPoints(points));
     co_await combo;
@@ -84,14 +84,14 @@ void ScoreController::CancelSequence() {
     _countUp.Kill();
 }
 
-engine::Routine ScoreController::ShowCombo(int groups) {
-    if (groups < 2 || !comboIndicator) {
+engine::Routine ScoreController::ShowCombo(core::TurnEvent gain) {
+    if (!core::IsCombo(gain) || !comboIndicator) {
         co_return;
     }
     if (playCombo) {
         playCombo();
     }
-    comboIndicator->ShowCombo(groups);
+    comboIndicator->ShowCombo(gain.number);
     ComboIndicator* indicator = comboIndicator;
     co_await engine::WaitWhile{[indicator] { return indicator->visible; }};
 }

@@ -90,7 +90,7 @@ public:
 
 private:
     int StoredBestScore() const;
-    engine::Routine ShowCombo(int groups);
+    engine::Routine ShowCombo(core::TurnEvent gain);
     // Counts the shown score up to `target` over a quarter of a second (at normal speed).
     engine::Routine IncreaseScore(int target);
     engine::Routine FillBarrierPoints(std::span<const core::TurnEvent> points);
