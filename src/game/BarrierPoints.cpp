@@ -70,6 +70,7 @@ void BarrierPoints::CreatePoints() {
     if (!_points.empty()) {
         return;
     }
+    const int points = rules ? rules->points : core::CoreRules{}.points;
     if (points < 1 || groupBy < 1 || points % groupBy != 0) {
         throw std::logic_error("Combo points must be a positive multiple of their group size");
     }

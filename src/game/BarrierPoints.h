@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/CoreRules.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
@@ -18,8 +19,9 @@ namespace kolbrisk::game {
 
 class BarrierPoints : public engine::Component {
 public:
-    // Scene settings: `points` at least 1 and a multiple of `groupBy`.
-    int points = 6;
+    // The rules the game is played with: their `points` is the row's length (none: the standard
+    // rules). The row is drawn in groups of `groupBy`, and its length must be a multiple of it.
+    const core::CoreRules* rules = nullptr;
     int groupBy = 3;
     BarrierPointLook pointLook;
     const rules::AnimationSpeed* animationSpeed = nullptr;

@@ -77,7 +77,6 @@ void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) 
     engine::Node& points = root.CreateChild("BarrierPoints");
     points.localPosition = {0, boardBottom - 0.2f, 0};
     s.barrierPoints = &points.AddComponent<game::BarrierPoints>();
-    s.barrierPoints->points = settings.points;
     s.barrierPoints->groupBy = settings.groupBy;
 
     // In the board's space, just under the next-tile rows: the tiles waiting there bounce on it.
@@ -200,6 +199,7 @@ void Link(GameScene& s, const GameSettings& settings, const GameServices& servic
     s.advanceController->advanceParticles = s.advanceParticles;
     game::GameController& game = *s.gameController;
     game.rules = CoreRulesOf(settings);
+    s.barrierPoints->rules = &game.rules;
     game.grid = s.grid;
     game.spawnController = s.spawnController;
     game.barrier = s.barrier;

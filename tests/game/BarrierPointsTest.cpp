@@ -41,9 +41,12 @@ TEST_F(BarrierPointsTest, RowIsLaidOutInGroupsCentredOnItsOrigin) {
         {2, 2, {-0.125f, 0.125f}},
         {1, 1, {0}},
     };
-    for (const auto& c : cases) {
+    std::vector<core::CoreRules> rules(std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        rules[k].points = c.points;
         BarrierPoints& other = s.scene.CreateRoot("Row").AddComponent<BarrierPoints>();
-        other.points = c.points;
+        other.rules = &rules[k];
         other.groupBy = c.groupBy;
         other.CreatePoints();
         ASSERT_EQ(other.Points().size(), c.xs.size());
@@ -57,8 +60,9 @@ TEST_F(BarrierPointsTest, RowIsLaidOutInGroupsCentredOnItsOrigin) {
 }
 
 TEST_F(BarrierPointsTest, RowThatIsNoMultipleOfItsGroupsIsRefused) {
+    const core::CoreRules rules{.points = 5};
     BarrierPoints& other = s.scene.CreateRoot("Row").AddComponent<BarrierPoints>();
-    other.points = 5;
+    other.rules = &rules;
     other.groupBy = 3;
     EXPECT_THROW(other.CreatePoints(), std::logic_error);
 }
