@@ -259,7 +259,7 @@ void GameCore::ApplySequenceScore() {
     e.value = gain;
     e.number = _groups;
     e.other = _score;
-    if (_groups >= 2) {
+    if (IsCombo(e)) {
         int left = _groups;
         for (;;) {
             const int count = std::min(_rules.points - _filledPoints, left);

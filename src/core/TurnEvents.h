@@ -49,6 +49,15 @@ struct EventTile {
     int32_t number = 0;
 };
 
+// A settled sequence that merged this many groups or more is a combo: it fills combo points, and
+// the screen shows its banner.
+constexpr int COMBO_GROUPS = 2;
+
+// Whether `gain`, a ScoreGain event, was a combo.
+constexpr bool IsCombo(const TurnEvent& gain) {
+    return gain.type == TurnEventType::ScoreGain && gain.number >= COMBO_GROUPS;
+}
+
 struct TurnEvents {
     std::vector<TurnEvent> events;
     std::vector<EventTile> tiles;

@@ -1,8 +1,6 @@
 // Raising and using barriers, and the band that grows and shrinks with them.
 #include "game/Barrier.h"
 
-#include <algorithm>
-
 #include "engine/Node.h"
 #include "engine/Sprite.h"
 #include "engine/Tweens.h"
@@ -15,10 +13,9 @@ void Barrier::Awake() {
 }
 
 void Barrier::LoadGame(int savedBarriers) {
-    // A negative count can only come from a damaged file; it would swallow the next barriers.
-    barriers = std::max(0, savedBarriers);
+    _up = savedBarriers > 0;
     _width.Kill();
-    if (barriers > 0) {
+    if (_up) {
         node().SetActive(true);
         ShowBackground();
     } else {
@@ -28,21 +25,21 @@ void Barrier::LoadGame(int savedBarriers) {
 
 void Barrier::CreateBarrier(int standing) {
     node().SetActive(true);
-    if (barriers == 0) {
+    if (!_up) {
         ShowBackground();
     }
-    barriers = standing;
+    _up = standing > 0;
     if (onRaised) {
         onRaised();
     }
 }
 
 void Barrier::UseBarrier(int standing) {
-    if (barriers <= 0) {
+    if (!_up) {
         return;
     }
-    barriers = standing;
-    if (barriers == 0) {
+    if (standing <= 0) {
+        _up = false;
         HideBackground();
     }
 }

@@ -20,8 +20,6 @@ namespace kolbrisk::game {
 // Sits on the barrier's node; hiding the barrier deactivates that node.
 class Barrier : public engine::Component {
 public:
-    // Raised barriers not yet used, as the core last reported them.
-    int barriers = 0;
     const rules::AnimationSpeed* animationSpeed = nullptr;
     // The band whose width grows while a barrier stands (scene link).
     engine::Sprite* backgroundSprite = nullptr;
@@ -37,6 +35,8 @@ public:
     void CreateBarrier(int standing);
     // A drop used one up; `standing` are left.
     void UseBarrier(int standing);
+    // Whether the band shows a standing barrier; the count itself is the core's.
+    bool Up() const { return _up; }
 
 private:
     void ShowBackground();
@@ -44,6 +44,7 @@ private:
     engine::Tween AnimateWidth(float end);
 
     engine::Tween _width;
+    bool _up = false;
 };
 
 }  // namespace kolbrisk::game

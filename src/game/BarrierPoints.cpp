@@ -46,7 +46,6 @@ void BarrierPoints::FillNextPoint(float delay) {
         return;
     }
     (*free)->Fill(delay);
-    filledPoints += 1;
 }
 
 void BarrierPoints::Empty() {
@@ -54,11 +53,6 @@ void BarrierPoints::Empty() {
     for (BarrierPoint* point : _points) {
         point->Empty();
     }
-    filledPoints = 0;
-}
-
-bool BarrierPoints::IsFilledCompletely() const {
-    return filledPoints == points;
 }
 
 bool BarrierPoints::IsFilling() const {
@@ -66,10 +60,17 @@ bool BarrierPoints::IsFilling() const {
                        [](const BarrierPoint* p) { return p->filling; });
 }
 
+int BarrierPoints::ShownFilled() const {
+    return static_cast<int>(std::count_if(_points.begin(), _points.end(), [](const BarrierPoint* p) {
+        return p->filled || p->filling;
+    }));
+}
+
 void BarrierPoints::CreatePoints() {
     if (!_points.empty()) {
         return;
     }
+    const int points = rules ? rules->points : core::CoreRules{}.points;
     if (points < 1 || groupBy < 1 || points % groupBy != 0) {
         throw std::logic_error("Combo points must be a positive multiple of their group size");
     }
@@ -128,12 +129,6 @@ void BarrierPoints::HideAnimation() {
     _slide.Complete();
     const Vec3 p = node().localPosition;
     _slide = engine::DOLocalMove(node(), BelowScreen(p), 0.5).SetEase(Ease::InCubic);
-}
-
-void BarrierPoints::ChecksUpdated(int checkScore, int checkMax) {
-    if (onChecksUpdated) {
-        onChecksUpdated(checkScore, checkMax);
-    }
 }
 
 }  // namespace kolbrisk::game

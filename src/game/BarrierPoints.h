@@ -1,11 +1,11 @@
 // The row of combo points under the board. Every combo fills one point per merged group; a full
-// row raises a barrier. The game core counts the points and the check values behind the score
-// submission's integrity tag; the row shows the points and passes the check values on.
+// row raises a barrier. The game core counts the points; the row shows them.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include "core/CoreRules.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Tween.h"
@@ -19,18 +19,13 @@ namespace kolbrisk::game {
 
 class BarrierPoints : public engine::Component {
 public:
-    // Scene settings: `points` at least 1 and a multiple of `groupBy`.
-    int points = 6;
+    // The rules the game is played with: their `points` is the row's length (none: the standard
+    // rules). The row is drawn in groups of `groupBy`, and its length must be a multiple of it.
+    const core::CoreRules* rules = nullptr;
     int groupBy = 3;
     BarrierPointLook pointLook;
     const rules::AnimationSpeed* animationSpeed = nullptr;
 
-    // Points shown filled, 0 to `points`.
-    int filledPoints = 0;
-
-    // Called at the end of every settled sequence with the core's check score and check
-    // maximum; the score client derives the integrity tag here.
-    std::function<void(int checkScore, int checkMax)> onChecksUpdated;
     // Told when a combo starts filling a point.
     std::function<void()> onPointFilling;
 
@@ -40,8 +35,9 @@ public:
     // Starts filling the first point that is neither filled nor filling, after `delay` seconds.
     void FillNextPoint(float delay);
     void Empty();
-    bool IsFilledCompletely() const;
     bool IsFilling() const;
+    // Points shown filled or filling; the count behind them is the core's.
+    int ShownFilled() const;
 
     // Builds and places the points, once; every operation that needs them builds them first.
     void CreatePoints();
@@ -51,9 +47,6 @@ public:
     void ShowAnimation(float delay);
     // Slides the row out below the screen.
     void HideAnimation();
-
-    // The check values at the end of a settled sequence.
-    void ChecksUpdated(int checkScore, int checkMax);
 
     const std::vector<BarrierPoint*>& Points() const { return _points; }
 

@@ -137,10 +137,8 @@ void GameController::StartNewGame(std::optional<int32_t> seed) {
     }
     _turn = _core->LastTurn();
     _gameEndKept = false;
-    // A finished game must be reproducible from its seed and moves alone, and a submission
-    // carries no barrier count: a new game starts with no raised barrier.
-    barrier->LoadGame(0);
-    barrierPoints->Empty();
+    barrier->LoadGame(_core->Barriers());
+    barrierPoints->LoadGame(_core->FilledPoints());
     scoreController->GameStarted();
     Tell([this](TurnListener& l) { l.GameStarted(*_core); });
     StartNewTurn(true);
@@ -177,6 +175,14 @@ int32_t GameController::InitSeed(std::optional<int32_t> seed) {
     }
     // From 1: seed 0 is dead.
     return std::uniform_int_distribution<int32_t>(1, MAX_SEED)(_seedRandom);
+}
+
+void GameController::StartScripted(int32_t seed, std::span<const core::TileSave> tiles) {
+    _core->StartScripted(seed, tiles);
+}
+
+void GameController::AddScriptedTiles(std::span<const core::TileSave> tiles) {
+    _core->AddScriptedTiles(tiles);
 }
 
 void GameController::LoadSavedGame(const core::GameSave& gameSave) {
@@ -285,7 +291,6 @@ void GameController::KeepGameEnd() {
 }
 
 void GameController::EndTurn() {
-    scoreController->EndTurn(_core->Turns().back().Score);
     Tell([this](TurnListener& l) { l.TurnPlayed(*_core); });
     if (_core->IsGameOver()) {
         GameOver();
@@ -333,7 +338,7 @@ void GameController::GameOver() {
 
 engine::Routine GameController::GameOverRoutine() {
     const int score = _core->Score();
-    const int bestScore = scoreController->bestScore;
+    const int bestScore = scoreController->ShownBest();
     const int maxNumber = _core->MaxNumber();
     if (_audioController) {
         _audioController->PlayGameOver();
@@ -344,7 +349,7 @@ engine::Routine GameController::GameOverRoutine() {
     if (screenPositioner) {
         screenPositioner->MoveGridToGameOverPosition();
     }
-    gameOverPanel->SetScores(score, bestScore, maxNumber, scoreController->NewBest());
+    gameOverPanel->SetScores(score, bestScore, maxNumber, scoreController->NewBest(score));
     gameOverPanel->ShowAndSlideIn();
     if (AutomaticPlay()) {
         co_await engine::WaitForSeconds{2};

@@ -9,11 +9,13 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "core/GameCore.h"
 #include "core/GameSave.h"
+#include "core/TileSave.h"
 #include "core/TurnData.h"
 #include "engine/Component.h"
 #include "engine/Node.h"
@@ -114,6 +116,7 @@ public:
     // `swapSeconds`. The board takes no other until the turn has been shown to its end. Throws
     // std::logic_error while a turn is still shown, std::invalid_argument for an illegal move.
     void PlayMove(int index1, int index2, double swapSeconds) override;
+    int CellIndex(int x, int y) const override { return _core->Cells().Index(x, y); }
     // Whether the board waits for a move; false while a turn is shown, at game over and before
     // a game has started.
     bool WaitingForMove() const { return _state == TurnState::WaitingForMove; }
@@ -131,7 +134,10 @@ public:
     }
     // The game being played; the tutorial sets its scripted boards through it.
     const core::GameCore& Core() const { return *_core; }
-    core::GameCore& Core() { return *_core; }
+    // The tutorial's boards are set, not drawn: they go through here so that the game itself
+    // stays the one that changes the core.
+    void StartScripted(int32_t seed, std::span<const core::TileSave> tiles);
+    void AddScriptedTiles(std::span<const core::TileSave> tiles);
     void Playing() override;
     void GameOver();
     void RestartGame();

@@ -149,7 +149,7 @@ void ReplayController::ShowTurnCaptions() {
     std::vector<int> combos;
     int removed = 0;
     for (const core::TurnEvent& e : _core.LastTurn().events) {
-        if (e.type == core::TurnEventType::ScoreGain && e.number >= 2) {
+        if (core::IsCombo(e)) {
             combos.push_back(e.number);
         } else if (e.type == core::TurnEventType::AdvanceRemoved) {
             removed = e.number;

@@ -36,27 +36,27 @@ int ScoreController::StoredBestScore() const {
 }
 
 void ScoreController::GameStarted() {
-    score = 0;
-    SetText(scoreText, score);
-    bestScore = StoredBestScore();
-    bestBeforeGame = bestScore;
-    SetText(bestScoreText, bestScore);
+    _shown = 0;
+    SetText(scoreText, _shown);
+    _shownBest = StoredBestScore();
+    bestBeforeGame = _shownBest;
+    SetText(bestScoreText, _shownBest);
 }
 
 void ScoreController::LoadGame(int savedScore) {
-    score = savedScore;
-    SetText(scoreText, score);
-    bestScore = StoredBestScore();
+    _shown = savedScore;
+    SetText(scoreText, _shown);
+    _shownBest = StoredBestScore();
     // The records are raised as a game scores, so a stored best no higher than the saved score
     // is this game's own.
-    bestBeforeGame = bestScore > savedScore ? bestScore : -1;
-    SetText(bestScoreText, bestScore);
+    bestBeforeGame = _shownBest > savedScore ? _shownBest : -1;
+    SetText(bestScoreText, _shownBest);
 }
 
 engine::Routine ScoreController::ApplyMergeScore(core::TurnEvent gain,
                                                  std::span<const core::TurnEvent> points) {
     // All three read what they show in their first step, which runs here and now.
-    const engine::RoutineHandle combo = StartRoutine(ShowCombo(gain.number));
+    const engine::RoutineHandle combo = StartRoutine(ShowCombo(gain));
     const engine::RoutineHandle countUp = StartRoutine(IncreaseScore(gain.other));
     const engine::RoutineHandle fill = StartRoutine(FillBarrierPoints(points));
     co_await combo;
@@ -84,14 +84,14 @@ void ScoreController::CancelSequence() {
     _countUp.Kill();
 }
 
-engine::Routine ScoreController::ShowCombo(int groups) {
-    if (groups < 2 || !comboIndicator) {
+engine::Routine ScoreController::ShowCombo(core::TurnEvent gain) {
+    if (!core::IsCombo(gain) || !comboIndicator) {
         co_return;
     }
     if (playCombo) {
         playCombo();
     }
-    comboIndicator->ShowCombo(groups);
+    comboIndicator->ShowCombo(gain.number);
     ComboIndicator* indicator = comboIndicator;
     co_await engine::WaitWhile{[indicator] { return indicator->visible; }};
 }
@@ -106,7 +106,7 @@ engine::Routine ScoreController::IncreaseScore(int target) {
     // the shown score stands.
     _countUp.Kill();
     const int generation = ++_countUpGeneration;
-    const int start = score;
+    const int start = _shown;
     const int add = target - start;
     _countUp = engine::DOFloat([] { return 0.0f; },
                                [this, start, add](const float& v) {
@@ -152,10 +152,6 @@ engine::Routine ScoreController::FillBarrierPoints(std::span<const core::TurnEve
     co_await engine::WaitWhile{[row] { return row->IsFilling(); }};
 }
 
-void ScoreController::EndTurn(int16_t turnGain) {
-    turnScore = turnGain;
-}
-
 void ScoreController::KeepRecords(int gameScore, int maxNumber) {
     if (!playerStats) {
         return;
@@ -173,13 +169,13 @@ void ScoreController::KeepRecords(int gameScore, int maxNumber) {
 }
 
 void ScoreController::UpdateScore(int newScore) {
-    score = newScore;
+    _shown = newScore;
     // The tutorial's points are no record: its best stays the stored one.
     if (!(tutorialEnabled && *tutorialEnabled)) {
-        bestScore = std::max(bestScore, newScore);
+        _shownBest = std::max(_shownBest, newScore);
     }
-    SetText(scoreText, score);
-    SetText(bestScoreText, bestScore);
+    SetText(scoreText, _shown);
+    SetText(bestScoreText, _shownBest);
 }
 
 }  // namespace kolbrisk::game

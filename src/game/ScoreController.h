@@ -48,20 +48,21 @@ public:
     // scored in a real game, which the adverts wait for.
     std::function<void()> enoughScore;
 
-    // The shown score; the core's once a sequence has been shown.
-    int score = 0;
-    // The best score shown: the stored one at the start of the game, raised with `score`.
-    int bestScore = 0;
     // A daily game shows the best of its day in place of the player's best; set before the game
     // starts or loads, none for any other game.
     std::optional<int> dailyBest;
     // The stored best when this game began; -1 when a restored game already held it.
     int bestBeforeGame = 0;
-    // The last ended turn's gain, as its low 16 bits.
-    int16_t turnScore = 0;
 
-    // The game's score is above every earlier game's.
-    bool NewBest() const { return score > 0 && score > bestBeforeGame && score >= bestScore; }
+    // The shown score, counting up towards the core's; it reaches the core's once a sequence has
+    // been shown. Nothing is decided or recorded from it.
+    int ShownScore() const { return _shown; }
+    // The best score shown: the stored one at the start of the game, raised with the shown score.
+    int ShownBest() const { return _shownBest; }
+    // The game's score, the core's, is above every earlier game's.
+    bool NewBest(int gameScore) const {
+        return gameScore > 0 && gameScore > bestBeforeGame && gameScore >= _shownBest;
+    }
 
     void GameStarted();
     void LoadGame(int savedScore);
@@ -82,8 +83,6 @@ public:
     void RiseDuringCascade(core::TurnEvent rising);
     // Drops the sequence of a cancelled move: its count-up stops where it is.
     void CancelSequence();
-    // `turnGain` is the move record's score of the turn.
-    void EndTurn(int16_t turnGain);
     // Raises the player's records to a played move's score and highest number, the game's as
     // the core has them (the shown ones may still be counting up).
     void KeepRecords(int gameScore, int maxNumber);
@@ -91,11 +90,13 @@ public:
 
 private:
     int StoredBestScore() const;
-    engine::Routine ShowCombo(int groups);
+    engine::Routine ShowCombo(core::TurnEvent gain);
     // Counts the shown score up to `target` over a quarter of a second (at normal speed).
     engine::Routine IncreaseScore(int target);
     engine::Routine FillBarrierPoints(std::span<const core::TurnEvent> points);
 
+    int _shown = 0;
+    int _shownBest = 0;
     engine::Tween _countUp;
     // Counts the count-ups started, so that one that gave way does not set its own end.
     int _countUpGeneration = 0;

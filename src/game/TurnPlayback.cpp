@@ -102,10 +102,6 @@ engine::Routine TurnPlayback::Play(const core::TurnEvents& turn) {
                 scoreController->RiseDuringCascade(e);
                 ++k;
                 break;
-            case core::TurnEventType::ChecksUpdated:
-                barrierPoints->ChecksUpdated(e.value, e.number);
-                ++k;
-                break;
             case core::TurnEventType::ScoreGain: {
                 const size_t end = RunEnd(turn, k + 1, core::TurnEventType::ComboPoints,
                                           core::TurnEventType::BarrierRaised);
@@ -139,7 +135,7 @@ void TurnPlayback::ShowSettled(const core::GameCore& game, const core::TurnEvent
     grid->RemoveAllTiles();
     for (rules::Tile* tile : spawnController->CreateTiles(game.Cells())) {
         tile->node().localScale = {1, 1, 1};
-        tile->lost = game.Cells()[tile->X() + tile->Y() * grid->width].lost;
+        tile->lost = game.Cells()[game.Cells().Index(tile->X(), tile->Y())].lost;
     }
     for (const core::TurnEvent& e : turn.events) {
         if (e.type == core::TurnEventType::NextTiles) {
@@ -151,7 +147,6 @@ void TurnPlayback::ShowSettled(const core::GameCore& game, const core::TurnEvent
     scoreController->UpdateScore(game.Score());
     barrier->LoadGame(game.Barriers());
     barrierPoints->LoadGame(game.FilledPoints());
-    barrierPoints->ChecksUpdated(game.CheckScore(), game.CheckMax());
 }
 
 }  // namespace kolbrisk::game

@@ -51,7 +51,7 @@ public:
     // Stops the turn being shown, with every animation of it still waited for.
     void Cancel();
     // After Cancel: shows `game` as the turn `turn` left it, every tile where it settled, and the
-    // score, barriers, combo points and check values it reached. The tiles `turn` drew for the
+    // score, barriers and combo points it reached. The tiles `turn` drew for the
     // next turn are left to the turn's opening.
     void ShowSettled(const core::GameCore& game, const core::TurnEvents& turn);
 

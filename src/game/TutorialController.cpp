@@ -44,7 +44,7 @@ void TutorialController::StartTutorial(int32_t seed) {
     AddTilesInRow(tiles, 2, "231212");
     AddTilesInRow(tiles, 1, "123133");
     AddTilesInRow(tiles, 0, "112233");
-    gameController->Core().StartScripted(seed, tiles);
+    gameController->StartScripted(seed, tiles);
     AddTiles({});
     _turn = 0;
 }
@@ -104,7 +104,7 @@ void TutorialController::AddTilesInRow(std::vector<core::TileSave>& into, int ro
 
 // The script's tiles appear at full size, without the spawn's growing in.
 void TutorialController::AddTiles(const std::vector<core::TileSave>& tiles) {
-    gameController->Core().AddScriptedTiles(tiles);
+    gameController->AddScriptedTiles(tiles);
     for (rules::Tile* tile : spawnController->CreateTiles(gameController->Core().Cells())) {
         tile->node().localScale = {1, 1, 1};
     }

@@ -158,7 +158,7 @@ void MoveController::Swap(Tile* tile1, Tile* tile2, double seconds) {
 }
 
 void MoveController::PlayMove(const Tile& tile1, const Tile& tile2, double seconds) {
-    const auto index = [this](const Tile& t) { return t.X() + t.Y() * grid->width; };
+    const auto index = [this](const Tile& t) { return turnOwner->CellIndex(t.X(), t.Y()); };
     turnOwner->PlayMove(index(tile1), index(tile2), seconds);
 }
 

@@ -18,7 +18,6 @@
 #include "game/ScoreController.h"
 #include "game/TurnPlayback.h"
 #include "protocol/BoardPalette.h"
-#include "protocol/IntegrityTag.h"
 #include "rules/AnimationSpeed.h"
 #include "rules/DropController.h"
 #include "rules/Grid.h"
@@ -79,7 +78,6 @@ void BuildScore(engine::Node& root, const GameSettings& settings, GameScene& s) 
     engine::Node& points = root.CreateChild("BarrierPoints");
     points.localPosition = {0, boardBottom - 0.2f, 0};
     s.barrierPoints = &points.AddComponent<game::BarrierPoints>();
-    s.barrierPoints->points = settings.points;
     s.barrierPoints->groupBy = settings.groupBy;
 
     // In the board's space, just under the next-tile rows: the tiles waiting there bounce on it.
@@ -113,7 +111,7 @@ void BuildOnline(engine::Node& root, const GameServices& services, GameScene& s)
     s.shareScoreClient->siteUrl = services.addresses.site;
 }
 
-// The combo-point row's recount replaces the tag after every settled sequence.
+// The score client hears the game's turns; it works out a finished game's tag from the core.
 void LinkIntegrityTag(GameScene& s) {
     if (!s.scoreSender) {
         return;
@@ -121,9 +119,6 @@ void LinkIntegrityTag(GameScene& s) {
     auto& listener = s.gameController->node().AddComponent<ScoreClientListener>();
     listener.scoreSender = s.scoreSender;
     s.gameController->listeners.push_back(&listener);
-    s.barrierPoints->onChecksUpdated = [sender = s.scoreSender](int checkScore, int checkMax) {
-        sender->random2 = protocol::ComputeIntegrityTag(sender->random1, checkScore, checkMax);
-    };
 }
 
 // Touches on the board count as activity for the usage statistics, when the program has them;
@@ -205,6 +200,7 @@ void Link(GameScene& s, const GameSettings& settings, const GameServices& servic
     s.advanceController->advanceParticles = s.advanceParticles;
     game::GameController& game = *s.gameController;
     game.rules = CoreRulesOf(settings);
+    s.barrierPoints->rules = &game.rules;
     game.grid = s.grid;
     game.spawnController = s.spawnController;
     game.barrier = s.barrier;

@@ -67,9 +67,9 @@ bool HeadlessGame::WaitingForMove() const {
 
 bool HeadlessGame::IsGameOver() const { return _scene->gameController->IsGameOver(); }
 
-int HeadlessGame::Score() const { return _scene->scoreController->score; }
+int HeadlessGame::Score() const { return _scene->gameController->Core().Score(); }
 
-int HeadlessGame::MaxNumber() const { return _scene->grid->GetMaxNumber(); }
+int HeadlessGame::MaxNumber() const { return _scene->gameController->Core().MaxNumber(); }
 
 int64_t HeadlessGame::RandomState() const { return _scene->gameController->Core().RandomState(); }
 

@@ -7,7 +7,6 @@
 #include "engine/Scene.h"
 #include "engine/headless/Harness.h"
 #include "game/GameSaveFileSerializer.h"
-#include "protocol/IntegrityTag.h"
 #include "scenes/HeadlessGame.h"
 #include "scenes/OnlineFlush.h"
 #include "scores/ScoreSender.h"
@@ -164,10 +163,7 @@ ReplayOutcome ReplayOnline(const ReplayInput& input, const GameSettings& setting
                                         {"time", "0"}});
     }
     if (sender) {
-        // The tag the combo-point row left after the game's last settled sequence.
-        sender->random2 =
-            protocol::ComputeIntegrityTag(sender->random1, game.CheckScore(), game.CheckMax());
-        sender->SendScore(input.seed, game.Score(), game.MaxNumber(), game.Turns());
+        sender->SendGame(game);
     }
     StepUntilSent(harness, &http, sender, statistics, 10);
     if (sender) {

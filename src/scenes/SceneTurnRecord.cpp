@@ -32,11 +32,13 @@ uint32_t HashSceneState(HeadlessGame& game) {
     const auto& turns = game.Turns();
     verify::StateSnapshot state;
     state.cells = cells;
-    state.score = s.scoreController->score;
+    state.score = s.scoreController->ShownScore();
     state.checkScore = c.CheckScore();
     state.checkMax = c.CheckMax();
-    state.barriers = s.barrier->barriers;
-    state.filledPoints = s.barrierPoints->filledPoints;
+    // The screen shows whether a barrier stands, not how many: a band out of step with the
+    // core's count spoils the fingerprint.
+    state.barriers = s.barrier->Up() == (c.Barriers() > 0) ? c.Barriers() : -1;
+    state.filledPoints = s.barrierPoints->ShownFilled();
     state.nextAdvanceAt = c.NextAdvanceAt();
     state.nextRemoveNumber = c.NextRemoveNumber();
     state.newTiles = c.NewTiles();
@@ -105,7 +107,7 @@ verify::RecordedGame RecordThroughScene(uint8_t player, int32_t seed,
     for (const auto& [i1, i2] : moves) {
         const core::GameCore& core = game.scene().gameController->Core();
         const int removeNumber = core.NextRemoveNumber();
-        const int barriers = game.scene().barrier->barriers;
+        const int barriers = core.Barriers();
         // The game saves no turn before its first score.
         saves.push_back(game.Score() == 0 ? std::string()
                                           : game::GameSaveFileSerializer::Serialize(SaveOf(game)));
@@ -116,7 +118,7 @@ verify::RecordedGame RecordThroughScene(uint8_t player, int32_t seed,
         record.unbroken.push_back(CheckedHash(game, seen));
         seen.turns += 1;
         seen.advances += core.NextRemoveNumber() > removeNumber ? 1 : 0;
-        seen.barriersRaised += game.scene().barrier->barriers > barriers ? 1 : 0;
+        seen.barriersRaised += core.Barriers() > barriers ? 1 : 0;
     }
     if (game.IsGameOver()) {
         const auto& tiles = game.scene().grid->GetTiles();

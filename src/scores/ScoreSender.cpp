@@ -8,6 +8,7 @@
 
 #include "engine/World.h"
 #include "protocol/GlobalRankSerializer.h"
+#include "protocol/IntegrityTag.h"
 #include "protocol/ScoresClientUtils.h"
 
 namespace kolbrisk::scores {
@@ -61,6 +62,11 @@ void ScoreSender::StartGame() {
 
 void ScoreSender::StartNewTurn() {
     random2 = RandomArray<protocol::ScoreSubmission::TAG_SIZE>();
+}
+
+void ScoreSender::SendGame(const core::GameCore& game) {
+    random2 = protocol::ComputeIntegrityTag(random1, game.CheckScore(), game.CheckMax());
+    SendScore(game.Seed(), game.Score(), game.MaxNumber(), game.Turns());
 }
 
 void ScoreSender::SendScore(int32_t seed, int32_t score, int32_t maxNumber,

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameCore.h"
 #include "core/TurnData.h"
 #include "engine/Component.h"
 #include "engine/Http.h"
@@ -51,8 +52,12 @@ public:
     // A new or loaded game: fresh key and tag; a submission not yet answered is left to the
     // unsent ones.
     void StartGame();
-    // Every turn starts with a fresh tag, until the combo-points row replaces it.
+    // Every turn starts with a fresh tag; the one a finished game carries is worked out from its
+    // core when it is sent.
     void StartNewTurn();
+    // Game over: the finished game as its core has it, with the integrity tag of its check
+    // values, sent as SendScore sends it.
+    void SendGame(const core::GameCore& game);
     // Game over: queues the game in the data folder at once and sends it from the next frame on.
     void SendScore(int32_t seed, int32_t score, int32_t maxNumber,
                    std::span<const core::TurnData> turnsData);

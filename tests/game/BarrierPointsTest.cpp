@@ -41,9 +41,12 @@ TEST_F(BarrierPointsTest, RowIsLaidOutInGroupsCentredOnItsOrigin) {
         {2, 2, {-0.125f, 0.125f}},
         {1, 1, {0}},
     };
-    for (const auto& c : cases) {
+    std::vector<core::CoreRules> rules(std::size(cases));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        const auto& c = cases[k];
+        rules[k].points = c.points;
         BarrierPoints& other = s.scene.CreateRoot("Row").AddComponent<BarrierPoints>();
-        other.points = c.points;
+        other.rules = &rules[k];
         other.groupBy = c.groupBy;
         other.CreatePoints();
         ASSERT_EQ(other.Points().size(), c.xs.size());
@@ -57,8 +60,9 @@ TEST_F(BarrierPointsTest, RowIsLaidOutInGroupsCentredOnItsOrigin) {
 }
 
 TEST_F(BarrierPointsTest, RowThatIsNoMultipleOfItsGroupsIsRefused) {
+    const core::CoreRules rules{.points = 5};
     BarrierPoints& other = s.scene.CreateRoot("Row").AddComponent<BarrierPoints>();
-    other.points = 5;
+    other.rules = &rules;
     other.groupBy = 3;
     EXPECT_THROW(other.CreatePoints(), std::logic_error);
 }
@@ -72,7 +76,7 @@ TEST_F(BarrierPointsTest, RowUsedWhileItsSceneIsBeingBuiltHasItsPoints) {
     });
     s.h.world.CreateScene("Built");
     ASSERT_NE(built, nullptr);
-    EXPECT_EQ(built->filledPoints, 2);
+    EXPECT_EQ(built->ShownFilled(), 2);
     s.h.Step(40);
     EXPECT_FALSE(built->Points()[1]->emptyNode().ActiveSelf());
     EXPECT_TRUE(built->Points()[2]->emptyNode().ActiveSelf());
@@ -100,8 +104,8 @@ TEST_F(BarrierPointsTest, ComboFillsItsPointsAndFullRowsRaiseBarriers) {
         row.LoadGame(c.filledBefore);
         SettleFills();
         Combo(c.groups, c.points);
-        EXPECT_EQ(s.barrier.barriers, c.barriers) << c.filledBefore << " + " << c.groups;
-        EXPECT_EQ(row.filledPoints, c.filledAfter) << c.filledBefore << " + " << c.groups;
+        EXPECT_EQ(s.barrier.Up(), c.barriers > 0) << c.filledBefore << " + " << c.groups;
+        EXPECT_EQ(row.ShownFilled(), c.filledAfter) << c.filledBefore << " + " << c.groups;
         EXPECT_EQ(PointsMarkedFilled(), c.filledAfter);
         EXPECT_FALSE(row.IsFilling());
     }
@@ -111,7 +115,7 @@ TEST_F(BarrierPointsTest, ComboPointsLightUpAQuarterSecondApart) {
     row.Empty();
     engine::RoutineHandle apply = s.Start(s.StartSequence(54, 3, {Points(3, 3)}));
     const auto& points = row.Points();
-    EXPECT_EQ(row.filledPoints, 3);
+    EXPECT_EQ(row.ShownFilled(), 3);
     EXPECT_TRUE(points[0]->filling && points[1]->filling && points[2]->filling);
     EXPECT_FALSE(points[3]->filled);
 
@@ -131,7 +135,7 @@ TEST_F(BarrierPointsTest, ComboPointsLightUpAQuarterSecondApart) {
 
 TEST_F(BarrierPointsTest, RestoredPointsFillTogether) {
     row.LoadGame(3);
-    EXPECT_EQ(row.filledPoints, 3);
+    EXPECT_EQ(row.ShownFilled(), 3);
     s.h.Step(32);  // 0.5 s: no point waits for another
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(row.Points()[i]->filled);
@@ -150,18 +154,17 @@ TEST_F(BarrierPointsTest, EmptyingDuringAFillLeavesAnEmptyPoint) {
     EXPECT_FALSE(point.filling);
     EXPECT_TRUE(point.emptyNode().ActiveSelf());
     EXPECT_FALSE(point.filledNode().ActiveSelf());
-    EXPECT_EQ(row.filledPoints, 0);
+    EXPECT_EQ(row.ShownFilled(), 0);
 }
 
 TEST_F(BarrierPointsTest, RestoredFillBeyondTheRowStopsAtAFullRow) {
     // A damaged save with more points than the row holds: the next combo still raises a barrier.
     row.LoadGame(10);
-    EXPECT_EQ(row.filledPoints, 6);
-    EXPECT_TRUE(row.IsFilledCompletely());
+    EXPECT_EQ(row.ShownFilled(), 6);
     SettleFills();
     Combo(2, {Points(0, 6), Raised(1), Points(2, 2)});
-    EXPECT_EQ(s.barrier.barriers, 1);
-    EXPECT_EQ(row.filledPoints, 2);
+    EXPECT_TRUE(s.barrier.Up());
+    EXPECT_EQ(row.ShownFilled(), 2);
 }
 
 TEST_F(BarrierPointsTest, RowSlidesInFromBelowAfterItsDelayAndOutAgain) {

@@ -17,7 +17,7 @@ struct BarrierTest : ::testing::Test {
 TEST_F(BarrierTest, RaisedBarriersStackBehindOneBand) {
     EXPECT_FALSE(barrier.node().ActiveSelf());
     barrier.CreateBarrier(1);
-    EXPECT_EQ(barrier.barriers, 1);
+    EXPECT_TRUE(barrier.Up());
     EXPECT_TRUE(barrier.node().ActiveSelf());
     EXPECT_FLOAT_EQ(Width(), 0);
     s.h.Step(10);
@@ -28,7 +28,7 @@ TEST_F(BarrierTest, RaisedBarriersStackBehindOneBand) {
     EXPECT_FLOAT_EQ(s.barrierBackground->size.y, 0.3f);  // only the width moves
 
     barrier.CreateBarrier(2);
-    EXPECT_EQ(barrier.barriers, 2);
+    EXPECT_TRUE(barrier.Up());
     EXPECT_FLOAT_EQ(Width(), 6);  // already shown: no new grow from 0
 }
 
@@ -50,7 +50,7 @@ TEST_F(BarrierTest, BlockedDropsBounceTheWaitingTilesAndUseTheBarriersUp) {
         ASSERT_TRUE(s.h.StepUntil([&] { return !bounce.IsRunning(); }, 30));
         EXPECT_TRUE(waiting.nextTile) << "drop " << blocked;
         EXPECT_FLOAT_EQ(waiting.node().localPosition.y, restY);
-        EXPECT_EQ(barrier.barriers, 2 - blocked);
+        EXPECT_EQ(barrier.Up(), blocked < 2) << "drop " << blocked;
     }
     // The last barrier is used: the band shrinks away and the barrier hides.
     EXPECT_TRUE(barrier.node().ActiveSelf());
@@ -66,34 +66,34 @@ TEST_F(BarrierTest, BarrierRaisedWhileTheBandShrinksStaysShown) {
     s.h.Step(10);
     barrier.CreateBarrier(1);
     s.h.Step(60);
-    EXPECT_EQ(barrier.barriers, 1);
+    EXPECT_TRUE(barrier.Up());
     EXPECT_TRUE(barrier.node().ActiveSelf());
     EXPECT_FLOAT_EQ(Width(), 6);
 }
 
 TEST_F(BarrierTest, RestoredCountShowsTheBandOrClearsIt) {
     barrier.LoadGame(2);
-    EXPECT_EQ(barrier.barriers, 2);
+    EXPECT_TRUE(barrier.Up());
     EXPECT_TRUE(barrier.node().ActiveSelf());
     s.h.Step(35);
     EXPECT_FLOAT_EQ(Width(), 6);
 
     // A game without barriers takes the band away at once.
     barrier.LoadGame(0);
-    EXPECT_EQ(barrier.barriers, 0);
+    EXPECT_FALSE(barrier.Up());
     EXPECT_FALSE(barrier.node().ActiveSelf());
 
     // A negative count from a damaged file is no count; it must not swallow the next barrier.
     barrier.LoadGame(-3);
-    EXPECT_EQ(barrier.barriers, 0);
+    EXPECT_FALSE(barrier.Up());
     barrier.CreateBarrier(1);
-    EXPECT_EQ(barrier.barriers, 1);
+    EXPECT_TRUE(barrier.Up());
     EXPECT_TRUE(barrier.node().ActiveSelf());
 }
 
 TEST_F(BarrierTest, UsingWithoutABarrierChangesNothing) {
     barrier.UseBarrier(0);
-    EXPECT_EQ(barrier.barriers, 0);
+    EXPECT_FALSE(barrier.Up());
     EXPECT_FALSE(barrier.node().ActiveSelf());
 }
 

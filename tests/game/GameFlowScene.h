@@ -116,7 +116,7 @@ struct GameFlowScene {
         e.type = core::TurnEventType::ScoreGain;
         e.value = gain;
         e.number = groups;
-        e.other = score.score + gain;  // as the core reports it, from the score shown before
+        e.other = score.ShownScore() + gain;  // as the core reports it, from the score shown before
         sequencePoints = points;
         return score.ApplyMergeScore(e, sequencePoints);
     }

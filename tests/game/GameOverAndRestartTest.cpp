@@ -138,7 +138,7 @@ TEST_F(GameOverAndRestartTest, RestartFromTheMenuStartsANewGameOnceTheDialogHasG
         {"......", "......", "......", "......", "......", "......", "......", "..1...", "113..."});
     f.Drag(2, 0, 2, 1);
     f.StepUntilWaiting();
-    ASSERT_GT(f.s->scoreController->score, 0);
+    ASSERT_GT(f.s->scoreController->ShownScore(), 0);
     ASSERT_TRUE(SaveExists());
 
     f.Tap(*f.s->topHeader->node().FindChild("MenuButton")->GetComponent<engine::Button>());
@@ -155,11 +155,11 @@ TEST_F(GameOverAndRestartTest, RestartFromTheMenuStartsANewGameOnceTheDialogHasG
     f.root.StepSeconds(0.2);
     EXPECT_TRUE(f.s->restartDialog->visible) << "sliding out";
     EXPECT_TRUE(SaveExists()) << "the game is thrown away once the dialog has gone";
-    EXPECT_GT(f.s->scoreController->score, 0);
+    EXPECT_GT(f.s->scoreController->ShownScore(), 0);
     f.root.StepUntil([this] { return !f.s->restartDialog->visible; });
     f.root.h.Step(1);
     EXPECT_FALSE(SaveExists());
-    EXPECT_EQ(f.s->scoreController->score, 0);
+    EXPECT_EQ(f.s->scoreController->ShownScore(), 0);
     EXPECT_EQ(game->Turn(), 1);
     EXPECT_TRUE(game->TurnsData().empty());
     EXPECT_FALSE(f.root.gameEngine.GamePlayBlocked);

@@ -70,7 +70,7 @@ TEST_F(GameSoundsTest, ABarrierStopsTheDropWithItsOwnSound) {
     f.root.h.Step(1);
     Move(0, 0, 1, 0);
     EXPECT_EQ(played, (std::set<std::string>{"Block"}));
-    EXPECT_EQ(f.s->barrier->barriers, 0);
+    EXPECT_FALSE(f.s->barrier->Up());
 }
 
 }  // namespace

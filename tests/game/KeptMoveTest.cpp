@@ -81,7 +81,7 @@ TEST(KeptMoveTest, AScoringMoveIsSavedAndRecordedBeforeTheScreenShowsIt) {
         ASSERT_TRUE(game.ShowingTurn());
         const core::GameCore& core = game.Core();
         ASSERT_GT(core.Score(), 1);
-        EXPECT_LT(f.s->scoreController->score, core.Score()) << "the count-up has not begun";
+        EXPECT_LT(f.s->scoreController->ShownScore(), core.Score()) << "the count-up has not begun";
         const std::optional<core::GameSave> saved = Saved(f, slot.fileName);
         ASSERT_TRUE(saved.has_value());
         EXPECT_EQ(Untimed(*saved), Untimed(core.Save())) << "not the next turn's start";

@@ -42,6 +42,7 @@ struct GameState {
     int64_t randomState = 0;
     int score = 0;
     size_t moves = 0;
+    bool barrierUp = false;
     int barriers = 0;
     int filledPoints = 0;
     int checkScore = 0;
@@ -52,10 +53,11 @@ GameState StateOf(const scenes::GameScene& s) {
     return {s.gameController->Seed(),
             s.grid->GetTileArray().DumpAsString(),
             s.gameController->Core().RandomState(),
-            s.scoreController->score,
+            s.scoreController->ShownScore(),
             s.gameController->TurnsData().size(),
-            s.barrier->barriers,
-            s.barrierPoints->filledPoints,
+            s.barrier->Up(),
+            s.gameController->Core().Barriers(),
+            s.barrierPoints->ShownFilled(),
             s.gameController->Core().CheckScore(),
             s.gameController->Core().CheckMax()};
 }
@@ -66,6 +68,7 @@ void ExpectSame(const GameState& actual, const GameState& expected, const std::s
     EXPECT_EQ(actual.randomState, expected.randomState) << where;
     EXPECT_EQ(actual.score, expected.score) << where;
     EXPECT_EQ(actual.moves, expected.moves) << where;
+    EXPECT_EQ(actual.barrierUp, expected.barrierUp) << where;
     EXPECT_EQ(actual.barriers, expected.barriers) << where;
     EXPECT_EQ(actual.filledPoints, expected.filledPoints) << where;
     EXPECT_EQ(actual.checkScore, expected.checkScore) << where;

@@ -75,7 +75,7 @@ void PlayGreedily(HeadlessGame& game, int moves = 1000) {
         ASSERT_TRUE(move);
         ASSERT_EQ(game.Play(move->first, move->second), std::nullopt) << "move " << k;
         if (!game.IsGameOver()) {
-            // A new turn draws a fresh tag; the settled sequences of its move replace it.
+            // A new turn draws a fresh tag; a finished game's is worked out when it is sent.
             const core::GameCore& row = game.scene().gameController->Core();
             const scores::ScoreSender& sender = *game.scene().scoreSender;
             EXPECT_NE(sender.random2,
@@ -210,7 +210,6 @@ TEST(OnlineGameTest, ReplayWithAScoreAddressSubmitsTheGameAndSaysHowItWent) {
 TEST(OnlineGameTest, OfflineGameHasNoScoreSenderAndSendsNothing) {
     HeadlessGame game;
     EXPECT_EQ(game.scene().scoreSender, nullptr);
-    EXPECT_FALSE(game.scene().barrierPoints->onChecksUpdated);
     EXPECT_FALSE(game.scene().moveController->onPlaying);
     EXPECT_EQ(game.harness().world.http, nullptr);
 }

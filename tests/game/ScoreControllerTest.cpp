@@ -19,10 +19,10 @@ TEST_F(ScoreControllerTest, EachSequencesGainIsAddedToTheShownScore) {
     for (const int gain : {6, 36, 0, 111}) {
         s.score.LoadGame(1000);
         s.ApplySequence(gain, 2);
-        EXPECT_EQ(s.score.score, 1000 + gain) << "gain " << gain;
+        EXPECT_EQ(s.score.ShownScore(), 1000 + gain) << "gain " << gain;
         EXPECT_EQ(s.scoreText.text, protocol::NumberFormat::formatNumber(1000 + gain));
         s.ApplySequence(0, 0);
-        EXPECT_EQ(s.score.score, 1000 + gain);
+        EXPECT_EQ(s.score.ShownScore(), 1000 + gain);
     }
 }
 
@@ -32,7 +32,7 @@ TEST_F(ScoreControllerTest, CountUpRisesOverAQuarterSecondAndEndsExactly) {
     std::vector<int> shown;
     while (apply.IsRunning() && shown.size() < 100) {
         s.h.Step();
-        shown.push_back(s.score.score);
+        shown.push_back(s.score.ShownScore());
     }
     ASSERT_FALSE(apply.IsRunning());
     EXPECT_GE(shown.size(), 15u);  // 0.25 s at 60 frames a second
@@ -51,7 +51,7 @@ TEST_F(ScoreControllerTest, SequenceWithoutMergeStillTakesTheCountUp) {
     s.score.LoadGame(40);
     const int frames = s.ApplySequence(0, 0);
     EXPECT_GE(frames, 15);
-    EXPECT_EQ(s.score.score, 40);
+    EXPECT_EQ(s.score.ShownScore(), 40);
 }
 
 TEST_F(ScoreControllerTest, SingleGroupShowsNoBannerAndFillsNoPoints) {
@@ -63,8 +63,8 @@ TEST_F(ScoreControllerTest, SingleGroupShowsNoBannerAndFillsNoPoints) {
     EXPECT_FALSE(comboSound);
     EXPECT_FALSE(s.combo.visible);
     EXPECT_FALSE(s.combo.node().ActiveSelf());
-    EXPECT_EQ(s.barrierPoints.filledPoints, 0);
-    EXPECT_EQ(s.score.score, 6);
+    EXPECT_EQ(s.barrierPoints.ShownFilled(), 0);
+    EXPECT_EQ(s.score.ShownScore(), 6);
 }
 
 TEST_F(ScoreControllerTest, ComboShowsBannerAndTheStepWaitsForIt) {
@@ -81,28 +81,26 @@ TEST_F(ScoreControllerTest, ComboShowsBannerAndTheStepWaitsForIt) {
     s.h.Step(60);
     EXPECT_TRUE(s.combo.visible);
     EXPECT_TRUE(apply.IsRunning());
-    EXPECT_EQ(s.score.score, 81);  // the count-up ended long ago
+    EXPECT_EQ(s.score.ShownScore(), 81);  // the count-up ended long ago
     ASSERT_TRUE(s.h.StepUntil([&] { return !apply.IsRunning(); }, 20));
     EXPECT_FALSE(s.combo.visible);
     EXPECT_FALSE(s.combo.node().ActiveSelf());
-    EXPECT_EQ(s.barrierPoints.filledPoints, 3);
+    EXPECT_EQ(s.barrierPoints.ShownFilled(), 3);
 }
 
 TEST_F(ScoreControllerTest, ShownBestFollowsTheCountUpButOnlyAKeptMoveIsRecorded) {
     s.stats.SetBestScore(50);
     s.score.GameStarted();
-    EXPECT_EQ(s.score.bestScore, 50);
+    EXPECT_EQ(s.score.ShownBest(), 50);
     EXPECT_EQ(s.bestScoreText.text, "50");
     EXPECT_EQ(s.scoreText.text, "0");
 
     s.ApplySequence(160, 2, {Points(2, 2)});
-    EXPECT_EQ(s.score.bestScore, 160);
+    EXPECT_EQ(s.score.ShownBest(), 160);
     EXPECT_EQ(s.bestScoreText.text, "160");
     EXPECT_EQ(s.stats.GetBestScore(), 50);
 
-    s.score.EndTurn(160);
-    EXPECT_EQ(s.score.turnScore, 160);
-    EXPECT_EQ(s.stats.GetBestScore(), 50) << "the end of the show records nothing";
+    EXPECT_EQ(s.stats.GetBestScore(), 50) << "the count-up records nothing";
     s.score.KeepRecords(160, 5);
     EXPECT_EQ(s.stats.GetBestScore(), 160);
     EXPECT_EQ(shell::PlayerStats(s.h.prefs).GetBestScore(), 160);  // stored, not just cached

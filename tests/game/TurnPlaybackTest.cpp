@@ -33,14 +33,14 @@ const std::vector<std::string> CASCADE{"......", ".....4", "......", "......", "
 struct Shown {
     std::string board;
     int score = 0;
-    int barriers = 0;
+    bool barrierUp = false;
     int filledPoints = 0;
     size_t moves = 0;
 };
 
 Shown ShownOn(const GameScreenFixture& f) {
-    return {f.s->grid->GetTileArray().DumpAsString(), f.s->scoreController->score,
-            f.s->barrier->barriers, f.s->barrierPoints->filledPoints,
+    return {f.s->grid->GetTileArray().DumpAsString(), f.s->scoreController->ShownScore(),
+            f.s->barrier->Up(), f.s->barrierPoints->ShownFilled(),
             f.s->gameController->TurnsData().size()};
 }
 
@@ -87,7 +87,7 @@ TEST(TurnPlaybackTest, ATapOnTheBoardDuringACascadeShowsTheSettledBoardAtOnce) {
         const Shown shown = ShownOn(tapped.f);
         EXPECT_EQ(shown.board, settled.board) << where;
         EXPECT_EQ(shown.score, settled.score) << where;
-        EXPECT_EQ(shown.barriers, settled.barriers) << where;
+        EXPECT_EQ(shown.barrierUp, settled.barrierUp) << where;
         EXPECT_EQ(shown.filledPoints, settled.filledPoints) << where;
         EXPECT_EQ(shown.moves, 1u) << where;
         // The next turn has opened and is saved, as after a turn shown to its end.
@@ -142,16 +142,16 @@ TEST(TurnPlaybackTest, WithFastAnimationsTheBoardTakesAMoveWhileItsLastScoreStil
         EXPECT_EQ(ShownOn(f).board, f.s->grid->GetTileArray().DumpAsString());
         // Normal speed keeps the turn to its end, the score counted up before the board opens.
         EXPECT_EQ(f.s->scoreController->CountingUnderMove(), fast);
-        EXPECT_EQ(f.s->scoreController->score < coreScore, fast);
+        EXPECT_EQ(f.s->scoreController->ShownScore() < coreScore, fast);
 
         // A move at once is taken; the count-up under it reaches its score first.
         f.s->moveController->Swap(f.s->grid->GetTileAtCell(1), f.s->grid->GetTileAtCell(2));
         f.root.h.Step(1);
         EXPECT_EQ(f.s->gameController->TurnsData().size(), 2u);
-        EXPECT_EQ(f.s->scoreController->score, coreScore);
+        EXPECT_EQ(f.s->scoreController->ShownScore(), coreScore);
         f.StepUntilWaiting();
         f.root.StepSeconds(1);
-        EXPECT_EQ(f.s->scoreController->score, f.s->gameController->Core().Score());
+        EXPECT_EQ(f.s->scoreController->ShownScore(), f.s->gameController->Core().Score());
     }
 }
 
@@ -168,13 +168,13 @@ TEST(TurnPlaybackTest, TheScoreRisesRoundByRoundBeforeTheSequenceShowsItsCombo) 
     f.Drag(2, 0, 3, 0);
     int shownBeforeCombo = 0;
     for (int frame = 0; frame < 600 && !f.s->comboIndicator->visible; ++frame) {
-        shownBeforeCombo = std::max(shownBeforeCombo, f.s->scoreController->score);
+        shownBeforeCombo = std::max(shownBeforeCombo, f.s->scoreController->ShownScore());
         f.root.h.Step(1);
     }
     ASSERT_TRUE(f.s->comboIndicator->visible);
     EXPECT_EQ(shownBeforeCombo, 43) << "the first round's 3 points, counted while the 2s fell";
     f.StepUntilWaiting();
-    EXPECT_EQ(f.s->scoreController->score, 58);
+    EXPECT_EQ(f.s->scoreController->ShownScore(), 58);
 }
 
 }  // namespace

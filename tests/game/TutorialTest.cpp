@@ -75,7 +75,7 @@ TEST_F(TutorialTest, ThreeScriptedTurnsThenTheRealGame) {
     EXPECT_EQ(tutorial->tutorialFinger->PositionEnd().x, 5);
 
     Move(1, 2, 5, 2);
-    EXPECT_GT(f.s->scoreController->score, 0) << "the shown move merges";
+    EXPECT_GT(f.s->scoreController->ShownScore(), 0) << "the shown move merges";
     ASSERT_EQ(tutorial->Turn(), 2);
     rows = Rows();
     EXPECT_EQ(rows[0], ".....3");
@@ -83,9 +83,9 @@ TEST_F(TutorialTest, ThreeScriptedTurnsThenTheRealGame) {
     EXPECT_EQ(tutorial->text->text, TutorialController::TURN2_TEXT);
     EXPECT_TRUE(tutorial->panel->ActiveSelf());
 
-    const int afterFirst = f.s->scoreController->score;
+    const int afterFirst = f.s->scoreController->ShownScore();
     Move(2, 2, 2, 0);
-    EXPECT_GT(f.s->scoreController->score, afterFirst);
+    EXPECT_GT(f.s->scoreController->ShownScore(), afterFirst);
     ASSERT_EQ(tutorial->Turn(), 3);
     EXPECT_EQ(Rows()[1], "2123..");
     EXPECT_FALSE(tutorial->panel->ActiveSelf()) << "turn 3 has no text";
@@ -116,7 +116,7 @@ TEST_F(TutorialTest, ThreeScriptedTurnsThenTheRealGame) {
     EXPECT_FALSE(tutorial->panel->ActiveSelf());
     EXPECT_FALSE(tutorial->playButton->node().ActiveSelf());
     EXPECT_FLOAT_EQ(textRect.OffsetMin().y, TutorialController::TEXT_BOTTOM);
-    EXPECT_EQ(f.s->scoreController->score, 0);
+    EXPECT_EQ(f.s->scoreController->ShownScore(), 0);
     EXPECT_EQ(f.s->gameController->Turn(), 1);
     EXPECT_TRUE(f.s->gameController->TurnsData().empty());
     EXPECT_FALSE(f.s->moveController->blocked);

@@ -113,7 +113,7 @@ TEST_F(DropTest, BlockedDropLeavesTheTilesWaitingAndUsesABarrier) {
     kolbrisk::rules::Tile& waiting = Add(9, 0, 7, 1);
     barrier->LoadGame(2);
     Run(drop->DropAndBlockByBarrier(1));
-    EXPECT_EQ(barrier->barriers, 1);
+    EXPECT_TRUE(barrier->Up());
     EXPECT_TRUE(waiting.nextTile);
     EXPECT_FALSE(waiting.lost);
     EXPECT_EQ(waiting.Y(), 7);

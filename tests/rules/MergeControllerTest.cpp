@@ -78,9 +78,11 @@ TEST(MergeController, NextTileWithoutRoomEndsTheGameBeforeTheSecondSequence) {
 TEST(MergeController, StandingBarrierBlocksTheDropAndIsUsedUp) {
     SceneFixture f;
     f.Lay(With({"......", "7....."}, {"123123"}), 1);
-    ASSERT_EQ(f.s.barrier->barriers, 1);
+    ASSERT_TRUE(f.s.barrier->Up());
+    ASSERT_EQ(f.s.gameController->Core().Barriers(), 1);
     ASSERT_EQ(f.game.Play(SceneFixture::Index(0, 0), SceneFixture::Index(1, 0)), std::nullopt);
-    EXPECT_EQ(f.s.barrier->barriers, 0);
+    EXPECT_FALSE(f.s.barrier->Up());
+    EXPECT_EQ(f.s.gameController->Core().Barriers(), 0);
     auto* waiting = f.s.grid->GetTile({0, 7});
     ASSERT_NE(waiting, nullptr);
     EXPECT_TRUE(waiting->nextTile);

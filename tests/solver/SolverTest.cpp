@@ -195,7 +195,7 @@ TEST(SolverTest, ABoardUnlikeThePredictionIsLoggedAndReported) {
     ASSERT_TRUE(g.game.harness().StepUntil([&] { return g.controller.ShowingTurn(); }, 1000));
     // The top row of column 0 is still empty after one move on a start block four rows high.
     const std::vector<core::TileSave> extra = {{0, 6, 99}};
-    g.controller.Core().AddScriptedTiles(extra);
+    g.controller.AddScriptedTiles(extra);
     ASSERT_TRUE(g.game.harness().StepUntil([&] { return g.controller.Turn() == 2; }, 1000));
     engine::SetDevPauseHandler(previous);
 
