@@ -103,9 +103,12 @@ protected:
     // Opens the share page and follows its link `id` ("watch" or "play") with the mouse, as a
     // visitor would, until the game's first frame.
     void Follow(const std::string& shareId, const std::string& id) {
+        // A mark on the page being left tells it from the share page opened anew, which may be
+        // the same address: until the new one has come, the old one would answer for it.
+        browser->Evaluate("window.kolbriskLeft = true; true");
         browser->Navigate(services->BaseUrl() + "/s/" + shareId);
-        browser->WaitFor("document.getElementById('" + id + "') !== null", Seconds(30),
-                         "the share page's link " + id);
+        browser->WaitFor("!window.kolbriskLeft && document.getElementById('" + id + "') !== null",
+                         Seconds(30), "the share page's link " + id);
         Shot("share-page-" + id);
         const auto [left, top, right, bottom] = *Box(id);
         browser->Tap((left + right) / 2, (top + bottom) / 2);
