@@ -378,9 +378,18 @@ double DevToolsClient::CpuSeconds() const {
 }
 
 void DevToolsClient::NextFrames(int frames) {
-    Evaluate("new Promise(done => { let left = " + std::to_string(frames) +
-             "; const step = () => --left > 0 ? requestAnimationFrame(step) : done(true);"
-             " requestAnimationFrame(step); })");
+    try {
+        Evaluate("new Promise(done => { let left = " + std::to_string(frames) +
+                 "; const step = () => --left > 0 ? requestAnimationFrame(step) : done(true);"
+                 " requestAnimationFrame(step); })");
+    } catch (const std::runtime_error& e) {
+        // A tap on a link leaves the page whose frames were awaited; on a slow machine the new
+        // one comes first. Whoever tapped waits for the new page, so only that is no failure.
+        if (std::string_view(e.what()).find("Inspected target navigated or closed") ==
+            std::string_view::npos) {
+            throw;
+        }
+    }
 }
 
 void DevToolsClient::Mouse(const char* type, double x, double y, int buttons) {
