@@ -64,6 +64,21 @@ bool DecidedByMoves(const std::string& reason) {
     return reason == "game not over" || (reason.rfind("move ", 0) == 0 && !wrongTurn);
 }
 
+// What a replay's verdict answers when the game is not to be stored: busy (no verdict), a fault
+// in the check, or the refusal's reason; none for an accepted game.
+std::optional<ServiceAnswer> Refused(const std::optional<Verdict>& verdict) {
+    if (!verdict) {
+        return Busy();
+    }
+    if (verdict->fault) {
+        return CheckFailed(*verdict);
+    }
+    if (!verdict->accepted) {
+        return Error(400, verdict->reason);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 ScoreService::ScoreService(ServiceStore& store, ScoreServiceOptions options, ServiceClock now,
@@ -123,15 +138,11 @@ ServiceAnswer ScoreService::CheckAndStore(std::span<const uint8_t> body,
                                           const std::vector<uint8_t>& digest,
                                           const std::string& client) {
     const std::optional<Verdict> verdict = _checks.Run(client, body);
-    if (!verdict) {
-        return Busy();
-    }
-    if (verdict->fault) {
-        return CheckFailed(*verdict);
-    }
-    if (!verdict->accepted) {
-        RememberRefusal(*verdict, exact, digest);
-        return Error(400, verdict->reason);
+    if (std::optional<ServiceAnswer> refused = Refused(verdict)) {
+        if (verdict && !verdict->fault) {
+            RememberRefusal(*verdict, exact, digest);
+        }
+        return *refused;
     }
     return Store(*verdict, body, digest, client);
 }
@@ -206,15 +217,8 @@ ServiceAnswer ScoreService::AgainstStored(const protocol::ScoreSubmission& s,
             }
         } else {
             // Stored before check values were kept: only a replay knows them.
-            const std::optional<Verdict> verdict = _checks.Run(client, body);
-            if (!verdict) {
-                return Busy();
-            }
-            if (verdict->fault) {
-                return CheckFailed(*verdict);
-            }
-            if (!verdict->accepted) {
-                return Error(400, verdict->reason);
+            if (std::optional<ServiceAnswer> refused = Refused(_checks.Run(client, body))) {
+                return *refused;
             }
         }
     }
