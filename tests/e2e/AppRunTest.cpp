@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "AppPlayer.h"
+#include "ScriptedAppRun.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
@@ -36,8 +37,6 @@
 namespace kolbrisk::test {
 namespace {
 
-// A stepped 60 frames a second: the game's own pace, drawn as fast as the machine allows.
-constexpr double FRAME_SECONDS = 1.0 / 60;
 // Four times the frames a run takes (about 4000, a minute of game time); a guard against a run
 // that never ends, not a timing check.
 constexpr int64_t MAX_FRAMES = 60 * 60 * 5;
@@ -154,34 +153,10 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
     AnswerAsTheServices(server);
     TempFolder data;  // a fresh player: the first game is the tutorial
     TempFolder shots;
-    // To look at the pictures afterwards, name a folder to keep them in.
-    const char* keep = std::getenv("KOLBRISK_E2E_SHOTS");
 
-    engine::SdlApp::Options options;
-    options.steppedFrameSeconds = FRAME_SECONDS;
-    engine::SdlApp sdl(options);
-    engine::Storage storage(data.Path());
-    engine::Prefs prefs(storage);
-    engine::Http http;
-    engine::World world(sdl.platform(), storage, prefs);
-    world.http = &http;
-    scenes::AppSettings settings;
-    settings.addresses = {server.BaseUrl(), server.BaseUrl(), server.BaseUrl(), server.BaseUrl()};
-    engine::Scene& root = scenes::StartApp(world, settings);
-
-    AppPlayer& player = root.CreateRoot("AppPlayer").AddComponent<AppPlayer>();
-    player.window = sdl.platform().Window();
-    player.platform = &sdl.platform();
-    player.shotFolder = keep ? std::filesystem::path(keep) : shots.Path();
-    sdl.SetFrameDrawn([&] {
-        player.FrameDrawn(sdl.platform().Renderer());
-        if (world.time().frameCount >= MAX_FRAMES) {
-            player.failure = "Still running after " + std::to_string(MAX_FRAMES) + " frames";
-            sdl.platform().Quit();
-        }
-    });
-
-    EXPECT_EQ(sdl.Run(world), 0);
+    ScriptedAppRun run(data.Path(), server.BaseUrl(), shots.Path());
+    AppPlayer& player = run.player;
+    EXPECT_EQ(run.Run(MAX_FRAMES), 0);
     EXPECT_EQ(player.failure, "");
     EXPECT_TRUE(player.finished) << "the run ended before the script did";
     EXPECT_GT(player.movesPlayed, AppPlayer::SCORING_MOVES);
@@ -276,7 +251,7 @@ TEST(AppRunTest, ConsentTutorialGameOverRankingsShareNewGameAndQuitWithTheBackKe
     }
     EXPECT_EQ(events,
               (std::vector<std::string>{
-                  "start:" + sdl.platform().Version(), "ad_consent", "ad_consent_p", "ad_p",
+                  "start:" + run.sdl().platform().Version(), "ad_consent", "ad_consent_p", "ad_p",
                   "tutorial_swapped:1", "tutorial_swapped:2", "tutorial_swapped:3",
                   "tutorial_finished", "ad_rewarded", "rewarded_hints", "game_over",
                   "show_global_rankings", "ad_interstitial:global", "share_start", "share"}));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppPlayer.h"
+#include "ScriptedAppRun.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -29,7 +30,6 @@
 namespace kolbrisk::test {
 namespace {
 
-constexpr double FRAME_SECONDS = 1.0 / 60;
 // A guard against a run that never ends, not a timing check: the script takes about 30 s.
 constexpr int64_t MAX_FRAMES = 60 * 60 * 3;
 
@@ -54,34 +54,11 @@ TEST(DailyRunTest, TheDaysGameSaysWhatItIsAndItsFirstEndIsTheResult) {
     server.Answer("/isg", {.body = "Y"});
     TempFolder data;
     TempFolder shots;
-    const char* keep = std::getenv("KOLBRISK_E2E_SHOTS");
 
-    engine::SdlApp::Options options;
-    options.steppedFrameSeconds = FRAME_SECONDS;
-    engine::SdlApp sdl(options);
-    engine::Storage storage(data.Path());
-    engine::Prefs prefs(storage);
-    engine::Http http;
-    engine::World world(sdl.platform(), storage, prefs);
-    world.http = &http;
-    scenes::AppSettings settings;
-    settings.addresses = {server.BaseUrl(), server.BaseUrl(), server.BaseUrl(), server.BaseUrl()};
-    engine::Scene& root = scenes::StartApp(world, settings);
-
-    AppPlayer& player = root.CreateRoot("AppPlayer").AddComponent<AppPlayer>();
-    player.dailyOnly = true;
-    player.window = sdl.platform().Window();
-    player.platform = &sdl.platform();
-    player.shotFolder = keep ? std::filesystem::path(keep) : shots.Path();
-    sdl.SetFrameDrawn([&] {
-        player.FrameDrawn(sdl.platform().Renderer());
-        if (world.time().frameCount >= MAX_FRAMES) {
-            player.failure = "Still running after " + std::to_string(MAX_FRAMES) + " frames";
-            sdl.platform().Quit();
-        }
-    });
-
-    EXPECT_EQ(sdl.Run(world), 0);
+    ScriptedAppRun run(data.Path(), server.BaseUrl(), shots.Path());
+    run.player.dailyOnly = true;
+    AppPlayer& player = run.player;
+    EXPECT_EQ(run.Run(MAX_FRAMES), 0);
     EXPECT_EQ(player.failure, "");
     EXPECT_TRUE(player.finished) << "the run ended before the script did";
     EXPECT_EQ(log.Lines(), std::vector<std::string>{});
